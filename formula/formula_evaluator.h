@@ -1,0 +1,78 @@
+// FormulaEvaluator: the formula element. It holds a formula text with numbered arguments
+// %1..%n, pulls the arguments through its data inputs while it reads the text, computes as it
+// reads (recursive descent, no syntax tree), and fires its result or reports a failure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "values/link.h"
+#include "values/tdata.h"
+
+namespace gascalc {
+
+enum class AngleUnit { Radians, Degrees };
+enum class ResultKind { Real, Integer };
+enum class FormulaError { None = -1, Syntax = 0, Calculation = 1 };
+
+// Shows a failure to the user: the window's modal box, a test's recorder, standard error.
+using MessageReporter = std::function<void(const std::string& caption, const std::string& text)>;
+
+inline constexpr std::string_view kFormulaMessageCaption = "String-Debug";
+// The failure message, byte-exact: a first line naming the kind, CR LF, the position.
+std::string FormulaErrorMessage(FormulaError kind, int position);
+// The text of the NULL result record that a failed element delivers.
+inline constexpr std::string_view kFailedResultText = "MathParse Exception";
+
+class FormulaEvaluator {
+ public:
+  FormulaEvaluator(std::string formula, int argumentCount);
+
+  void SetResultKind(ResultKind kind) { resultKind_ = kind; }
+  void SetDefault(double value);
+  void SetAngleUnit(AngleUnit unit) { angleUnit_ = unit; }
+  // Used when the error output is not connected; may be null (the failure is then silent).
+  void SetReporter(const MessageReporter* reporter) { reporter_ = reporter; }
+
+  // Event input calculate.
+  void Calculate(TData& incoming);
+  void Calculate(TData&& incoming) { Calculate(incoming); }
+  // Data output result: the last result, or after a failure the NULL record whose integer is
+  // the error kind and whose text is "MathParse Exception".
+  TData Result() const;
+
+  // Data input Xk, 1 <= k <= argument count.
+  DataInput& Argument(int k) { return arguments_.at(static_cast<std::size_t>(k - 1)); }
+  int argumentCount() const { return static_cast<int>(arguments_.size()); }
+  const std::string& formula() const { return formula_; }
+
+  double lastResult() const { return lastResult_; }
+  FormulaError errorKind() const { return errorKind_; }
+  // -1 after a success or before the first calculation; the reported position after a failure.
+  int position() const { return position_; }
+
+  EventOutput result;  // fired with Real (or Integer) after a success
+  EventOutput error;   // fired with Integer error kind after a failure, when connected
+
+ private:
+  friend class FormulaReader;
+
+  std::string formula_;  // with the end mark (code 1) appended
+  std::vector<DataInput> arguments_;
+  ResultKind resultKind_ = ResultKind::Real;
+  double default_ = 0.0;
+  AngleUnit angleUnit_ = AngleUnit::Radians;
+  const MessageReporter* reporter_ = nullptr;
+
+  double lastResult_ = 0.0;
+  FormulaError errorKind_ = FormulaError::None;
+  int position_ = -1;
+  TData incoming_;
+  std::vector<double> cachedArguments_;
+  std::vector<bool> argumentRead_;
+};
+
+}  // namespace gascalc

@@ -1,0 +1,43 @@
+// A choice among fixed items: the model behind a drop-down list or a group of radio buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gascalc {
+
+class ChoiceGroup {
+ public:
+  ChoiceGroup() = default;
+  explicit ChoiceGroup(std::vector<std::string> items) { SetItems(std::move(items)); }
+
+  // Loads the items; item 0 becomes selected (when there is one) without any notification.
+  void SetItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    selected_ = items_.empty() ? -1 : 0;
+  }
+  const std::vector<std::string>& items() const { return items_; }
+  int selected() const { return selected_; }
+  // The user picks an item; an index out of range is ignored.
+  void Select(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    selected_ = index;
+    if (onDisplayChanged) onDisplayChanged();
+  }
+  // Index of the item whose text is `text`, or -1.
+  int Find(const std::string& text) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == text) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  std::function<void()> onDisplayChanged;
+
+ private:
+  std::vector<std::string> items_;
+  int selected_ = -1;
+};
+
+}  // namespace gascalc

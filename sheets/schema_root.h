@@ -1,0 +1,111 @@
+// The schema root: builds every sheet of the calculator inside its container, owns the named
+// value table, the dispatch switch, the failure reporter, the Calculate hub and the routers
+// of the tabs and the menu. It works without any window: the window and the command line
+// drive it through the operations below, and so do the core tests.
+#pragma once
+
+#include <memory>
+
+#include "formula/formula_evaluator.h"
+#include "schema/elements.h"
+#include "schema/sheet.h"
+#include "schema/sheet_container.h"
+#include "values/named_values.h"
+
+namespace gascalc {
+
+class OperatingConditionsSheet;
+class TemperatureSheet;
+class FlowSheet;
+class HelpWindowSheet;
+class PressureSheet;
+class ErrorLimitSheet;
+class InstrumentSheet;
+class RelativeErrorSheet;
+class MethodSelector;
+
+inline constexpr int kInputTabCount = 4;
+inline constexpr int kResultTabCount = 2;
+inline constexpr int kMenuItemCount = 5;
+inline constexpr int kMenuAboutItem = 3;
+inline constexpr int kMenuAgreementItem = 4;
+
+class SchemaRoot {
+ public:
+  // Builds everything with dispatch off; call Start() once the window (if any) is shown.
+  SchemaRoot();
+  ~SchemaRoot();
+  SchemaRoot(const SchemaRoot&) = delete;
+  SchemaRoot& operator=(const SchemaRoot&) = delete;
+
+  void Start() { dispatch_.on = true; }
+  // Closing: the help windows get their close request (they hide), then dispatch goes off.
+  void Close();
+  bool running() const { return dispatch_.on; }
+
+  // What the window's controls fire.
+  void Calculate();                   // a click on "Расчет"
+  void SelectInputTab(int index);     // the user selected another input tab
+  void SelectResultTab(int index);    // the user selected another result tab
+  void ChooseMenuItem(int index);     // the user chose a menu item without a submenu
+
+  // Where formula failures go (the window shows a box, tests record, the command line prints).
+  void SetReporter(MessageReporter reporter) { reporter_ = std::move(reporter); }
+
+  NamedValueTable& names() { return names_; }
+  StackingOrder& stacking() { return stacking_; }
+  DispatchSwitch& dispatch() { return dispatch_; }
+
+  OperatingConditionsSheet& operatingConditions() { return *operatingConditions_; }
+  TemperatureSheet& temperature() { return *temperature_; }
+  FlowSheet& flow() { return *flow_; }
+  HelpWindowSheet& agreementWindow() { return *agreementWindow_; }
+  HelpWindowSheet& aboutWindow() { return *aboutWindow_; }
+  PressureSheet& pressure() { return *pressure_; }
+  ErrorLimitSheet& errorLimit() { return *errorLimit_; }
+  InstrumentSheet& instruments() { return *instruments_; }
+  RelativeErrorSheet& relativeError() { return *relativeError_; }
+  MethodSelector& methodSelector() { return *methodSelector_; }
+
+  // The Calculate sequence and the routers, exposed so that tests can watch the wiring.
+  Hub& calculateHub() { return calculateHub_; }
+  IndexRouter& inputTabRouter() { return inputTabRouter_; }
+  IndexRouter& resultTabRouter() { return resultTabRouter_; }
+  IndexRouter& menuRouter() { return menuRouter_; }
+
+ private:
+  // Members in the creation order of the main window; destroyed in reverse.
+  DispatchSwitch dispatch_;
+  NamedValueTable names_;
+  MessageReporter reporter_;
+  StackingOrder stacking_;
+  SheetContext context_{names_, dispatch_, &reporter_, stacking_};
+
+  SheetContainer operatingConditionsBox_{dispatch_};
+  IndexRouter inputTabRouter_{kInputTabCount};
+  Hub calculateHub_{6};
+  SheetContainer temperatureBox_{dispatch_};
+  SheetContainer flowBox_{dispatch_};
+  SheetContainer agreementBox_{dispatch_};
+  SheetContainer aboutBox_{dispatch_};
+  IndexRouter menuRouter_{kMenuItemCount};
+  SheetContainer pressureBox_{dispatch_};
+  IndexRouter resultTabRouter_{kResultTabCount};
+  SheetContainer errorLimitBox_{dispatch_};
+  SheetContainer instrumentBox_{dispatch_};
+  SheetContainer relativeErrorBox_{dispatch_};
+  SheetContainer methodSelectorBox_{dispatch_};
+
+  std::unique_ptr<OperatingConditionsSheet> operatingConditions_;
+  std::unique_ptr<TemperatureSheet> temperature_;
+  std::unique_ptr<FlowSheet> flow_;
+  std::unique_ptr<HelpWindowSheet> agreementWindow_;
+  std::unique_ptr<HelpWindowSheet> aboutWindow_;
+  std::unique_ptr<PressureSheet> pressure_;
+  std::unique_ptr<ErrorLimitSheet> errorLimit_;
+  std::unique_ptr<InstrumentSheet> instruments_;
+  std::unique_ptr<RelativeErrorSheet> relativeError_;
+  std::unique_ptr<MethodSelector> methodSelector_;
+};
+
+}  // namespace gascalc

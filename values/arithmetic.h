@@ -1,0 +1,38 @@
+// The arithmetic element: one operation on two operands read through data inputs with
+// defaults; used to round results to a multiple of 0.01 and for temperature deviations.
+#pragma once
+
+#include "values/link.h"
+#include "values/tdata.h"
+
+namespace gascalc {
+
+enum class ArithmeticOp { Subtract, AbsoluteValue, RoundToMultiple };
+
+class ArithmeticElement {
+ public:
+  ArithmeticElement(ArithmeticOp op, double firstDefault = 0.0, double secondDefault = 0.0)
+      : op_(op), firstDefault_(firstDefault), secondDefault_(secondDefault) {}
+
+  // Event input calculate: reads a (then b), computes, fires result or error.
+  void Calculate(TData& incoming);
+  void Calculate(TData&& incoming) { Calculate(incoming); }
+  // Data output result: Real of the stored result, or NULL while marked failed.
+  TData Result() const { return failed_ ? TData::Null() : TData::Real(stored_); }
+  bool failed() const { return failed_; }
+
+  DataInput first;
+  DataInput second;
+  EventOutput result;
+  EventOutput error;
+
+ private:
+  ArithmeticOp op_;
+  double firstDefault_;
+  double secondDefault_;
+  double errorResult_ = 0.0;
+  double stored_ = 0.0;
+  bool failed_ = false;
+};
+
+}  // namespace gascalc

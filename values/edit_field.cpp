@@ -1,0 +1,147 @@
+#include "values/edit_field.h"
+
+#include <algorithm>
+
+#include "values/conversions.h"
+
+namespace gascalc {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int ClampCaret(int caret, const std::string& text) {
+  return std::clamp(caret, 0, static_cast<int>(text.size()));
+}
+
+// The field's value reads the lowered text with its blanks and tabs taken out, so that an
+// accepted "1 e 5" or "1e- 5" gives the number it shows rather than stopping at the blank.
+double FieldTextToReal(std::string_view text) {
+  std::string compact;
+  compact.reserve(text.size());
+  for (char c : LowerAscii(text)) {
+    if (!IsBlank(c)) compact.push_back(c);
+  }
+  return TextToReal(compact);
+}
+
+}  // namespace
+
+bool IsCompleteNumber(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  bool mantissaDigit = false;
+  while (i < n && IsDigit(text[i])) {
+    ++i;
+    mantissaDigit = true;
+  }
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      ++i;
+      mantissaDigit = true;
+    }
+  }
+  if (!mantissaDigit) return false;
+  while (i < n && IsBlank(text[i])) ++i;
+  if (i < n && text[i] == 'e') {
+    ++i;
+    while (i < n && IsBlank(text[i])) ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < n && IsBlank(text[i])) ++i;
+    if (i >= n || !IsDigit(text[i])) return false;
+    while (i < n && IsDigit(text[i])) ++i;
+  }
+  return i == n;
+}
+
+bool IsNumberPrefix(std::string_view text) {
+  if (IsCompleteNumber(text)) return false;
+  std::string extended(text);
+  extended.push_back('0');
+  return IsCompleteNumber(extended);
+}
+
+EditField::EditField(std::string initialText, FieldMode mode, bool readOnly)
+    : mode_(mode),
+      readOnly_(readOnly),
+      text_(std::move(initialText)),
+      lastComplete_(text_) {}
+
+void EditField::UserEdit(std::string newText, int caret) {
+  ChangeText(std::move(newText), caret);
+}
+
+void EditField::SetText(TData& incoming) {
+  std::string newText = InputAsText(incoming, textInput, std::string{});
+  ChangeText(std::move(newText), caret_);
+}
+
+void EditField::ChangeText(std::string newText, int caret) {
+  if (mode_ == FieldMode::Text) {
+    text_ = std::move(newText);
+    caret_ = ClampCaret(caret, text_);
+    Display();
+    changed.Fire(TData::Str(text_));
+    return;
+  }
+  const std::string lowered = LowerAscii(newText);
+  if (IsCompleteNumber(lowered)) {
+    text_ = std::move(newText);
+    caret_ = ClampCaret(caret, text_);
+    lastComplete_ = text_;
+    lastCompleteCaret_ = caret_;
+    Display();
+    changed.Fire(TData::Real(FieldTextToReal(text_)));
+    return;
+  }
+  if (IsNumberPrefix(lowered)) {
+    if (newText.empty()) {
+      // An emptied field shows "0", which becomes its last complete text; no event fires.
+      text_ = "0";
+      caret_ = 1;
+      lastComplete_ = text_;
+      lastCompleteCaret_ = caret_;
+    } else {
+      text_ = std::move(newText);
+      caret_ = ClampCaret(caret, text_);
+    }
+    Display();
+    return;
+  }
+  // Neither complete nor a prefix: the change is undone.
+  text_ = lastComplete_;
+  caret_ = ClampCaret(lastCompleteCaret_, text_);
+  Display();
+}
+
+TData EditField::NumericValue() const {
+  if (!IsCompleteNumber(LowerAscii(text_))) return TData::Null();
+  return TData::Real(FieldTextToReal(text_));
+}
+
+TData EditField::Value() {
+  if (mode_ == FieldMode::Text) return TData::Str(text_);
+  const std::string lowered = LowerAscii(text_);
+  if (!IsCompleteNumber(lowered)) {
+    if (text_.empty()) {
+      text_ = "0";
+      caret_ = 1;
+      lastComplete_ = text_;
+      lastCompleteCaret_ = caret_;
+      Display();
+    } else if (!IsNumberPrefix(lowered)) {
+      text_ = lastComplete_;
+      caret_ = ClampCaret(lastCompleteCaret_, text_);
+      Display();
+    }
+  }
+  return NumericValue();
+}
+
+void EditField::Display() {
+  if (onDisplayChanged) onDisplayChanged();
+}
+
+}  // namespace gascalc

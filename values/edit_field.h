@@ -1,0 +1,62 @@
+// The edit field element: a single-line text field whose behaviour lives here, not in the
+// widget. In numeric mode it holds only complete numbers or accepted prefixes of one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "values/link.h"
+#include "values/tdata.h"
+
+namespace gascalc {
+
+enum class FieldMode { Numeric, Text };
+
+// A complete number: optional sign, a mantissa with at least one digit and at most one
+// point, blanks or tabs, then optionally "e", blanks, a sign, blanks and at least one digit.
+// `text` is expected with A-Z already lowered.
+bool IsCompleteNumber(std::string_view text);
+// Not complete, but complete once "0" is appended ("-", ".", "1e", "1e-", and the empty text).
+bool IsNumberPrefix(std::string_view text);
+
+class EditField {
+ public:
+  EditField(std::string initialText, FieldMode mode, bool readOnly = false);
+
+  const std::string& text() const { return text_; }
+  int caret() const { return caret_; }
+  FieldMode mode() const { return mode_; }
+  bool readOnly() const { return readOnly_; }
+
+  // The user changed the text (typing, pasting, deleting); `caret` is where the caret stands
+  // after the change. The model accepts the text, keeps a prefix, or undoes the change.
+  void UserEdit(std::string newText, int caret);
+  // Event input set-text: the text becomes InputAsText of the incoming value, the text input
+  // and an empty default; the caret stays where it was.
+  void SetText(TData& incoming);
+  void SetText(TData&& incoming) { SetText(incoming); }
+  // Data output: Real for a complete text, NULL otherwise (text mode: always the String).
+  // Runs the same text check as a change, so an empty numeric field turns into "0".
+  TData Value();
+
+  EventOutput changed;   // fired with the field's value after each accepted change
+  DataInput textInput;   // read by set-text; unconnected in most sheets
+  // Called after every change of text or caret, so that a view can show the model.
+  std::function<void()> onDisplayChanged;
+
+ private:
+  // Applies the text change rule; `notify` fires changed for an accepted text.
+  void ChangeText(std::string newText, int caret);
+  TData NumericValue() const;
+  void Display();
+
+  FieldMode mode_;
+  bool readOnly_;
+  std::string text_;
+  int caret_ = 0;
+  std::string lastComplete_;
+  int lastCompleteCaret_ = 0;
+};
+
+}  // namespace gascalc

@@ -1,0 +1,63 @@
+// Links between elements: an event output fires one target, a data input pulls one source.
+// Both pass through the dispatch switch of their schema root, so that nothing fires or
+// pulls while the schema is being built or closed.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "values/tdata.h"
+
+namespace gascalc {
+
+// Owned by a schema root. A link without a switch always dispatches (handy in unit tests).
+struct DispatchSwitch {
+  bool on = false;
+};
+
+// An event output: fires its one link with a value. The target receives its own copy,
+// which it may change (readers consume chained incoming values).
+class EventOutput {
+ public:
+  using Target = std::function<void(TData&)>;
+
+  EventOutput() = default;
+  void Connect(Target target, const DispatchSwitch* gate = nullptr) {
+    target_ = std::move(target);
+    gate_ = gate;
+  }
+  bool connected() const { return static_cast<bool>(target_); }
+  void Fire(TData value) const {
+    if (!target_ || (gate_ != nullptr && !gate_->on)) return;
+    target_(value);
+  }
+
+ private:
+  Target target_;
+  const DispatchSwitch* gate_ = nullptr;
+};
+
+// A data input: pulls one value through its link. The puller presets the record to NULL and
+// the source fills it in; with dispatch off the preset comes back unchanged.
+class DataInput {
+ public:
+  using Source = std::function<void(TData&)>;
+
+  DataInput() = default;
+  void Connect(Source source, const DispatchSwitch* gate = nullptr) {
+    source_ = std::move(source);
+    gate_ = gate;
+  }
+  bool connected() const { return static_cast<bool>(source_); }
+  // Pulls into `preset`, which the source may read first (a formula's %k(x) presets a Real).
+  TData Pull(TData preset = TData{}) const {
+    if (source_ && (gate_ == nullptr || gate_->on)) source_(preset);
+    return preset;
+  }
+
+ private:
+  Source source_;
+  const DispatchSwitch* gate_ = nullptr;
+};
+
+}  // namespace gascalc

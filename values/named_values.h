@@ -1,0 +1,50 @@
+// Named values: cells shared by name between the sheets of one schema root. Keys fold the
+// ASCII letters A-Z only; every other byte, trailing blanks included, is compared as is.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "values/link.h"
+#include "values/tdata.h"
+
+namespace gascalc {
+
+class NamedValueTable {
+ public:
+  // The cell for `name`, created holding NULL on first use. Its address never changes.
+  TData& Cell(std::string_view name);
+  // The cell for `name`, or nullptr when no element has named it yet.
+  const TData* Find(std::string_view name) const;
+  std::size_t size() const { return cells_.size(); }
+
+ private:
+  std::map<std::string, TData, std::less<>> cells_;
+};
+
+// The named value element: binds to its cell when built; an initial text, when given, is
+// stored in the cell at once as a String, with no event.
+class NamedValue {
+ public:
+  NamedValue(NamedValueTable& table, std::string name,
+             std::optional<std::string> initialText = std::nullopt);
+
+  const std::string& name() const { return name_; }
+  // Event input write: the cell receives a copy of the value without its next reference;
+  // then written fires with the incoming value.
+  void Write(TData& incoming);
+  void Write(TData&& incoming) { Write(incoming); }
+  // Data output value: a copy of the cell.
+  TData Value() const { return cell_->Single(); }
+
+  EventOutput written;
+
+ private:
+  std::string name_;
+  TData* cell_;
+};
+
+}  // namespace gascalc
