@@ -59,8 +59,8 @@ struct Control {
   Rgb foreground = kBlack;
   bool autoSize = false;  // a label that sizes itself to its text
 
-  EditField* field = nullptr;  // EditField
-  Label* label = nullptr;      // Label whose caption can change (may be null)
+  EditField* field = nullptr;     // EditField
+  Label* label = nullptr;         // Label whose caption can change (may be null)
   ChoiceGroup* choice = nullptr;  // ComboBox, RadioButton
   int option = 0;                 // RadioButton: its index in `choice`
 

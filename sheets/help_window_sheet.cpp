@@ -2,8 +2,8 @@
 
 namespace gascalc {
 
-HelpWindowSheet::HelpWindowSheet(SheetContainer& container, std::string caption,
-                                 Rect outerGeometry, std::string text)
+HelpWindowSheet::HelpWindowSheet(SheetContainer& container, std::string caption, Rect outerGeometry,
+                                 std::string text)
     : caption_(std::move(caption)), geometry_(outerGeometry), text_(std::move(text)) {
   container.AttachEventInput(0, [this](TData& value) { SetVisibility(value); });
 }

@@ -13,27 +13,27 @@
 namespace gascalc {
 
 enum class Name {
-  PressureAccuracyClass,         // mirror of the pressure transducer's accuracy class
-  PressureUpperLimit,            // mirror of the upper limit of absolute pressure
-  PressureCorrectorError,        // mirror of the corrector's reduced pressure error
-  PressureSensorError,           // result: pressure transducer error
-  PressureChannelError,          // result: pressure channel error
-  TemperatureTransducerError,    // mirror of the transducer's constant term
-  TemperatureCoefficient,        // mirror of the transducer's temperature coefficient
-  TemperatureCorrectorError,     // mirror of the corrector's absolute temperature error
-  TemperatureSensorError,        // result: temperature transducer error
-  TemperatureChannelError,       // result: temperature channel error
-  MeterError,                    // mirror of the meter error at the design flow
-  FlowCorrectorReducedError,     // mirror of the corrector's reduced flow error
-  MeterUpperLimit,               // mirror of the meter's upper limit
-  WorkingVolumeError,            // result: volume error at working conditions
-  StandardVolumeError,           // result: volume error at standard conditions
-  MinimumFlow,                   // mirror of the flow range minimum
-  MinimumTemperature,            // mirror of the gas temperature range minimum
-  GasPressure,                   // mirror of the gas pressure range minimum
-  AmbientRange,                  // computed: 20 - lower ambient temperature
-  NormalisedAmbientRange,        // computed: gas temperature maximum - minimum
-  LargestTemperatureDeviation,   // computed: largest deviation of the gas temperature from 20
+  PressureAccuracyClass,        // mirror of the pressure transducer's accuracy class
+  PressureUpperLimit,           // mirror of the upper limit of absolute pressure
+  PressureCorrectorError,       // mirror of the corrector's reduced pressure error
+  PressureSensorError,          // result: pressure transducer error
+  PressureChannelError,         // result: pressure channel error
+  TemperatureTransducerError,   // mirror of the transducer's constant term
+  TemperatureCoefficient,       // mirror of the transducer's temperature coefficient
+  TemperatureCorrectorError,    // mirror of the corrector's absolute temperature error
+  TemperatureSensorError,       // result: temperature transducer error
+  TemperatureChannelError,      // result: temperature channel error
+  MeterError,                   // mirror of the meter error at the design flow
+  FlowCorrectorReducedError,    // mirror of the corrector's reduced flow error
+  MeterUpperLimit,              // mirror of the meter's upper limit
+  WorkingVolumeError,           // result: volume error at working conditions
+  StandardVolumeError,          // result: volume error at standard conditions
+  MinimumFlow,                  // mirror of the flow range minimum
+  MinimumTemperature,           // mirror of the gas temperature range minimum
+  GasPressure,                  // mirror of the gas pressure range minimum
+  AmbientRange,                 // computed: 20 - lower ambient temperature
+  NormalisedAmbientRange,       // computed: gas temperature maximum - minimum
+  LargestTemperatureDeviation,  // computed: largest deviation of the gas temperature from 20
 };
 
 inline constexpr int kNameCount = 21;
@@ -45,20 +45,19 @@ struct NameEntry {
 };
 
 inline constexpr std::array<NameEntry, kNameCount> kNames = {{
-    {Name::PressureAccuracyClass,
-     "класс точности первичного преобразователя абсолютного давления ", "0.25"},
+    {Name::PressureAccuracyClass, "класс точности первичного преобразователя абсолютного давления ",
+     "0.25"},
     {Name::PressureUpperLimit, "верхний предел измерений абсолютного давления", "0.63"},
     {Name::PressureCorrectorError,
      "приведенная погрешность вычислителя, нормированная по каналу измерения давления", "0.05"},
-    {Name::PressureSensorError,
-     "Относительная погрешность измерения датчика абсолютного давления ", std::nullopt},
+    {Name::PressureSensorError, "Относительная погрешность измерения датчика абсолютного давления ",
+     std::nullopt},
     {Name::PressureChannelError, "Относительная погрешность измерения абсолютного давления ",
      std::nullopt},
     {Name::TemperatureTransducerError, "абсолютная погрешность преобразователя температуры",
      "0.25"},
     {Name::TemperatureCoefficient,
-     "погрешность преобразователя температуры в зависимости от изменения температуры",
-     "0.0035"},
+     "погрешность преобразователя температуры в зависимости от изменения температуры", "0.0035"},
     {Name::TemperatureCorrectorError,
      "абсолютная погрешность по показаниям и регистрации температуры ", "0.1"},
     {Name::TemperatureSensorError, "Относительная погрешность измерения датчика температуры ",
@@ -85,8 +84,12 @@ inline constexpr std::array<NameEntry, kNameCount> kNames = {{
     {Name::LargestTemperatureDeviation, "наибольшее отклонение температуры от 20С", std::nullopt},
 }};
 
-inline const NameEntry& EntryOf(Name id) { return kNames[static_cast<std::size_t>(id)]; }
-inline std::string_view TextOf(Name id) { return EntryOf(id).text; }
+inline const NameEntry& EntryOf(Name id) {
+  return kNames[static_cast<std::size_t>(id)];
+}
+inline std::string_view TextOf(Name id) {
+  return EntryOf(id).text;
+}
 
 // Declares a named value element for `id`, with the name's initial text when it has one.
 inline NamedValue DeclareName(NamedValueTable& table, Name id) {

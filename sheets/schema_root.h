@@ -44,10 +44,10 @@ class SchemaRoot {
   bool running() const { return dispatch_.on; }
 
   // What the window's controls fire.
-  void Calculate();                   // a click on "Расчет"
-  void SelectInputTab(int index);     // the user selected another input tab
-  void SelectResultTab(int index);    // the user selected another result tab
-  void ChooseMenuItem(int index);     // the user chose a menu item without a submenu
+  void Calculate();                 // a click on "Расчет"
+  void SelectInputTab(int index);   // the user selected another input tab
+  void SelectResultTab(int index);  // the user selected another result tab
+  void ChooseMenuItem(int index);   // the user chose a menu item without a submenu
 
   // Where formula failures go (the window shows a box, tests record, the command line prints).
   void SetReporter(MessageReporter reporter) { reporter_ = std::move(reporter); }

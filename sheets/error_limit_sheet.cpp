@@ -1,0 +1,132 @@
+#include "sheets/error_limit_sheet.h"
+
+namespace gascalc {
+namespace {
+
+struct Step {
+  const char* formula;
+  int argumentCount;
+  int row;  // 0: evaluated but not shown
+};
+
+// E1..E8 in the order of evaluation.
+constexpr std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
+    // E1: pressure transducer at the minimum pressure, with the additional ambient error.
+    {"((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5", 5, 1},
+    // E2: with the corrector's pressure channel error.
+    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 2},
+    // E3: temperature transducer at the minimum temperature and the largest deviation.
+    {"((%1+(%2*%3))/(273.15+%4))*100", 4, 3},
+    // E4: with the corrector's temperature error.
+    {"(%1^2+((%2/(273.15+%3))*100)^2)^0.5", 3, 4},
+    // E5: meter error with the corrector's flow channel error at the minimum flow.
+    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 5},
+    // E6: the flow channel term alone.
+    {"%2*%3/%4", 4, 0},
+    // E7: volume at standard conditions, from the shown pressure and temperature errors.
+    {"(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5", 7, 6},
+    // E8: energy content.
+    {"(%1^2+%2^2)^0.5", 2, 7},
+}};
+
+}  // namespace
+
+NamedValue& ErrorLimitSheet::Read(Name id) {
+  return *names_[static_cast<std::size_t>(id)];
+}
+
+ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& container)
+    : Sheet(context, container),
+      rows_({
+          "Составляющая относительной погрешности измерения абсолютного давления ",
+          "Относительная погрешность измерения абсолютного давления",
+          "Составляющая относительной погрешности измерения температуры",
+          "Относительная погрешность измерения температуры с помощью комплекта, состоящего из "
+          "датчика температуры и измерительного канала вычислителя",
+          "Относительная погрешность измерения объема газа при рабочих условиях ",
+          "Относительная погрешность определения объема газа, приведенного к стандартным "
+          "условиям при Tmin, Pmin",
+          "Наибольшая погрешность определения энергосодержания газа",
+      }) {
+  const DispatchSwitch* gate = &context.dispatch;
+  // The fifteen values this sheet reads, each declared with its initial text.
+  for (Name id : {Name::PressureAccuracyClass, Name::PressureUpperLimit, Name::GasPressure,
+                  Name::AmbientRange, Name::NormalisedAmbientRange, Name::PressureCorrectorError,
+                  Name::TemperatureTransducerError, Name::TemperatureCoefficient,
+                  Name::LargestTemperatureDeviation, Name::MinimumTemperature,
+                  Name::TemperatureCorrectorError, Name::MeterError,
+                  Name::FlowCorrectorReducedError, Name::MeterUpperLimit, Name::MinimumFlow}) {
+    names_[static_cast<std::size_t>(id)] =
+        std::make_unique<NamedValue>(DeclareName(context.names, id));
+  }
+
+  for (std::size_t i = 0; i < kSteps.size(); ++i) {
+    steps_[i] = std::make_unique<FormulaEvaluator>(
+        MakeFormula(kSteps[i].formula, kSteps[i].argumentCount, context.reporter));
+    rounding_[i] = std::make_unique<ArithmeticElement>(ArithmeticOp::RoundToMultiple, 0.0, 0.01);
+    const int row = kSteps[i].row;
+    if (row == 0) continue;
+    ArithmeticElement& round = *rounding_[i];
+    steps_[i]->result.Connect([&round](TData& value) { round.Calculate(value); }, gate);
+    round.result.Connect([this, row](TData& value) { rows_.field(row).SetText(value); }, gate);
+  }
+
+  auto bind = [&](int stepNumber, int k, DataInput::Source source) {
+    step(stepNumber).Argument(k).Connect(std::move(source), gate);
+  };
+  bind(1, 1, NameSource(Read(Name::PressureAccuracyClass)));
+  bind(1, 2, NameSource(Read(Name::PressureUpperLimit)));
+  bind(1, 3, NameSource(Read(Name::GasPressure)));
+  bind(1, 4, NameSource(Read(Name::AmbientRange)));
+  bind(1, 5, NameSource(Read(Name::NormalisedAmbientRange)));
+
+  bind(2, 1, ResultSource(step(1)));
+  bind(2, 2, NameSource(Read(Name::PressureCorrectorError)));
+  bind(2, 3, NameSource(Read(Name::PressureUpperLimit)));
+  bind(2, 4, NameSource(Read(Name::GasPressure)));
+
+  bind(3, 1, NameSource(Read(Name::TemperatureTransducerError)));
+  bind(3, 2, NameSource(Read(Name::TemperatureCoefficient)));
+  bind(3, 3, NameSource(Read(Name::LargestTemperatureDeviation)));
+  bind(3, 4, NameSource(Read(Name::MinimumTemperature)));
+
+  bind(4, 1, ResultSource(step(3)));
+  bind(4, 2, NameSource(Read(Name::TemperatureCorrectorError)));
+  bind(4, 3, NameSource(Read(Name::MinimumTemperature)));
+
+  bind(5, 1, NameSource(Read(Name::MeterError)));
+  bind(5, 2, NameSource(Read(Name::FlowCorrectorReducedError)));
+  bind(5, 3, NameSource(Read(Name::MeterUpperLimit)));
+  bind(5, 4, NameSource(Read(Name::MinimumFlow)));
+
+  // E6 does not use its first argument, which stays unbound.
+  bind(6, 2, NameSource(Read(Name::FlowCorrectorReducedError)));
+  bind(6, 3, NameSource(Read(Name::MeterUpperLimit)));
+  bind(6, 4, NameSource(Read(Name::MinimumFlow)));
+
+  // E7 reads the pressure and temperature errors as shown in rows 2 and 4 (rounded).
+  bind(7, 1, ResultSource(step(5)));
+  bind(7, 2, ResultSource(step(6)));
+  bind(7, 3, pressureWeight_.Source());
+  bind(7, 4, FieldSource(rows_.field(2)));
+  bind(7, 5, temperatureWeight_.Source());
+  bind(7, 6, FieldSource(rows_.field(4)));
+  bind(7, 7, volumeComponent_.Source());
+
+  bind(8, 1, ResultSource(step(7)));
+  bind(8, 2, energyComponent_.Source());
+
+  box_ = GroupBoxControl("Предел погрешности", {12, 447, 575, 232});
+  rows_.Declare(box_);
+
+  container.AttachEventInput(0, [this](TData&) { Calculate(); });
+  container.AttachEventInput(1, [this](TData&) { BringToFront(); });
+  Place();
+}
+
+void ErrorLimitSheet::Calculate() {
+  // Every step runs; one that reads a failed step's result fails in turn.
+  for (auto& formula : steps_) formula->Calculate(TData{});
+}
+
+}  // namespace gascalc

@@ -1,0 +1,53 @@
+// The flow channel sheet: the volume errors at working and at standard conditions, the design
+// flow rule that chooses the meter error, and the meter and corrector inputs the error limit
+// needs.
+#pragma once
+
+#include "schema/elements.h"
+#include "schema/sheet.h"
+#include "sheets/channel_calculation.h"
+#include "values/label.h"
+
+namespace gascalc {
+
+inline constexpr const char* kMeterErrorCaptionPattern =
+    "Погрешность счетчика при расчетном расходе %1 м3/час, %";
+
+class FlowSheet : public Sheet {
+ public:
+  FlowSheet(SheetContext& context, SheetContainer& container);
+
+  void Calculate() { calculation_.Run(); }
+
+  EditField& meterUpperLimit() { return meterUpperLimit_; }
+  EditField& meterLowerLimit() { return meterLowerLimit_; }
+  EditField& designFlow() { return designFlow_; }
+  EditField& meterError() { return meterError_; }
+  EditField& correctorRelativeError() { return correctorRelativeError_; }
+  EditField& correctorReducedError() { return correctorReducedError_; }
+  Label& meterErrorCaption() { return meterErrorCaption_; }
+  EditField& workingResult() { return calculation_.resultFieldA(); }
+  EditField& standardResult() { return calculation_.resultFieldB(); }
+
+ private:
+  // Runs on every change of the design flow to a complete number.
+  void ApplyDesignFlowRule(const TData& designFlow);
+
+  NamedValue meterErrorName_;
+  NamedValue correctorReducedErrorName_;
+  NamedValue meterUpperLimitName_;
+  NamedValue pressureChannelErrorName_;
+  NamedValue temperatureChannelErrorName_;
+  EditField meterUpperLimit_{"400", FieldMode::Numeric};
+  EditField meterLowerLimit_{"40", FieldMode::Numeric};
+  EditField designFlow_{"300", FieldMode::Numeric};
+  Label meterErrorCaption_{"Погрешность счетчика при расчетном расходе 300 м3/час, %"};
+  EditField meterError_{"1", FieldMode::Numeric};
+  EditField correctorRelativeError_{"0.02", FieldMode::Numeric};
+  EditField correctorReducedError_{"0.05", FieldMode::Numeric};
+  ConstantCell pressureWeight_{"1"};
+  ConstantCell temperatureWeight_{"1"};
+  ChannelCalculation calculation_;
+};
+
+}  // namespace gascalc

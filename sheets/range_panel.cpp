@@ -1,0 +1,64 @@
+#include "sheets/range_panel.h"
+
+#include "sheets/sheet_parts.h"
+
+namespace gascalc {
+
+RangePanelLayout FlowRangePanel() {
+  return {{10, 100, 168, 65},
+          "Расход газа, м3/час",
+          {20, 5, 126, 17},
+          {0, 30, 33, 17},
+          "350",
+          {34, 30, 55, 20},
+          {90, 31, 23, 17},
+          "70",
+          {115, 30, 50, 20}};
+}
+
+RangePanelLayout TemperatureRangePanel() {
+  return {{190, 104, 174, 62},
+          "температура газа, С",
+          {25, 10, 110, 17},
+          {5, 35, 34, 17},
+          "10",
+          {40, 35, 55, 20},
+          {100, 36, 28, 17},
+          "-10",
+          {130, 35, 40, 20}};
+}
+
+RangePanelLayout PressureRangePanel() {
+  return {{383, 106, 175, 60},
+          "Давление газа, Мпа",
+          {25, 10, 120, 17},
+          {5, 30, 34, 17},
+          "0.6",
+          {40, 30, 35, 20},
+          {100, 31, 28, 17},
+          "0.1",
+          {130, 30, 35, 20}};
+}
+
+RangePanel::RangePanel(const RangePanelLayout& layout, const DispatchSwitch& dispatch)
+    : layout_(layout),
+      maximum_(layout.maximumDefault, FieldMode::Numeric),
+      minimum_(layout.minimumDefault, FieldMode::Numeric) {
+  minimum_.changed.Connect([this](TData& value) { minimumChanged_.Fire(value); }, &dispatch);
+}
+
+DataInput::Source RangePanel::DataOutput(int index) {
+  return FieldSource(index == 0 ? minimum_ : maximum_);
+}
+
+Control RangePanel::Declare() {
+  Control panel = PanelControl(layout_.panel);
+  panel.Add(LabelControl(layout_.caption, layout_.captionRect));
+  panel.Add(LabelControl("Макс.", layout_.maximumLabel));
+  panel.Add(InputFieldControl(maximum_, layout_.maximumField));
+  panel.Add(LabelControl("Мин.", layout_.minimumLabel));
+  panel.Add(InputFieldControl(minimum_, layout_.minimumField));
+  return panel;
+}
+
+}  // namespace gascalc

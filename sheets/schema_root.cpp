@@ -1,0 +1,91 @@
+#include "sheets/schema_root.h"
+
+#include "catalogue/instrument_sheet.h"
+#include "catalogue/method_selector.h"
+#include "catalogue/text_resources.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
+#include "sheets/help_window_sheet.h"
+#include "sheets/operating_conditions_sheet.h"
+#include "sheets/pressure_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/temperature_sheet.h"
+
+namespace gascalc {
+
+SchemaRoot::SchemaRoot() {
+  dispatch_.on = false;  // nothing fires or pulls while the schema is being built
+  const DispatchSwitch* gate = &dispatch_;
+
+  // Links of the main window: the tabs raise a sheet of their stack, the Calculate hub runs
+  // the sheets in an order where each reads what the earlier ones have just published, and
+  // the menu shows the help windows.
+  inputTabRouter_.Output(0).Connect(pressureBox_.EventInput(0), gate);
+  inputTabRouter_.Output(1).Connect(temperatureBox_.EventInput(0), gate);
+  inputTabRouter_.Output(2).Connect(flowBox_.EventInput(0), gate);
+  inputTabRouter_.Output(3).Connect(operatingConditionsBox_.EventInput(0), gate);
+  resultTabRouter_.Output(0).Connect(relativeErrorBox_.EventInput(1), gate);
+  resultTabRouter_.Output(1).Connect(errorLimitBox_.EventInput(1), gate);
+  calculateHub_.Output(0).Connect(pressureBox_.EventInput(1), gate);
+  calculateHub_.Output(1).Connect(temperatureBox_.EventInput(1), gate);
+  calculateHub_.Output(2).Connect(flowBox_.EventInput(1), gate);
+  calculateHub_.Output(3).Connect(operatingConditionsBox_.EventInput(1), gate);
+  calculateHub_.Output(4).Connect(relativeErrorBox_.EventInput(0), gate);
+  calculateHub_.Output(5).Connect(errorLimitBox_.EventInput(0), gate);
+  menuRouter_.Output(kMenuAboutItem).Connect(aboutBox_.EventInput(0), gate);
+  menuRouter_.Output(kMenuAgreementItem).Connect(agreementBox_.EventInput(0), gate);
+
+  // The sheets, in their creation order; each new box goes on top of the stacking order.
+  operatingConditions_ =
+      std::make_unique<OperatingConditionsSheet>(context_, operatingConditionsBox_);
+  temperature_ = std::make_unique<TemperatureSheet>(context_, temperatureBox_);
+  flow_ = std::make_unique<FlowSheet>(context_, flowBox_);
+  agreementWindow_ = std::make_unique<HelpWindowSheet>(
+      agreementBox_, "Помощь", Rect{35, 105, 502, 382}, LoadTextResource("Str1"));
+  aboutWindow_ = std::make_unique<HelpWindowSheet>(aboutBox_, "Помощь", Rect{35, 105, 436, 343},
+                                                   LoadTextResource("Str2"));
+  pressure_ = std::make_unique<PressureSheet>(context_, pressureBox_);
+  errorLimit_ = std::make_unique<ErrorLimitSheet>(context_, errorLimitBox_);
+  instruments_ = std::make_unique<InstrumentSheet>(context_, instrumentBox_);
+  relativeError_ = std::make_unique<RelativeErrorSheet>(context_, relativeErrorBox_);
+  methodSelector_ = std::make_unique<MethodSelector>(context_, methodSelectorBox_);
+}
+
+SchemaRoot::~SchemaRoot() {
+  dispatch_.on = false;
+  // The sheets go in the reverse of their creation order.
+  methodSelector_.reset();
+  relativeError_.reset();
+  instruments_.reset();
+  errorLimit_.reset();
+  pressure_.reset();
+  aboutWindow_.reset();
+  agreementWindow_.reset();
+  flow_.reset();
+  temperature_.reset();
+  operatingConditions_.reset();
+}
+
+void SchemaRoot::Close() {
+  agreementWindow_->CloseRequest();
+  aboutWindow_->CloseRequest();
+  dispatch_.on = false;
+}
+
+void SchemaRoot::Calculate() {
+  if (dispatch_.on) calculateHub_.Fire(TData{});
+}
+
+void SchemaRoot::SelectInputTab(int index) {
+  if (dispatch_.on) inputTabRouter_.Route(TData::Int(index));
+}
+
+void SchemaRoot::SelectResultTab(int index) {
+  if (dispatch_.on) resultTabRouter_.Route(TData::Int(index));
+}
+
+void SchemaRoot::ChooseMenuItem(int index) {
+  if (dispatch_.on) menuRouter_.Route(TData::Int(index));
+}
+
+}  // namespace gascalc

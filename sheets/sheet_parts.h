@@ -1,0 +1,74 @@
+// Pieces that several sheets are built from: control declarations in the sheets' common
+// looks, sources for formula arguments, the rounded-result chain and the caption pattern.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/formula_evaluator.h"
+#include "schema/controls.h"
+#include "schema/elements.h"
+#include "values/arithmetic.h"
+#include "values/edit_field.h"
+#include "values/named_values.h"
+
+namespace gascalc {
+
+inline Font RegularFont(int pointSize = 8) {
+  return Font{kDefaultFontFamily, pointSize, false};
+}
+inline Font BoldFont(int pointSize = 8) {
+  return Font{kDefaultFontFamily, pointSize, true};
+}
+
+Control GroupBoxControl(std::string caption, Rect rect);
+Control PanelControl(Rect rect);
+// A label of fixed size, regular 8 on white unless told otherwise.
+Control LabelControl(std::string text, Rect rect, Font font = RegularFont(),
+                     Rgb background = kWhite);
+// A label whose caption changes at run time.
+Control DynamicLabelControl(Label& label, Rect rect);
+// A numeric input field: bold 8 on light green.
+Control InputFieldControl(EditField& field, Rect rect);
+// A read-only result field on light blue, in the given font.
+Control ResultFieldControl(EditField& field, Rect rect, Font font = BoldFont());
+
+// Data sources for formula arguments and arithmetic operands.
+DataInput::Source FieldSource(EditField& field);
+DataInput::Source NameSource(const NamedValue& name);
+DataInput::Source ResultSource(const FormulaEvaluator& formula);
+
+// Creates a formula element of this program: Real result, default 0, radians, failures shown
+// through the root's reporter.
+FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageReporter* reporter);
+
+// Writes a field's value to a named value each time the field changes to a complete number.
+void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispatch);
+
+// The road of a shown percentage: a result is rounded to a multiple of 0.01 by the arithmetic
+// element, the rounded real is set as the text of a result field, and that field passes the
+// text on to its named value every time it is set.
+class RoundedResult {
+ public:
+  RoundedResult(NamedValue* name, const DispatchSwitch& dispatch, std::string initialText = "0");
+  RoundedResult(const RoundedResult&) = delete;
+  RoundedResult& operator=(const RoundedResult&) = delete;
+
+  // The link into the rounding element's calculate input.
+  EventOutput::Target Input();
+  EditField& field() { return field_; }
+  // Fired after the text has been set (and written to the named value, when there is one).
+  EventOutput done;
+
+ private:
+  ArithmeticElement round_{ArithmeticOp::RoundToMultiple, 0.0, 0.01};
+  EditField field_;
+  NamedValue* name_;
+};
+
+// The caption pattern: "%%" stands for one "%", "%1".."%9" not followed by a digit are
+// replaced by the arguments, any other "%" stays.
+std::string FormatCaption(std::string_view pattern, const std::vector<std::string>& arguments);
+
+}  // namespace gascalc
