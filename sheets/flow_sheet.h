@@ -18,6 +18,7 @@ class FlowSheet : public Sheet {
   FlowSheet(SheetContext& context, SheetContainer& container);
 
   void Calculate() { calculation_.Run(); }
+  ChannelCalculation& calculation() { return calculation_; }
 
   EditField& meterUpperLimit() { return meterUpperLimit_; }
   EditField& meterLowerLimit() { return meterLowerLimit_; }

@@ -13,6 +13,7 @@ class PressureSheet : public Sheet {
   PressureSheet(SheetContext& context, SheetContainer& container);
 
   void Calculate() { calculation_.Run(); }
+  ChannelCalculation& calculation() { return calculation_; }
 
   EditField& accuracyClass() { return accuracyClass_; }
   EditField& upperLimit() { return upperLimit_; }

@@ -13,6 +13,7 @@ class TemperatureSheet : public Sheet {
   TemperatureSheet(SheetContext& context, SheetContainer& container);
 
   void Calculate() { calculation_.Run(); }
+  ChannelCalculation& calculation() { return calculation_; }
 
   EditField& constantTerm() { return constantTerm_; }
   EditField& coefficient() { return coefficient_; }
