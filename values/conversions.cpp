@@ -8,7 +8,9 @@
 namespace gascalc {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Ten to the power `exponent` by repeated squaring on |exponent| in extended precision; for a
 // negative exponent the reciprocal of the product is taken at the end.
@@ -29,9 +31,9 @@ long double PowerOfTen(std::int64_t exponent) {
 
 std::string_view KindName(Kind kind) {
   static constexpr std::array<std::string_view, kKindCount> kNames = {
-      "NULL",  "Integer", "String", "Data",   "Combo", "StrList", "Icon",  "Real",
-      "Color", "Script",  "Stream", "Bitmap", "Wave",  "Array",   "ComboEx", "Font",
-      "Matrix", "Jpeg",   "Menu",   "Code",   "Object", "Type",   "Break"};
+      "NULL",   "Integer", "String", "Data",   "Combo",  "StrList", "Icon",    "Real",
+      "Color",  "Script",  "Stream", "Bitmap", "Wave",   "Array",   "ComboEx", "Font",
+      "Matrix", "Jpeg",    "Menu",   "Code",   "Object", "Type",    "Break"};
   const auto index = static_cast<std::size_t>(kind);
   return index < kNames.size() ? kNames[index] : std::string_view{};
 }
@@ -101,7 +103,9 @@ std::int32_t TextToInteger(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string IntegerToText(std::int32_t value) { return std::to_string(value); }
+std::string IntegerToText(std::int32_t value) {
+  return std::to_string(value);
+}
 
 std::string RealToText(long double value) {
   if (std::isnan(value)) return "NAN";

@@ -7,8 +7,12 @@
 namespace gascalc {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 int ClampCaret(int caret, const std::string& text) {
   return std::clamp(caret, 0, static_cast<int>(text.size()));
@@ -64,10 +68,7 @@ bool IsNumberPrefix(std::string_view text) {
 }
 
 EditField::EditField(std::string initialText, FieldMode mode, bool readOnly)
-    : mode_(mode),
-      readOnly_(readOnly),
-      text_(std::move(initialText)),
-      lastComplete_(text_) {}
+    : mode_(mode), readOnly_(readOnly), text_(std::move(initialText)), lastComplete_(text_) {}
 
 void EditField::UserEdit(std::string newText, int caret) {
   ChangeText(std::move(newText), caret);
@@ -96,23 +97,33 @@ void EditField::ChangeText(std::string newText, int caret) {
     changed.Fire(TData::Real(FieldTextToReal(text_)));
     return;
   }
-  if (IsNumberPrefix(lowered)) {
-    if (newText.empty()) {
-      // An emptied field shows "0", which becomes its last complete text; no event fires.
-      text_ = "0";
-      caret_ = 1;
-      lastComplete_ = text_;
-      lastCompleteCaret_ = caret_;
-    } else {
-      text_ = std::move(newText);
-      caret_ = ClampCaret(caret, text_);
-    }
+  if (IsNumberPrefix(lowered) && !newText.empty()) {
+    text_ = std::move(newText);
+    caret_ = ClampCaret(caret, text_);
     Display();
     return;
   }
-  // Neither complete nor a prefix: the change is undone.
+  if (newText.empty()) {
+    ShowZero();
+    return;
+  }
+  // Neither complete nor a prefix: the change is undone. A field built with an empty text
+  // has an empty last complete text; going back to it empties the field, which shows "0".
+  if (lastComplete_.empty()) {
+    ShowZero();
+    return;
+  }
   text_ = lastComplete_;
   caret_ = ClampCaret(lastCompleteCaret_, text_);
+  Display();
+}
+
+void EditField::ShowZero() {
+  // An emptied field shows "0", which becomes its last complete text; no event fires.
+  text_ = "0";
+  caret_ = 1;
+  lastComplete_ = text_;
+  lastCompleteCaret_ = caret_;
   Display();
 }
 
@@ -124,13 +135,11 @@ TData EditField::NumericValue() const {
 TData EditField::Value() {
   if (mode_ == FieldMode::Text) return TData::Str(text_);
   const std::string lowered = LowerAscii(text_);
+  // The same check as a change of text, without the changed event: reading must not re-run
+  // the rules that listen to the field.
   if (!IsCompleteNumber(lowered)) {
-    if (text_.empty()) {
-      text_ = "0";
-      caret_ = 1;
-      lastComplete_ = text_;
-      lastCompleteCaret_ = caret_;
-      Display();
+    if (text_.empty() || (!IsNumberPrefix(lowered) && lastComplete_.empty())) {
+      ShowZero();
     } else if (!IsNumberPrefix(lowered)) {
       text_ = lastComplete_;
       caret_ = ClampCaret(lastCompleteCaret_, text_);

@@ -40,15 +40,17 @@ class EditField {
   // Runs the same text check as a change, so an empty numeric field turns into "0".
   TData Value();
 
-  EventOutput changed;   // fired with the field's value after each accepted change
-  DataInput textInput;   // read by set-text; unconnected in most sheets
+  EventOutput changed;  // fired with the field's value after each accepted change
+  DataInput textInput;  // read by set-text; unconnected in most sheets
   // Called after every change of text or caret, so that a view can show the model.
   std::function<void()> onDisplayChanged;
 
  private:
-  // Applies the text change rule; `notify` fires changed for an accepted text.
+  // Applies the text change rule of the field's mode; fires changed for an accepted text.
   void ChangeText(std::string newText, int caret);
   TData NumericValue() const;
+  // Empties the field the numeric way: it shows "0" with the caret after it, no event.
+  void ShowZero();
   void Display();
 
   FieldMode mode_;

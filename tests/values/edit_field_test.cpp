@@ -1,0 +1,301 @@
+// The numeric text rule, the edit field in both modes, and the display label.
+#include "values/edit_field.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "values/conversions.h"
+#include "values/label.h"
+
+namespace gascalc {
+namespace {
+
+enum class Accept { Complete, Prefix, Rejected };
+
+TEST(NumericTextRule, SortsTextsIntoCompletePrefixAndRejected) {
+  struct Case {
+    std::string text;  // already lowered
+    Accept expected;
+  };
+  const Case cases[] = {
+      {"0", Accept::Complete},
+      {"12", Accept::Complete},
+      {"+7", Accept::Complete},
+      {"-7", Accept::Complete},
+      {"5.", Accept::Complete},
+      {".5", Accept::Complete},
+      {"-.5", Accept::Complete},
+      {"0.25 ", Accept::Complete},  // trailing blanks before the
+                                    // exponent part
+      {"0.25\t", Accept::Complete},
+      {"1e5", Accept::Complete},
+      {"1 e 5", Accept::Complete},
+      {"1e- 5", Accept::Complete},
+      {"1e + 5", Accept::Complete},
+      {"1e400", Accept::Complete},
+      {"", Accept::Prefix},
+      {"-", Accept::Prefix},
+      {"+", Accept::Prefix},
+      {".", Accept::Prefix},
+      {"-.", Accept::Prefix},
+      {"1e", Accept::Prefix},
+      {"1e-", Accept::Prefix},
+      {"1e ", Accept::Prefix},
+      {"1 e", Accept::Prefix},
+      {"1e5 ", Accept::Rejected},  // blanks after the exponent digits
+      {"1,2", Accept::Rejected},
+      {".5.5", Accept::Rejected},  // one point in the mantissa at
+                                   // most
+      {"1.2.3", Accept::Rejected},
+      {" 1", Accept::Rejected},
+      {"e5", Accept::Rejected},
+      {"1e5e", Accept::Rejected},
+      {"1e5.", Accept::Rejected},
+      {"--1", Accept::Rejected},
+      {"1 2", Accept::Rejected},
+      {"1E5", Accept::Rejected},  // the rule sees lowered text only
+      {"abc", Accept::Rejected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text '" + c.text + "'");
+    EXPECT_EQ(IsCompleteNumber(c.text), c.expected == Accept::Complete);
+    EXPECT_EQ(IsNumberPrefix(c.text), c.expected == Accept::Prefix);
+  }
+}
+
+// A field with a recorder on its changed event.
+class FieldTest : public ::testing::Test {
+ protected:
+  void Watch(EditField& field) {
+    field.changed.Connect([this](TData& value) { events.push_back(value); });
+  }
+  std::vector<TData> events;
+};
+
+TEST_F(FieldTest, CompleteTextFiresItsValue) {
+  struct Case {
+    std::string text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"0.25 ", 0.25},
+      {"0.21", TextToReal("0.21")},
+      {"-.5", -0.5},
+      {"+7", 7.0},
+      {"1E5", 100000.0},    // letters are lowered before reading
+      {"1 e 5", 100000.0},  // the shown number, blanks and all
+      {"1e- 2", TextToReal("1e-2")},
+      {"1e400", std::numeric_limits<double>::infinity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text '" + c.text + "'");
+    EditField field("1", FieldMode::Numeric);
+    Watch(field);
+    events.clear();
+    field.UserEdit(c.text, 2);
+    EXPECT_EQ(field.text(), c.text);
+    EXPECT_EQ(field.caret(), 2);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::Real);
+    EXPECT_EQ(events[0].real, c.expected);
+    const TData value = field.Value();
+    EXPECT_EQ(value.kind, Kind::Real);
+    EXPECT_EQ(value.real, c.expected);
+    EXPECT_EQ(events.size(), 1u);  // reading fires nothing
+  }
+}
+
+TEST_F(FieldTest, PrefixIsKeptWithoutEventAndReadsNull) {
+  for (const char* prefix : {"-", ".", "-.", "1e", "1e-", "1E+", "+"}) {
+    SCOPED_TRACE(prefix);
+    EditField field("3", FieldMode::Numeric);
+    Watch(field);
+    events.clear();
+    field.UserEdit(prefix, 1);
+    EXPECT_EQ(field.text(), prefix);
+    EXPECT_EQ(field.caret(), 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(field.Value().IsNull());
+    EXPECT_EQ(field.text(), prefix);  // reading a prefix leaves it in place
+  }
+}
+
+TEST_F(FieldTest, RejectedTextGoesBackToLastCompleteTextAndCaret) {
+  EditField field("0", FieldMode::Numeric);
+  Watch(field);
+  field.UserEdit("12", 1);   // complete: remembered with caret 1
+  field.UserEdit("12e", 3);  // a prefix does not replace the remembered text
+  events.clear();
+  for (const char* rejected : {"1,2", "12e5 ", "12.3.", "x"}) {
+    SCOPED_TRACE(rejected);
+    field.UserEdit(rejected, 3);
+    EXPECT_EQ(field.text(), "12");
+    EXPECT_EQ(field.caret(), 1);
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(FieldTest, TypedCommaIsUndone) {
+  EditField field("1", FieldMode::Numeric);
+  Watch(field);
+  field.UserEdit("15", 2);
+  events.clear();
+  field.UserEdit("1,5", 2);
+  EXPECT_EQ(field.text(), "15");
+  EXPECT_EQ(field.caret(), 2);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(field.Value().real, 15.0);
+}
+
+TEST_F(FieldTest, EmptiedFieldShowsZeroWithoutEvent) {
+  EditField field("25", FieldMode::Numeric);
+  Watch(field);
+  field.UserEdit("", 0);
+  EXPECT_EQ(field.text(), "0");
+  EXPECT_EQ(field.caret(), 1);
+  EXPECT_TRUE(events.empty());
+  // "0" is now the last complete text.
+  field.UserEdit("0,", 2);
+  EXPECT_EQ(field.text(), "0");
+  const TData value = field.Value();
+  EXPECT_EQ(value.kind, Kind::Real);
+  EXPECT_EQ(value.real, 0.0);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(FieldTest, FieldBuiltEmptyShowsZeroOnReadAndOnUndo) {
+  EditField readField("", FieldMode::Numeric);
+  Watch(readField);
+  const TData value = readField.Value();
+  EXPECT_EQ(value.kind, Kind::Real);
+  EXPECT_EQ(value.real, 0.0);
+  EXPECT_EQ(readField.text(), "0");
+
+  EditField typedField("", FieldMode::Numeric);
+  Watch(typedField);
+  typedField.UserEdit("x", 1);  // undone to the empty initial text, which shows "0"
+  EXPECT_EQ(typedField.text(), "0");
+  EXPECT_EQ(typedField.caret(), 1);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(FieldTest, CreationTextFiresNothing) {
+  EditField field("101.325", FieldMode::Numeric);
+  Watch(field);
+  EXPECT_EQ(field.text(), "101.325");
+  EXPECT_EQ(field.caret(), 0);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(field.Value().real, TextToReal("101.325"));
+  EXPECT_TRUE(events.empty());
+  // The creation text is the last complete text until another one is accepted.
+  field.UserEdit("101.325,", 8);
+  EXPECT_EQ(field.text(), "101.325");
+  EXPECT_EQ(field.caret(), 0);
+}
+
+TEST_F(FieldTest, SetTextShowsIncomingValueAndKeepsCaret) {
+  EditField field("12345", FieldMode::Numeric);
+  Watch(field);
+  field.UserEdit("12345", 3);
+  events.clear();
+  field.SetText(TData::Real(TextToReal("0.21")));
+  EXPECT_EQ(field.text(), "0.21");
+  EXPECT_EQ(field.caret(), 3);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].real, TextToReal("0.21"));
+
+  field.SetText(TData::Real(TextToReal("0.21")));  // the same text fires again
+  EXPECT_EQ(events.size(), 2u);
+
+  field.SetText(TData::Int(7));
+  EXPECT_EQ(field.text(), "7");
+  EXPECT_EQ(field.caret(), 1);  // kept where it was, within the shorter text
+  EXPECT_EQ(events.size(), 3u);
+
+  field.SetText(TData::Str("abc"));  // not a number: undone, no event
+  EXPECT_EQ(field.text(), "7");
+  EXPECT_EQ(events.size(), 3u);
+
+  field.SetText(TData::Null());  // empty text: "0", no event
+  EXPECT_EQ(field.text(), "0");
+  EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(FieldTest, SetTextReadsConnectedTextInput) {
+  EditField field("0", FieldMode::Numeric);
+  Watch(field);
+  TData published = TData::Str("4.75");
+  field.textInput.Connect([&](TData& out) { out = published; });
+  field.SetText(TData::Real(1.0));
+  EXPECT_EQ(field.text(), "4.75");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].real, 4.75);
+
+  published = TData::Break();  // no value there: the incoming value is shown
+  field.SetText(TData::Real(2.5));
+  EXPECT_EQ(field.text(), "2.5");
+  EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(FieldTest, TextModeAcceptsAnyTextAndAlwaysFires) {
+  EditField field("start", FieldMode::Text);
+  Watch(field);
+  EXPECT_EQ(field.Value().text, "start");
+  EXPECT_TRUE(events.empty());
+  for (const std::string text : {"1,2", "", "abc", "abc", "\xd0\x94"}) {
+    SCOPED_TRACE("text '" + text + "'");
+    events.clear();
+    field.UserEdit(text, 0);
+    EXPECT_EQ(field.text(), text);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::String);
+    EXPECT_EQ(events[0].text, text);
+    const TData value = field.Value();
+    EXPECT_EQ(value.kind, Kind::String);
+    EXPECT_EQ(value.text, text);
+  }
+  events.clear();
+  field.SetText(TData::Real(0.5));
+  field.SetText(TData::Real(0.5));
+  EXPECT_EQ(field.text(), "0.5");
+  EXPECT_EQ(events.size(), 2u);
+}
+
+TEST(DisplayLabel, SetTextShowsTheIncomingValue) {
+  Label label("caption");
+  int redraws = 0;
+  label.onDisplayChanged = [&] { ++redraws; };
+  EXPECT_EQ(label.caption(), "caption");
+
+  struct Case {
+    TData value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {TData::Real(1.0 / 3.0), "0." + std::string(15, '3')},
+      {TData::Real(-2.5), "-2.5"},
+      {TData::Int(-4), "-4"},
+      {TData::Str("1,2 abc"), "1,2 abc"},
+      {TData::Null(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TData incoming = c.value;
+    label.SetText(incoming);
+    EXPECT_EQ(label.caption(), c.expected);
+  }
+  EXPECT_EQ(redraws, 5);
+}
+
+TEST(DisplayLabel, SetTextReadsConnectedTextInput) {
+  Label label("");
+  label.textInput.Connect([](TData& out) { out = TData::Real(100.0); });
+  label.SetText(TData::Str("ignored"));
+  EXPECT_EQ(label.caption(), "100");
+}
+
+}  // namespace
+}  // namespace gascalc
