@@ -1,0 +1,37 @@
+#include "app/field_edit.h"
+
+#include <algorithm>
+
+namespace gascalc::app {
+
+int Utf8CaretFromQt(const QString& text, int position) {
+  position = std::clamp(position, 0, static_cast<int>(text.size()));
+  return static_cast<int>(text.left(position).toUtf8().size());
+}
+
+int QtCaretFromUtf8(const std::string& text, int caret) {
+  caret = std::clamp(caret, 0, static_cast<int>(text.size()));
+  return static_cast<int>(QString::fromUtf8(text.data(), caret).size());
+}
+
+FieldEdit::FieldEdit(EditField& model, QWidget* parent) : QLineEdit(parent), model_(model) {
+  setReadOnly(model_.readOnly());
+  setText(QString::fromUtf8(model_.text()));
+  setCursorPosition(0);
+  connect(this, &QLineEdit::textEdited, this, &FieldEdit::ReportEdit);
+}
+
+void FieldEdit::ReportEdit(const QString& newText) {
+  model_.UserEdit(newText.toStdString(), Utf8CaretFromQt(newText, cursorPosition()));
+  ShowModel();
+}
+
+void FieldEdit::ShowModel() {
+  const QString shown = QString::fromUtf8(model_.text());
+  // An accepted edit is already on screen; leaving it keeps the widget's undo history.
+  if (text() != shown) setText(shown);
+  const int caret = QtCaretFromUtf8(model_.text(), model_.caret());
+  if (cursorPosition() != caret) setCursorPosition(caret);
+}
+
+}  // namespace gascalc::app

@@ -1,0 +1,31 @@
+// The widget of an edit field. It decides nothing: every user edit goes to the model with the
+// caret, and the widget shows whatever text and caret the model then holds.
+#pragma once
+
+#include <QLineEdit>
+
+#include "values/edit_field.h"
+
+namespace gascalc::app {
+
+class FieldEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  FieldEdit(EditField& model, QWidget* parent);
+
+  EditField& model() const { return model_; }
+  // Shows the model's text and caret; called whenever the model's display changes.
+  void ShowModel();
+
+ private:
+  void ReportEdit(const QString& newText);
+
+  EditField& model_;
+};
+
+// The model counts the caret in bytes of its UTF-8 text, Qt in UTF-16 code units.
+int Utf8CaretFromQt(const QString& text, int position);
+int QtCaretFromUtf8(const std::string& text, int caret);
+
+}  // namespace gascalc::app

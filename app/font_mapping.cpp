@@ -1,0 +1,23 @@
+#include "app/font_mapping.h"
+
+namespace gascalc::app {
+
+QString InstalledFamily(std::string_view family) {
+  // Liberation Sans (Arial metrics) is close to the Windows sans serif faces in width and
+  // height and ships with Debian (fonts-liberation); fontconfig falls back if it is missing.
+  if (family == kDefaultFontFamily || family == "Tahoma") return QStringLiteral("Liberation Sans");
+  return QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+}
+
+int PixelSizeAt96Dpi(int pointSize) {
+  return (pointSize * 96 + 36) / 72;
+}
+
+QFont WidgetFont(const Font& font) {
+  QFont result(InstalledFamily(font.family));
+  result.setPixelSize(PixelSizeAt96Dpi(font.pointSize));
+  result.setBold(font.bold);
+  return result;
+}
+
+}  // namespace gascalc::app

@@ -1,0 +1,21 @@
+// The one place where a declared font becomes a Qt font. The controls ask for the Windows
+// family "MS Sans Serif" (and the tooltips for "Tahoma"), which Linux does not have; they get
+// an installed family with similar metrics, sized in pixels as at 96 DPI so that every caption
+// fits the pixel rectangle it was laid out for.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+#include "schema/controls.h"
+
+namespace gascalc::app {
+
+// The installed family that stands in for `family`; an unknown family is kept as it is.
+QString InstalledFamily(std::string_view family);
+// Pixel height of a font of `pointSize` points on a 96 DPI screen (points * 96 / 72, rounded).
+int PixelSizeAt96Dpi(int pointSize);
+QFont WidgetFont(const Font& font);
+
+}  // namespace gascalc::app

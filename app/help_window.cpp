@@ -1,0 +1,90 @@
+#include "app/help_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "app/window_frame.h"
+
+namespace gascalc::app {
+namespace {
+
+const QColor kTextBackground(255, 251, 240);
+const QColor kTextColor(0, 0, 128);
+
+void SetUpTextView(QPlainTextEdit& view, const std::string& text) {
+  view.setReadOnly(true);
+  view.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  view.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view.setFrameStyle(QFrame::Box | QFrame::Plain);
+  view.setLineWidth(1);
+  view.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QPalette palette = view.palette();
+  palette.setColor(QPalette::Base, kTextBackground);
+  palette.setColor(QPalette::Text, kTextColor);
+  // The selection stays visible, in the same colours, when the text loses the focus.
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  }
+  view.setPalette(palette);
+  // The resource text breaks lines with CR LF; the view wants bare line feeds.
+  view.setPlainText(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      sheet_(sheet),
+      text_(new QPlainTextEdit(this)) {
+  setWindowTitle(QString::fromUtf8(sheet_.caption()));
+  if (owner != nullptr) setWindowIcon(owner->windowIcon());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  move(sheet_.geometry().left, sheet_.geometry().top);
+  resize(InsideSize(sheet_.geometry(), WindowBorder::Sizable));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(text_);
+  SetUpTextView(*text_, sheet_.text());
+
+  sheet_.onShow = [this] { ShowWindow(); };
+  sheet_.onHide = [this] { HideWindow(); };
+  if (sheet_.visible()) ShowWindow();
+}
+
+HelpWindow::~HelpWindow() {
+  sheet_.onShow = nullptr;
+  sheet_.onHide = nullptr;
+}
+
+void HelpWindow::ShowWindow() {
+  // Showing a shown window only brings it forward; the window to return to stays the one
+  // that was active when it was first shown.
+  if (!isVisible()) activeBeforeShow_ = QApplication::activeWindow();
+  show();
+  raise();
+  activateWindow();
+}
+
+void HelpWindow::HideWindow() {
+  hide();
+  if (activeBeforeShow_ && activeBeforeShow_ != this && activeBeforeShow_->isVisible()) {
+    activeBeforeShow_->activateWindow();
+  }
+  activeBeforeShow_.clear();
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+  // Closing only hides; the window lives as long as its owner.
+  event->ignore();
+  sheet_.CloseRequest();
+  if (isVisible()) HideWindow();
+}
+
+}  // namespace gascalc::app

@@ -1,0 +1,218 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/font_mapping.h"
+#include "app/help_window.h"
+#include "app/menu_bar_style.h"
+#include "app/menu_text.h"
+#include "app/message_box_reporter.h"
+#include "app/site_link_button.h"
+#include "app/tab_control.h"
+#include "app/window_frame.h"
+#include "sheets/schema_root.h"
+
+namespace gascalc::app {
+namespace {
+
+constexpr Rect kInputTabsRect{5, 130, 590, 215};
+constexpr Rect kCalculateButtonRect{6, 350, 165, 35};
+constexpr Rect kPrintReportButtonRect{182, 349, 190, 35};
+constexpr Rect kSiteLinkButtonRect{379, 348, 215, 35};
+constexpr Rect kReportProgressBarRect{5, 390, 590, 15};
+constexpr Rect kResultTabsRect{5, 413, 590, 280};
+constexpr int kMenuImageSize = 16;
+
+const QColor kWindowBackground(255, 255, 255);
+const QColor kCalculateText(0, 0, 255);
+
+QString Utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+void SetTextColor(QWidget& widget, const QColor& color) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Active, QPalette::ButtonText, color);
+  palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
+  widget.setPalette(palette);
+}
+
+QIcon ResourceIcon(const char* path) {
+  return QFile::exists(QString::fromLatin1(path)) ? QIcon(QString::fromLatin1(path)) : QIcon();
+}
+
+// The menu's one image, shrunk from its 32x32 bitmap with smoothing.
+QIcon MenuImage() {
+  QPixmap bitmap(QStringLiteral(":/BITMAP0"));
+  if (bitmap.isNull()) return QIcon();
+  return QIcon(bitmap.scaled(kMenuImageSize, kMenuImageSize, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SchemaRoot& root)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      root_(root) {
+  setWindowTitle(Utf8(kMainWindowCaption));
+  setWindowIcon(ResourceIcon(":/ICON0"));
+  setFont(WidgetFont(Font{}));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kWindowBackground);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  move(kMainWindowGeometry.left, kMainWindowGeometry.top);
+  setFixedSize(InsideSize(kMainWindowGeometry, WindowBorder::Fixed));
+
+  clientArea_ = new QWidget(this);
+  clientArea_->setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(clientArea_);
+
+  // The window's own controls in their creation order; each new one lies on top.
+  resultTabs_ = new TabControl(
+      {Utf8("   Расчет относительной погрешности"), Utf8("   Расчет предела погрешности")},
+      QApplication::palette().color(QPalette::Button), clientArea_);
+  resultTabs_->setObjectName(QStringLiteral("ResultTabs"));
+  resultTabs_->setGeometry(ToQRect(kResultTabsRect));
+
+  inputTabs_ = new TabControl({Utf8("Давление газа"), Utf8("Температура газа"), Utf8("Расход газа"),
+                               Utf8("Характеристики измеряемой среды")},
+                              kWindowBackground, clientArea_);
+  inputTabs_->setObjectName(QStringLiteral("InputTabs"));
+  inputTabs_->setGeometry(ToQRect(kInputTabsRect));
+
+  calculateButton_ = new QPushButton(Utf8("Расчет"), clientArea_);
+  calculateButton_->setObjectName(QStringLiteral("CalculateButton"));
+  calculateButton_->setGeometry(ToQRect(kCalculateButtonRect));
+  calculateButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 12, true}));
+  calculateButton_->setFlat(true);
+  SetTextColor(*calculateButton_, kCalculateText);
+
+  printReportButton_ = new QPushButton(Utf8("Печать отчета"), clientArea_);
+  printReportButton_->setObjectName(QStringLiteral("PrintReportButton"));
+  printReportButton_->setGeometry(ToQRect(kPrintReportButtonRect));
+  printReportButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 12, true}));
+  printReportButton_->setEnabled(false);  // no report exists; the button has no action
+
+  siteLinkButton_ = new SiteLinkButton(Utf8("Тевора"), clientArea_);
+  siteLinkButton_->setObjectName(QStringLiteral("SiteLinkButton"));
+  siteLinkButton_->setGeometry(ToQRect(kSiteLinkButtonRect));
+  siteLinkButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 8, true}));
+  siteLinkButton_->setToolTip(Utf8("Нажав на кнопку вы попадете на наш сайт"));
+
+  BuildMenu();
+
+  agreementWindow_ = new HelpWindow(root_.agreementWindow(), this);
+  agreementWindow_->setObjectName(QStringLiteral("AgreementWindow"));
+  aboutWindow_ = new HelpWindow(root_.aboutWindow(), this);
+  aboutWindow_->setObjectName(QStringLiteral("AboutWindow"));
+
+  reportProgressBar_ = new QProgressBar(clientArea_);
+  reportProgressBar_->setObjectName(QStringLiteral("ReportProgressBar"));
+  reportProgressBar_->setGeometry(ToQRect(kReportProgressBarRect));
+  reportProgressBar_->setOrientation(Qt::Horizontal);
+  reportProgressBar_->setRange(0, 100);
+  reportProgressBar_->setValue(0);  // nothing ever moves it
+  reportProgressBar_->setTextVisible(false);
+  QPalette barPalette = reportProgressBar_->palette();
+  barPalette.setColor(QPalette::Base, kWindowBackground);
+  barPalette.setColor(QPalette::Window, kWindowBackground);
+  reportProgressBar_->setPalette(barPalette);
+
+  RealizeSheets();
+  Connect();
+  root_.SetReporter(MessageBoxReporter(this));
+}
+
+MainWindow::~MainWindow() {
+  // The root outlives the window: take back everything that points into it.
+  root_.stacking().onRaised = nullptr;
+  root_.SetReporter(MessageReporter{});
+  inputTabs_->disconnect(this);
+  resultTabs_->disconnect(this);
+}
+
+void MainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto* style = new MenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
+  bar->setPalette(MenuPalette(bar->palette()));
+  bar->setFont(WidgetFont(Font{kDefaultFontFamily, 8, true}));
+  bar->setAutoFillBackground(true);
+
+  const std::vector<MenuItem> items = ParseMenuText(kMainMenuText);
+  menuItems_.clear();
+  bool imageGiven = false;
+  // Items are kept by their index; an item with a submenu only opens it.
+  std::function<void(const MenuItem&, QWidget*)> add = [&](const MenuItem& item, QWidget* into) {
+    const QString text = QString::fromUtf8(item.text);
+    QAction* action = nullptr;
+    if (!item.submenu.empty()) {
+      auto* submenu = new QMenu(text, into);
+      submenu->setPalette(MenuPalette(submenu->palette()));
+      action = submenu->menuAction();
+      into->addAction(action);
+      if (menuItems_.size() <= static_cast<std::size_t>(item.index)) {
+        menuItems_.resize(static_cast<std::size_t>(item.index) + 1);
+      }
+      menuItems_[static_cast<std::size_t>(item.index)] = action;
+      for (const MenuItem& child : item.submenu) add(child, submenu);
+    } else {
+      action = new QAction(text, into);
+      into->addAction(action);
+      const int index = item.index;
+      connect(action, &QAction::triggered, this, [this, index] { root_.ChooseMenuItem(index); });
+      if (menuItems_.size() <= static_cast<std::size_t>(index)) {
+        menuItems_.resize(static_cast<std::size_t>(index) + 1);
+      }
+      menuItems_[static_cast<std::size_t>(index)] = action;
+    }
+    if (!imageGiven && !item.text.empty()) {
+      action->setIcon(MenuImage());
+      imageGiven = true;
+    }
+  };
+  for (const MenuItem& item : items) add(item, bar);
+}
+
+void MainWindow::RealizeSheets() {
+  // Bottom first, so each sheet's box lies above the window's own controls and above the
+  // boxes before it.
+  for (const Control* box : root_.stacking().order()) {
+    declaredControls_.Realize(*box, clientArea_);
+  }
+  root_.stacking().onRaised = [this](Control& box) {
+    QWidget* widget = declaredControls_.WidgetOf(box);
+    if (widget == nullptr) return;
+    widget->raise();
+    widget->show();
+  };
+}
+
+void MainWindow::Connect() {
+  connect(inputTabs_, &TabControl::userSelected, this,
+          [this](int index) { root_.SelectInputTab(index); });
+  connect(resultTabs_, &TabControl::userSelected, this,
+          [this](int index) { root_.SelectResultTab(index); });
+  connect(calculateButton_, &QPushButton::clicked, this, [this] { root_.Calculate(); });
+  connect(siteLinkButton_, &QPushButton::clicked, this, [this] { siteLauncher_.Open(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The help windows get their close request (they hide), then dispatch goes off.
+  root_.Close();
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace gascalc::app

@@ -1,0 +1,80 @@
+// MainWindow: the calculator's one main window. It shows the schema root's sheets over its two
+// tab controls, and turns the user's clicks into the root's operations: "Расчет" runs the
+// Calculate sequence, the tabs bring a sheet to the front, the menu shows the help windows.
+// The window reads no sheet value itself.
+#pragma once
+
+#include <QMainWindow>
+#include <vector>
+
+#include "app/declared_controls.h"
+#include "app/site_launcher.h"
+#include "schema/controls.h"
+
+class QAction;
+class QProgressBar;
+class QPushButton;
+
+namespace gascalc {
+class SchemaRoot;
+}
+
+namespace gascalc::app {
+
+class HelpWindow;
+class SiteLinkButton;
+class TabControl;
+
+inline constexpr Rect kMainWindowGeometry{20, 105, 609, 754};  // outer window
+inline constexpr const char* kMainWindowCaption =
+    "Расчет погрешностей узла учета газа. Версия 0.31";
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window for `root`, which must outlive it. The root's formula failures are
+  // shown in a modal box owned by this window until someone sets another reporter.
+  explicit MainWindow(SchemaRoot& root);
+  ~MainWindow() override;
+
+  // The client area: parent of the window's own controls and of every sheet's box.
+  QWidget& clientArea() const { return *clientArea_; }
+  TabControl& inputTabs() const { return *inputTabs_; }
+  TabControl& resultTabs() const { return *resultTabs_; }
+  QPushButton& calculateButton() const { return *calculateButton_; }
+  QPushButton& printReportButton() const { return *printReportButton_; }
+  SiteLinkButton& siteLinkButton() const { return *siteLinkButton_; }
+  QProgressBar& reportProgressBar() const { return *reportProgressBar_; }
+  HelpWindow& agreementWindow() const { return *agreementWindow_; }
+  HelpWindow& aboutWindow() const { return *aboutWindow_; }
+  SiteLauncher& siteLauncher() { return siteLauncher_; }
+  // The menu's items by their index (the bar's "Файл" is the action that opens its submenu).
+  const std::vector<QAction*>& menuItems() const { return menuItems_; }
+  // The widget made for a sheet's declared control.
+  QWidget* WidgetOf(const Control& control) const { return declaredControls_.WidgetOf(control); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void RealizeSheets();
+  void Connect();
+
+  SchemaRoot& root_;
+  SiteLauncher siteLauncher_;
+  DeclaredControls declaredControls_;
+  QWidget* clientArea_ = nullptr;
+  TabControl* resultTabs_ = nullptr;
+  TabControl* inputTabs_ = nullptr;
+  QPushButton* calculateButton_ = nullptr;
+  QPushButton* printReportButton_ = nullptr;
+  SiteLinkButton* siteLinkButton_ = nullptr;
+  HelpWindow* agreementWindow_ = nullptr;
+  HelpWindow* aboutWindow_ = nullptr;
+  QProgressBar* reportProgressBar_ = nullptr;
+  std::vector<QAction*> menuItems_;
+};
+
+}  // namespace gascalc::app

@@ -1,0 +1,101 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+
+#include "app/font_mapping.h"
+#include "app/main_window.h"
+#include "sheets/schema_root.h"
+
+namespace gascalc::app {
+namespace {
+
+constexpr std::string_view kMakerInfoSwitch = "/ih";
+constexpr std::string_view kExitAfterPaintOption = "--exit-after-paint";
+constexpr std::string_view kGrabOption = "--grab=";
+
+void ShowMakerInfo() {
+  QMessageBox box(QMessageBox::Information, QString::fromUtf8(kMakerInfoCaption),
+                  QString::fromUtf8(kMakerInfoText), QMessageBox::Ok, nullptr);
+  box.exec();
+}
+
+// Ends the loop after the window's first paint has reached the screen (or is saved).
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWidget& window, QString grabPath)
+      : window_(&window), grabPath_(std::move(grabPath)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      // Queued: the paint in progress finishes and is flushed before the loop ends.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!grabPath_.isEmpty() && window_) window_->grab().save(grabPath_);
+            QCoreApplication::quit();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QString grabPath_;
+  bool seen_ = false;
+};
+
+}  // namespace
+
+StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
+  StartOptions options;
+  if (!arguments.empty() && arguments.front() == kMakerInfoSwitch) {
+    options.mode = StartMode::MakerInfo;
+    return options;
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == kExitAfterPaintOption) {
+      options.exitAfterPaint = true;
+    } else if (argument.starts_with(kGrabOption)) {
+      options.grabPath = QString::fromStdString(argument.substr(kGrabOption.size()));
+      options.exitAfterPaint = true;
+    }
+  }
+  return options;
+}
+
+int RunProgram(int argc, char** argv) {
+  const StartOptions options =
+      ParseStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  QApplication application(argc, argv);
+  if (options.mode == StartMode::MakerInfo) {
+    ShowMakerInfo();
+    return 0;
+  }
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QToolTip::setFont(WidgetFont(Font{"Tahoma", 8, false}));
+
+  // Built in this order and destroyed in the reverse one: the root outlives its window.
+  SchemaRoot root;
+  MainWindow window(root);
+  std::unique_ptr<FirstPaintWatch> paintWatch;
+  if (options.exitAfterPaint) {
+    paintWatch = std::make_unique<FirstPaintWatch>(window, options.grabPath);
+  }
+  window.show();
+  root.Start();
+  const int exitCode = QApplication::exec();
+  // Closing by the user already did this; ending by other means must too.
+  root.Close();
+  return exitCode;
+}
+
+}  // namespace gascalc::app

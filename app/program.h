@@ -1,0 +1,35 @@
+// Program entry, kept apart from main() so that the start decision can be tested: "/ih" as
+// the whole first argument shows the maker's information box and ends; anything else builds
+// the schema and the main window and runs the message loop.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace gascalc::app {
+
+inline constexpr const char* kMakerInfoText = "Сделано в Zovra.";
+inline constexpr const char* kMakerInfoCaption = "Zovra Info";
+
+enum class StartMode {
+  MakerInfo,  // "/ih": the information box, then the end; no window is created
+  Window,     // the calculator
+};
+
+struct StartOptions {
+  StartMode mode = StartMode::Window;
+  // Hidden options for measuring and checking the window; the user never needs them.
+  bool exitAfterPaint = false;  // --exit-after-paint: end once the window has been painted
+  QString grabPath;             // --grab=FILE: save the painted window as an image, then end
+};
+
+// `arguments` are the command-line arguments after the program name, as given (before the
+// toolkit takes its own). Only the first one can be "/ih", compared case-sensitively and
+// whole; unknown arguments are ignored.
+StartOptions ParseStartArguments(const std::vector<std::string>& arguments);
+
+// Runs the program; argc and argv as main() received them. Returns the exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace gascalc::app

@@ -1,0 +1,55 @@
+#include "app/tab_control.h"
+
+#include <QEvent>
+#include <QTabBar>
+
+namespace gascalc::app {
+
+// The tab bar marks the time it spends on a user input event, so that a selection change
+// made meanwhile counts as the user's.
+class TabControlBar : public QTabBar {
+ public:
+  TabControlBar(TabControl& owner) : QTabBar(&owner), owner_(owner) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (!event->isInputEvent()) return QTabBar::event(event);
+    ++owner_.userInputDepth_;
+    const bool handled = QTabBar::event(event);
+    --owner_.userInputDepth_;
+    return handled;
+  }
+
+ private:
+  TabControl& owner_;
+};
+
+TabControl::TabControl(const QStringList& captions, const QColor& pageColor, QWidget* parent)
+    : QTabWidget(parent) {
+  setTabBar(new TabControlBar(*this));
+  setTabPosition(QTabWidget::North);
+  setUsesScrollButtons(false);
+  setElideMode(Qt::ElideNone);
+  for (const QString& caption : captions) {
+    auto* page = new QWidget;
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, pageColor);
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    addTab(page, caption);
+  }
+  connect(this, &QTabWidget::currentChanged, this, &TabControl::OnCurrentChanged);
+}
+
+void TabControl::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Tab and Ctrl+PgDown reach the tab widget itself.
+  ++userInputDepth_;
+  QTabWidget::keyPressEvent(event);
+  --userInputDepth_;
+}
+
+void TabControl::OnCurrentChanged(int index) {
+  if (userInputDepth_ > 0 && index >= 0) emit userSelected(index);
+}
+
+}  // namespace gascalc::app
