@@ -1,6 +1,18 @@
 // FormulaEvaluator: the formula element. It holds a formula text with numbered arguments
 // %1..%n, pulls the arguments through its data inputs while it reads the text, computes as it
 // reads (recursive descent, no syntax tree), and fires its result or reports a failure.
+//
+// The pipeline of one calculation, all in formula_evaluator.cpp:
+//   scanner     one token at a time from the text, one token ahead of the reader; tokens are
+//               views into the formula text (no copies, no allocation);
+//   reader      seven precedence levels, comparison (lowest) down to primary, computing as it
+//               reads; arguments are pulled when first reached and cached for the calculation;
+//   faults      every operation runs in 80-bit extended precision and its result is stored to
+//               double; the floating-point status flags (invalid, division by zero, overflow)
+//               are tested right after it, so a fault is reported at the position the scanner
+//               has reached when that operation completes (formula_fp.h);
+//   element     success stores %0 and fires result; failure stores the kind and position and
+//               fires error, or shows the message through the reporter.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +41,10 @@ inline constexpr std::string_view kFailedResultText = "MathParse Exception";
 
 class FormulaEvaluator {
  public:
+  // Deepest nesting of parentheses, function calls and argument suffixes that a formula may
+  // have; a deeper formula is a syntax error. Real formulas nest four levels at most.
+  static constexpr int kMaxNesting = 256;
+
   FormulaEvaluator(std::string formula, int argumentCount);
 
   void SetResultKind(ResultKind kind) { resultKind_ = kind; }
@@ -71,8 +87,15 @@ class FormulaEvaluator {
   FormulaError errorKind_ = FormulaError::None;
   int position_ = -1;
   TData incoming_;
-  std::vector<double> cachedArguments_;
-  std::vector<bool> argumentRead_;
+  // The per-calculation argument cache: an entry is valid in the calculation whose stamp it
+  // carries, so starting a calculation clears every read flag at once.
+  struct CachedArgument {
+    double value = 0.0;
+    std::uint32_t stamp = 0;
+  };
+  std::vector<CachedArgument> cache_;
+  std::uint32_t stamp_ = 0;
+  bool calculating_ = false;  // a source that fires this element again meanwhile is ignored
 };
 
 }  // namespace gascalc

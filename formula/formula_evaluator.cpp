@@ -1,0 +1,1003 @@
+#include "formula/formula_evaluator.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "formula/formula_fp.h"
+#include "values/conversions.h"
+
+namespace gascalc {
+
+std::string FormulaErrorMessage(FormulaError kind, int position) {
+  const char* firstLine = nullptr;
+  switch (kind) {
+    case FormulaError::Syntax:
+      firstLine = "Ошибка синтаксиса в элементе MathParser";
+      break;
+    case FormulaError::Calculation:
+      firstLine = "Ошибка вычисления в элементе MathParser";
+      break;
+    case FormulaError::None:
+      return {};
+  }
+  return std::string(firstLine) + "\r\nОбнаружена в позиции " + IntegerToText(position);
+}
+
+namespace {
+
+using formula_fp::AllFaultsAfter;
+using formula_fp::X87FaultsAfter;
+
+// ---------------------------------------------------------------------------------------------
+// Tokens
+
+enum class Tok : std::uint8_t {
+  None,    // an empty token: every rule rejects it
+  End,     // the end mark, code 1
+  Failed,  // stands in for every token once the calculation has failed
+  Integer,
+  Real,
+  Hex,
+  Identifier,
+  Percent,
+  LParen,
+  RParen,
+  Comma,
+  LBracket,
+  RBracket,
+  Less,
+  Greater,
+  Equal,
+  LessEq,
+  GreaterEq,
+  Plus,
+  Minus,
+  Star,
+  Slash,
+  Caret,
+};
+
+// Identifiers that mean something; every other identifier is Other.
+enum class Name : std::uint8_t {
+  Other,
+  Pi,
+  E,
+  Div,
+  Mod,
+  And,
+  Or,
+  Xor,
+  Cos,
+  Sin,
+  Tg,
+  Ctg,
+  Arccos,
+  Arcsin,
+  Arctg,
+  Arcctg,
+  Atan,
+  Ch,
+  Sh,
+  Th,
+  Cth,
+  Arcch,
+  Arcsh,
+  Arcth,
+  Arccth,
+  Log,
+  Lg,
+  Ln,
+  Exp,
+  Sqr,
+  Sqrt,
+  Abs,
+  Sign,
+  Round,
+  Frac,
+  Trunc,
+  Min,
+  Max,
+};
+
+constexpr char kEndMark = '\x01';
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+// Letters of an identifier: A-Z, a-z, "_", and every byte of a multi-byte UTF-8 character
+// (so Cyrillic letters, which the program keeps as UTF-8, are letters).
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+constexpr char LowerAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Up to eight bytes of a name packed into one word, for a switch over the known names.
+constexpr std::uint64_t PackName(const char* text, std::size_t length) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(LowerAsciiLetter(text[i])))
+              << (8 * i);
+  }
+  return packed;
+}
+constexpr std::uint64_t operator""_name(const char* text, std::size_t length) {
+  return PackName(text, length);
+}
+
+Name ClassifyIdentifier(const char* text, std::size_t length) {
+  if (length > 6) return Name::Other;  // "arccos" and its kin are the longest names
+  switch (PackName(text, length)) {
+    case "pi"_name: return Name::Pi;
+    case "e"_name: return Name::E;
+    case "div"_name: return Name::Div;
+    case "mod"_name: return Name::Mod;
+    case "and"_name: return Name::And;
+    case "or"_name: return Name::Or;
+    case "xor"_name: return Name::Xor;
+    case "cos"_name: return Name::Cos;
+    case "sin"_name: return Name::Sin;
+    case "tg"_name: return Name::Tg;
+    case "ctg"_name: return Name::Ctg;
+    case "arccos"_name: return Name::Arccos;
+    case "arcsin"_name: return Name::Arcsin;
+    case "arctg"_name: return Name::Arctg;
+    case "arcctg"_name: return Name::Arcctg;
+    case "atan"_name: return Name::Atan;
+    case "ch"_name: return Name::Ch;
+    case "sh"_name: return Name::Sh;
+    case "th"_name: return Name::Th;
+    case "cth"_name: return Name::Cth;
+    case "arcch"_name: return Name::Arcch;
+    case "arcsh"_name: return Name::Arcsh;
+    case "arcth"_name: return Name::Arcth;
+    case "arccth"_name: return Name::Arccth;
+    case "log"_name: return Name::Log;
+    case "lg"_name: return Name::Lg;
+    case "ln"_name: return Name::Ln;
+    case "exp"_name: return Name::Exp;
+    case "sqr"_name: return Name::Sqr;
+    case "sqrt"_name: return Name::Sqrt;
+    case "abs"_name: return Name::Abs;
+    case "sign"_name: return Name::Sign;
+    case "round"_name: return Name::Round;
+    case "frac"_name: return Name::Frac;
+    case "trunc"_name: return Name::Trunc;
+    case "min"_name: return Name::Min;
+    case "max"_name: return Name::Max;
+    default: return Name::Other;
+  }
+}
+
+struct Token {
+  Tok kind = Tok::None;
+  Name name = Name::Other;     // identifiers
+  bool spaced = false;         // a number whose exponent part has blanks inside
+  std::uint32_t hex = 0;       // hexadecimal numbers
+  const char* begin = nullptr;  // numbers: the characters of the token, blanks included
+  const char* end = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Extended-precision mathematics. Every function computes in 80-bit precision; the caller
+// stores the result to double and tests the fault flags.
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+constexpr long double kE80 = std::numbers::e_v<long double>;  // the 80-bit value nearest to e
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+
+long double Log2(long double x) { return std::log2(x); }
+// ln x = log2 x / log2 e, with e the 80-bit value nearest to it.
+long double Ln(long double x) {
+  static const long double log2OfE = std::log2(kE80);
+  return std::log2(x) / log2OfE;
+}
+// e^x as 2^(x log2 e); exp2 splits the exponent into its nearest integer and the remainder.
+long double Exp(long double x) {
+  static const long double log2OfE = std::log2(kE80);
+  return std::exp2(x * log2OfE);
+}
+
+// Round half to even to a 64-bit integer; false when the value lies outside that range (the
+// conversion is then an invalid operation).
+bool RoundToInt64(long double value, std::int64_t& out) {
+  const long double rounded = RoundHalfEven(value);
+  if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) return false;
+  out = static_cast<std::int64_t>(rounded);
+  return true;
+}
+bool TruncToInt64(long double value, std::int64_t& out) {
+  const long double truncated = std::trunc(value);
+  if (!(truncated >= -kTwoTo63 && truncated < kTwoTo63)) return false;
+  out = static_cast<std::int64_t>(truncated);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Number text of a token whose exponent has blanks inside: the token's characters without the
+// blanks, which is the text the scanner collected.
+double SpacedNumberValue(const char* begin, const char* end) {
+  char small[128];
+  std::string large;
+  char* out = small;
+  const auto length = static_cast<std::size_t>(end - begin);
+  if (length > sizeof small) {
+    large.resize(length);
+    out = large.data();
+  }
+  std::size_t n = 0;
+  for (const char* p = begin; p != end; ++p) {
+    if (!IsBlank(*p)) out[n++] = *p;
+  }
+  return TextToReal(std::string_view(out, n));
+}
+
+const DataInput kUnconnected{};
+
+}  // namespace
+
+// The reader of one calculation: scanner state, the current token and the failure, if any.
+class FormulaReader {
+ public:
+  explicit FormulaReader(FormulaEvaluator& element)
+      : element_(element),
+        text_(element.formula_.data()),
+        pos_(text_),
+        argumentCount_(static_cast<int>(element.arguments_.size())),
+        angleFactor_(element.angleUnit_ == AngleUnit::Degrees ? kPi / 180.0L : 1.0L) {}
+
+  // Reads the whole formula; false on failure (kind() and reportedPosition() tell which).
+  bool Run(double& value) {
+    Next();
+    const double result = Comparison();
+    if (!failed_ && token_.kind != Tok::End) SyntaxError();
+    if (!failed_ && !std::isfinite(result)) CalculationError();
+    value = result;
+    return !failed_;
+  }
+
+  FormulaError kind() const { return kind_; }
+  int reportedPosition() const { return reported_; }
+
+ private:
+  // ------------------------------------------------------------------------------ failures
+
+  void Fail(FormulaError kind) {
+    if (failed_) return;
+    failed_ = true;
+    kind_ = kind;
+    // The position counter (1-based index of the next unread character) less one: the number
+    // of characters consumed. A formula longer than an int reports the largest int.
+    const std::ptrdiff_t consumed = pos_ - text_;
+    reported_ = consumed > INT_MAX ? INT_MAX : static_cast<int>(consumed);
+    token_.kind = Tok::Failed;
+  }
+  void SyntaxError() { Fail(FormulaError::Syntax); }
+  void CalculationError() { Fail(FormulaError::Calculation); }
+
+  // The result of an x87-only operation, stored to double; a fault fails the calculation.
+  double Checked87(long double exact) {
+    const double stored = static_cast<double>(exact);
+    if (X87FaultsAfter(stored) != 0) CalculationError();
+    return stored;
+  }
+  // The same after library functions, which may fault in either unit.
+  double CheckedAll(long double exact) {
+    const double stored = static_cast<double>(exact);
+    if (AllFaultsAfter(stored) != 0) CalculationError();
+    return stored;
+  }
+  // A number that enters the calculation from outside the arithmetic (a literal, an argument,
+  // %0): one that is not finite cannot be computed with.
+  double Admit(double value) {
+    if (!std::isfinite(value)) CalculationError();
+    return value;
+  }
+  // The same for a number just converted from text or from a value: the conversion runs
+  // inside the calculation, so a fault in it (an exponent beyond the extended range) counts.
+  double AdmitConverted(double value) {
+    if (AllFaultsAfter(value) != 0 || !std::isfinite(value)) CalculationError();
+    return value;
+  }
+
+  // ------------------------------------------------------------------------------ scanner
+
+  void Next() {
+    if (failed_) return;
+    const char* p = pos_;
+    while (IsBlank(*p)) ++p;
+    const char c = *p;
+    Token& t = token_;
+    switch (c) {
+      case kEndMark:
+        t.kind = Tok::End;
+        break;
+      case '$':
+        p = ScanHex(p + 1);
+        break;
+      case '0':
+        if (p[1] == 'x') {
+          p = ScanHex(p + 2);
+          break;
+        }
+        [[fallthrough]];
+      case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      case '.':
+        p = ScanNumber(p);
+        break;
+      case '%': t.kind = Tok::Percent; ++p; break;
+      case '(': t.kind = Tok::LParen; ++p; break;
+      case ')': t.kind = Tok::RParen; ++p; break;
+      case ',': t.kind = Tok::Comma; ++p; break;
+      case '[': t.kind = Tok::LBracket; ++p; break;
+      case ']': t.kind = Tok::RBracket; ++p; break;
+      case '=': t.kind = Tok::Equal; ++p; break;
+      case '<':
+      case '>': {
+        const bool orEqual = p[1] == '=';
+        t.kind = c == '<' ? (orEqual ? Tok::LessEq : Tok::Less)
+                          : (orEqual ? Tok::GreaterEq : Tok::Greater);
+        p += orEqual ? 2 : 1;
+        break;
+      }
+      case '+': case '-': case '*': case '/': case '^': {
+        t.kind = c == '+'   ? Tok::Plus
+                 : c == '-' ? Tok::Minus
+                 : c == '*' ? Tok::Star
+                 : c == '/' ? Tok::Slash
+                            : Tok::Caret;
+        ++p;
+        while (IsBlank(*p)) ++p;
+        // An operator directly followed by a sign is emptied: '2*-3' and '--1' are rejected.
+        if (*p == '+' || *p == '-') t.kind = Tok::None;
+        break;
+      }
+      default:
+        if (IsLetter(c)) {
+          const char* begin = p;
+          do ++p;
+          while (IsLetter(*p) || IsDigit(*p));
+          t.kind = Tok::Identifier;
+          t.name = ClassifyIdentifier(begin, static_cast<std::size_t>(p - begin));
+        } else {
+          t.kind = Tok::None;  // the position does not move
+        }
+        break;
+    }
+    pos_ = p;
+  }
+
+  // After the prefix "$" or "0x": at least one hexadecimal digit, read as a wrapping 32-bit
+  // integer.
+  const char* ScanHex(const char* p) {
+    std::uint32_t value = 0;
+    const char* digits = p;
+    for (; IsHexDigit(*p); ++p) {
+      const char c = *p;
+      const std::uint32_t digit = IsDigit(c)              ? static_cast<std::uint32_t>(c - '0')
+                                  : (c >= 'a' && c <= 'f') ? static_cast<std::uint32_t>(c - 'a' + 10)
+                                                           : static_cast<std::uint32_t>(c - 'A' + 10);
+      value = (value << 4) | digit;
+    }
+    token_.kind = p == digits ? Tok::None : Tok::Hex;
+    token_.hex = value;
+    return p;
+  }
+
+  // Digits, an optional "." with digits, then blanks, then an optional exponent that may have
+  // blanks around its sign.
+  const char* ScanNumber(const char* p) {
+    Token& t = token_;
+    t.begin = p;
+    t.spaced = false;
+    while (IsDigit(*p)) ++p;
+    t.kind = Tok::Integer;
+    if (*p == '.') {
+      ++p;
+      while (IsDigit(*p)) ++p;
+      t.kind = (p - t.begin == 1) ? Tok::None : Tok::Real;
+    }
+    t.end = p;
+    while (IsBlank(*p)) ++p;
+    if (*p == 'e' || *p == 'E') {
+      const char* q = p + 1;
+      bool spaced = p != t.end;
+      const char* afterBlanks = q;
+      while (IsBlank(*afterBlanks)) ++afterBlanks;
+      spaced = spaced || afterBlanks != q;
+      q = afterBlanks;
+      if (*q == '+' || *q == '-') {
+        ++q;
+        afterBlanks = q;
+        while (IsBlank(*afterBlanks)) ++afterBlanks;
+        spaced = spaced || afterBlanks != q;
+        q = afterBlanks;
+      }
+      if (IsDigit(*q)) {
+        while (IsDigit(*q)) ++q;
+        t.kind = Tok::Real;
+        t.end = q;
+        t.spaced = spaced;
+      } else {
+        t.kind = Tok::None;
+      }
+      p = q;
+    }
+    return p;
+  }
+
+  double NumberValue() const {
+    if (token_.spaced) return SpacedNumberValue(token_.begin, token_.end);
+    return TextToReal(std::string_view(token_.begin, static_cast<std::size_t>(token_.end - token_.begin)));
+  }
+
+  // "token must be current" rules: a syntax error otherwise.
+  bool Expect(Tok kind) {
+    if (token_.kind == kind) return true;
+    SyntaxError();
+    return false;
+  }
+
+  // ------------------------------------------------------------------------------ levels
+
+  // Level 1: comparisons, 1 when the relation holds, else 0. Every nested expression (in
+  // parentheses, function arguments, argument suffixes) enters here, so the depth is counted
+  // here: the whole formula is depth 0, and kMaxNesting nested levels are allowed.
+  double Comparison() {
+    if (depth_ > FormulaEvaluator::kMaxNesting) {
+      SyntaxError();
+      return 0.0;
+    }
+    ++depth_;
+    double a = Additive();
+    for (;;) {
+      const Tok op = token_.kind;
+      if (op != Tok::Less && op != Tok::Greater && op != Tok::Equal && op != Tok::LessEq &&
+          op != Tok::GreaterEq) {
+        break;
+      }
+      Next();
+      const double b = Additive();
+      if (failed_) break;
+      bool holds = false;
+      switch (op) {
+        case Tok::Less: holds = a < b; break;
+        case Tok::Greater: holds = a > b; break;
+        case Tok::Equal: holds = a == b; break;
+        case Tok::LessEq: holds = a <= b; break;
+        default: holds = a >= b; break;
+      }
+      a = holds ? 1.0 : 0.0;
+    }
+    --depth_;
+    return a;
+  }
+
+  // Level 2: sum and difference.
+  double Additive() {
+    double a = Multiplicative();
+    for (;;) {
+      const Tok op = token_.kind;
+      if (op != Tok::Plus && op != Tok::Minus) break;
+      Next();
+      const double b = Multiplicative();
+      if (failed_) break;
+      const long double la = a;
+      a = Checked87(op == Tok::Plus ? la + b : la - b);
+    }
+    return a;
+  }
+
+  // Level 3: product, quotient, div, mod.
+  double Multiplicative() {
+    double a = Power();
+    for (;;) {
+      const Tok op = token_.kind;
+      bool integerOp = false;
+      if (op == Tok::Identifier && (token_.name == Name::Div || token_.name == Name::Mod)) {
+        integerOp = true;
+      } else if (op != Tok::Star && op != Tok::Slash) {
+        break;
+      }
+      const bool isMod = integerOp && token_.name == Name::Mod;
+      Next();
+      const double b = Power();
+      if (failed_) break;
+      if (integerOp) {
+        a = IntegerDivision(a, b, isMod);
+      } else {
+        const long double la = a;
+        a = Checked87(op == Tok::Star ? la * b : la / b);
+      }
+    }
+    return a;
+  }
+
+  // div and mod: both operands rounded to 64-bit integers (the right one first), the quotient
+  // truncated toward zero or the remainder with the sign of the left operand.
+  double IntegerDivision(double a, double b, bool remainder) {
+    std::int64_t right = 0;
+    std::int64_t left = 0;
+    if (!RoundToInt64(b, right) || !RoundToInt64(a, left)) {
+      CalculationError();  // invalid operation: outside the 64-bit range
+      return 0.0;
+    }
+    if (right == 0 || (right == -1 && left == std::numeric_limits<std::int64_t>::min())) {
+      CalculationError();  // integer division fault
+      return 0.0;
+    }
+    return static_cast<double>(remainder ? left % right : left / right);
+  }
+
+  // Level 4: power, left to right.
+  double Power() {
+    double a = Sign();
+    while (token_.kind == Tok::Caret) {
+      Next();
+      const double b = Sign();
+      if (failed_) break;
+      a = Raise(a, b);
+    }
+    return a;
+  }
+
+  double Raise(double a, double b) {
+    std::int64_t nearest = 0;
+    if (!RoundToInt64(b, nearest)) {
+      CalculationError();  // invalid operation: the exponent is outside the 64-bit range
+      return 0.0;
+    }
+    // The nearest integer in its low 32 bits, taken as signed.
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(nearest));
+    if (static_cast<double>(k) == b) {
+      long double base = a;
+      if (k <= 0) base = 1.0L / base;  // 0^0 and 0^(-1) divide by zero here
+      std::uint32_t n = k < 0 ? 0U - static_cast<std::uint32_t>(k) : static_cast<std::uint32_t>(k);
+      long double result = 1.0L;
+      while (n != 0) {
+        if (n & 1U) result *= base;
+        n >>= 1U;
+        if (n != 0) base *= base;
+      }
+      return Checked87(result);
+    }
+    if (a == 0.0 && b > 0.0) return 0.0;
+    return CheckedAll(Exp(static_cast<long double>(b) * Ln(a)));
+  }
+
+  // Level 5: at most one sign, applied to the whole of level 6.
+  double Sign() {
+    const Tok op = token_.kind;
+    if (op == Tok::Plus || op == Tok::Minus) {
+      Next();
+      const double v = Logical();
+      return op == Tok::Minus ? -v : v;
+    }
+    return Logical();
+  }
+
+  // Level 6: and, or, xor of primaries; 1 or 0.
+  double Logical() {
+    double a = Primary();
+    while (token_.kind == Tok::Identifier &&
+           (token_.name == Name::And || token_.name == Name::Or || token_.name == Name::Xor)) {
+      const Name op = token_.name;
+      Next();
+      const double b = Primary();
+      if (failed_) break;
+      const bool x = a != 0.0;
+      const bool y = b != 0.0;
+      const bool r = op == Name::And ? (x && y) : op == Name::Or ? (x || y) : (x != y);
+      a = r ? 1.0 : 0.0;
+    }
+    return a;
+  }
+
+  // Level 7: primary.
+  double Primary() {
+    switch (token_.kind) {
+      case Tok::Percent:
+        return ArgumentReference();
+      case Tok::LParen: {
+        Next();
+        const double v = Comparison();
+        if (!Expect(Tok::RParen)) return 0.0;
+        Next();
+        return v;
+      }
+      case Tok::Integer:
+      case Tok::Real: {
+        const double v = AdmitConverted(NumberValue());
+        Next();
+        return v;
+      }
+      case Tok::Hex: {
+        const double v = static_cast<std::int32_t>(token_.hex);
+        Next();
+        return v;
+      }
+      case Tok::Identifier:
+        switch (token_.name) {
+          case Name::Pi:
+            Next();
+            return std::numbers::pi;
+          case Name::E:
+            Next();
+            return std::numbers::e;
+          case Name::Other:
+          case Name::Div:
+          case Name::Mod:
+          case Name::And:
+          case Name::Or:
+          case Name::Xor:
+            SyntaxError();
+            return 0.0;
+          default:
+            return FunctionCall(token_.name);
+        }
+      case Tok::Failed:
+        return 0.0;
+      default:
+        SyntaxError();
+        return 0.0;
+    }
+  }
+
+  // ------------------------------------------------------------------------------ arguments
+
+  double ArgumentReference() {
+    Next();
+    if (token_.kind != Tok::Integer) {
+      SyntaxError();
+      return 0.0;
+    }
+    // k, saturated far above any argument count.
+    int k = 0;
+    for (const char* p = token_.begin; p != token_.end; ++p) {
+      k = k > 100000000 ? k : k * 10 + (*p - '0');
+    }
+    if (k == 0) {
+      Next();
+      return Admit(element_.lastResult_);
+    }
+    if (k > argumentCount_) {
+      SyntaxError();
+      return 0.0;
+    }
+    Next();
+    if (token_.kind == Tok::LParen) return CalledArgument(k);
+    if (token_.kind == Tok::LBracket) return IndexedArgument(k);
+    return PlainArgument(k);
+  }
+
+  const DataInput& Input(int k) const {
+    return element_.arguments_[static_cast<std::size_t>(k - 1)];
+  }
+
+  // Anything a source computed may have left fault flags behind; they are not ours.
+  static void SettleAfterPull() {
+    if (formula_fp::PendingFaults() != 0) formula_fp::ClearFaults();
+  }
+
+  // %k: pulled once per calculation, in the order of first occurrence, then cached.
+  double PlainArgument(int k) {
+    FormulaEvaluator::CachedArgument& entry = element_.cache_[static_cast<std::size_t>(k - 1)];
+    if (entry.stamp == element_.stamp_) return entry.value;
+    const DataInput& input = Input(k);
+    TData pulled;
+    if (input.connected()) {
+      pulled = input.Pull();
+      SettleAfterPull();
+      if (pulled.IsBreak()) pulled = InputAsValue(element_.incoming_, kUnconnected);
+    } else {
+      pulled = InputAsValue(element_.incoming_, input);
+    }
+    if (pulled.IsNull() && pulled.text == kFailedResultText) {
+      // The result record of a formula element that failed: fail the same way.
+      Fail(pulled.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation);
+      return 0.0;
+    }
+    const double value = AdmitConverted(ValueToReal(pulled));
+    entry.value = value;
+    entry.stamp = element_.stamp_;
+    return value;
+  }
+
+  // %k(a): Xk pulled with a Real a preset; not cached.
+  double CalledArgument(int k) {
+    Next();
+    const double a = Comparison();
+    if (!Expect(Tok::RParen)) return 0.0;
+    const DataInput& input = Input(k);
+    TData answer = TData::Break();  // what an unconnected input answers
+    if (input.connected()) {
+      answer = input.Pull(TData::Real(a));
+      SettleAfterPull();
+    }
+    if (answer.IsNull()) {
+      CalculationError();
+      return 0.0;
+    }
+    const double value = AdmitConverted(ValueToReal(answer));
+    Next();
+    return value;
+  }
+
+  // %k[i] from an Array source, %k[i, j] from a Matrix source.
+  double IndexedArgument(int k) {
+    Next();
+    const double i = Comparison();
+    bool matrix = false;
+    double j = 0.0;
+    if (token_.kind == Tok::Comma) {
+      matrix = true;
+      Next();
+      j = Comparison();
+    }
+    if (!Expect(Tok::RBracket)) return 0.0;
+    const DataInput& input = Input(k);
+    TData source = TData::Break();
+    if (input.connected()) {
+      source = input.Pull();
+      SettleAfterPull();
+    }
+    TData element;
+    if (matrix) {
+      std::int64_t row = 0;
+      std::int64_t column = 0;
+      if (source.kind != Kind::Matrix || !source.source || !RoundToInt64(i, row) ||
+          !RoundToInt64(j, column)) {
+        CalculationError();
+        return 0.0;
+      }
+      element = source.source->MatrixElement(row, column);
+      SettleAfterPull();
+      if (element.IsNull()) {
+        CalculationError();
+        return 0.0;
+      }
+    } else {
+      if (source.kind != Kind::Array || !source.source) {
+        CalculationError();
+        return 0.0;
+      }
+      const bool found = source.source->ArrayElement(i, element);
+      SettleAfterPull();
+      if (!found) {
+        CalculationError();
+        return 0.0;
+      }
+    }
+    const double value = AdmitConverted(ValueToReal(element));
+    Next();
+    return value;
+  }
+
+  // ------------------------------------------------------------------------------ functions
+
+  double FunctionCall(Name name) {
+    Next();
+    if (!Expect(Tok::LParen)) return 0.0;
+    Next();
+    double x = Comparison();
+    double y = 0.0;
+    bool second = false;
+    switch (name) {
+      case Name::Atan:
+      case Name::Log:
+        if (!Expect(Tok::Comma)) return 0.0;
+        Next();
+        y = Comparison();
+        second = true;
+        break;
+      case Name::Round:
+      case Name::Frac:
+      case Name::Trunc:
+        if (token_.kind == Tok::Comma) {
+          Next();
+          y = Comparison();
+          second = true;
+        }
+        break;
+      case Name::Min:
+      case Name::Max:
+        while (token_.kind == Tok::Comma) {
+          Next();
+          const double next = Comparison();
+          if (failed_) return 0.0;
+          if (name == Name::Min ? x > next : x < next) x = next;
+        }
+        break;
+      default:
+        break;
+    }
+    if (!Expect(Tok::RParen)) return 0.0;
+    const double value = Apply(name, x, second ? y : 1.0);
+    Next();
+    return value;
+  }
+
+  // The value of function `name`; y is the second argument (1 when round, frac or trunc had
+  // none).
+  double Apply(Name name, double xd, double yd) {
+    const long double x = xd;
+    const long double y = yd;
+    const long double f = angleFactor_;
+    switch (name) {
+      case Name::Cos:
+      case Name::Sin: {
+        const long double t = x * f;
+        if (!(std::fabs(t) < kTwoTo63)) return Checked87(0.0L);
+        return CheckedAll(name == Name::Cos ? std::cos(t) : std::sin(t));
+      }
+      case Name::Tg:
+        return CheckedAll(std::tan(x * f));
+      case Name::Ctg:
+        return CheckedAll(1.0L / std::tan(x * f));
+      case Name::Arccos:
+        return CheckedAll(std::atan2(std::sqrt(1.0L - x * x), x) / f);
+      case Name::Arcsin:
+        return CheckedAll(std::atan2(x, std::sqrt(1.0L - x * x)) / f);
+      case Name::Arctg:
+        return CheckedAll(std::atan2(x, 1.0L) / f);
+      case Name::Arcctg:
+        return CheckedAll(std::atan2(1.0L, x) / f);
+      case Name::Atan:
+        return CheckedAll(std::atan2(x, y) / f);
+      case Name::Ch:
+      case Name::Sh: {
+        const long double c = CheckedAll(Exp(x));
+        if (failed_) return 0.0;
+        return Checked87(name == Name::Ch ? (c + 1.0L / c) / 2.0L : (c - 1.0L / c) / 2.0L);
+      }
+      case Name::Th:
+      case Name::Cth: {
+        const long double c = CheckedAll(Exp(2.0L * x));
+        if (failed_) return 0.0;
+        return Checked87(name == Name::Th ? (c - 1.0L) / (c + 1.0L) : (c + 1.0L) / (c - 1.0L));
+      }
+      case Name::Arcch:
+        return CheckedAll(Ln(x + std::sqrt(x * x - 1.0L)));
+      case Name::Arcsh:
+        return CheckedAll(Ln(x + std::sqrt(x * x + 1.0L)));
+      case Name::Arcth:
+        return CheckedAll(Ln((1.0L + x) / (1.0L - x)) / 2.0L);
+      case Name::Arccth:
+        return CheckedAll(Ln((x + 1.0L) / (x - 1.0L)) / 2.0L);
+      case Name::Log:
+        // log(b, x): the base comes first.
+        return CheckedAll(Log2(y) / Log2(x));
+      case Name::Lg: {
+        static const long double log2Of10 = Log2(10.0L);
+        return CheckedAll(Log2(x) / log2Of10);
+      }
+      case Name::Ln:
+        return CheckedAll(Ln(x));
+      case Name::Exp:
+        return CheckedAll(Exp(x));
+      case Name::Sqr:
+        return Checked87(x * x);
+      case Name::Sqrt:
+        return CheckedAll(std::sqrt(x));
+      case Name::Abs:
+        return xd >= 0.0 ? xd : -xd;
+      case Name::Sign:
+        return xd < 0.0 ? -1.0 : xd > 0.0 ? 1.0 : xd;
+      case Name::Round:
+      case Name::Trunc: {
+        // A multiple of d: the quotient in 80-bit precision, then to a 64-bit integer.
+        const long double q = x / y;
+        if (X87FaultsAfter(q) != 0) {
+          CalculationError();
+          return 0.0;
+        }
+        std::int64_t n = 0;
+        if (!(name == Name::Round ? RoundToInt64(q, n) : TruncToInt64(q, n))) {
+          CalculationError();  // invalid operation: outside the 64-bit range
+          return 0.0;
+        }
+        return Checked87(y * static_cast<long double>(n));
+      }
+      case Name::Frac: {
+        const long double q = x / y;
+        return Checked87(y * (q - std::trunc(q)));
+      }
+      case Name::Min:
+      case Name::Max:
+        return xd;  // folded while the arguments were read
+      default:
+        SyntaxError();
+        return 0.0;
+    }
+  }
+
+  FormulaEvaluator& element_;
+  const char* const text_;
+  const char* pos_;  // the next unread character
+  Token token_;
+  bool failed_ = false;
+  FormulaError kind_ = FormulaError::None;
+  int reported_ = -1;
+  int depth_ = 0;
+  const int argumentCount_;
+  const long double angleFactor_;
+};
+
+FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount)
+    : formula_(std::move(formula)),
+      arguments_(static_cast<std::size_t>(argumentCount > 0 ? argumentCount : 0)),
+      cache_(arguments_.size()) {
+  formula_.push_back(kEndMark);
+}
+
+void FormulaEvaluator::SetDefault(double value) {
+  // Before the first calculation the last result (and so %0) is the default.
+  if (stamp_ == 0) lastResult_ = value;
+  default_ = value;
+}
+
+TData FormulaEvaluator::Result() const {
+  if (errorKind_ != FormulaError::None) {
+    TData failure;
+    failure.integer = static_cast<std::int32_t>(errorKind_);
+    failure.text = kFailedResultText;
+    return failure;
+  }
+  if (resultKind_ == ResultKind::Integer) return TData::Int(ValueToInteger(TData::Real(lastResult_)));
+  return TData::Real(lastResult_);
+}
+
+void FormulaEvaluator::Calculate(TData& incoming) {
+  if (calculating_) return;
+  calculating_ = true;
+
+  // Fault flags that someone else left raised are put aside and given back at the end.
+  const bool foreignFaults = formula_fp::PendingFaults() != 0;
+  std::fexcept_t foreign{};
+  if (foreignFaults) {
+    std::fegetexceptflag(&foreign, static_cast<int>(formula_fp::kFaults));
+    formula_fp::ClearFaults();
+  }
+
+  incoming_ = incoming;
+  if (++stamp_ == 0) {  // the stamps wrapped: forget every entry explicitly
+    for (CachedArgument& entry : cache_) entry.stamp = 0;
+    stamp_ = 1;
+  }
+  if (position_ >= 0) lastResult_ = default_;
+  position_ = 1;
+  errorKind_ = FormulaError::None;
+
+  FormulaReader reader(*this);
+  double value = 0.0;
+  const bool ok = reader.Run(value);
+  if (!ok) formula_fp::ClearFaults();
+  if (foreignFaults) std::fesetexceptflag(&foreign, static_cast<int>(formula_fp::kFaults));
+  incoming_ = TData{};
+  calculating_ = false;
+
+  if (ok) {
+    lastResult_ = value;
+    position_ = -1;
+    result.Fire(resultKind_ == ResultKind::Integer ? TData::Int(ValueToInteger(TData::Real(value)))
+                                                   : TData::Real(value));
+    return;
+  }
+  errorKind_ = reader.kind();
+  position_ = reader.reportedPosition();
+  if (error.connected()) {
+    error.Fire(TData::Int(static_cast<std::int32_t>(errorKind_)));
+  } else if (reporter_ != nullptr && *reporter_) {
+    (*reporter_)(std::string(kFormulaMessageCaption), FormulaErrorMessage(errorKind_, position_));
+  }
+}
+
+}  // namespace gascalc
