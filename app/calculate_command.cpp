@@ -391,11 +391,11 @@ body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color
 h1 { font-size: 14pt; margin: 0 0 2mm 0; }
 h2 { font-size: 11pt; margin: 6mm 0 2mm 0; page-break-after: avoid; }
 p.meta { margin: 0 0 4mm 0; color: #333; }
-table { border-collapse: collapse; width: 100%; page-break-inside: avoid; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; page-break-inside: avoid; }
 td, th { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
 th { background: #e6e6e6; }
-td.value { text-align: right; white-space: nowrap; width: 22mm; font-weight: bold; }
-td.key { font-family: "Liberation Mono", monospace; width: 70mm; }
+td.value { text-align: right; white-space: nowrap; width: 34mm; font-weight: bold; }
+td.key { font-family: "Liberation Mono", monospace; font-size: 8.5pt; width: 80mm; overflow-wrap: anywhere; }
 .messages li { color: #a00000; }
 @media screen { body { max-width: 180mm; margin: 10mm auto; } }
 </style>
@@ -408,8 +408,9 @@ td.key { font-family: "Liberation Mono", monospace; width: 70mm; }
   const auto page = [&out](const std::string& title, const std::vector<Row>& rows) {
     out << "<h2>" << Escape(title) << "</h2>\n<table>\n";
     for (const Row& row : rows) {
+      // An empty field (a value never published) stays empty, as in the window.
       out << "<tr><td>" << Escape(row.caption) << "</td><td class=\"value\">" << Escape(row.value)
-          << " %</td></tr>\n";
+          << (row.value.empty() ? "" : " %") << "</td></tr>\n";
     }
     out << "</table>\n";
   };
