@@ -10,7 +10,7 @@ QString InstalledFamily(std::string_view family) {
 }
 
 int PixelSizeAt96Dpi(int pointSize) {
-  return (pointSize * 96 + 36) / 72;
+  return pointSize * 96 / 72;
 }
 
 QFont WidgetFont(const Font& font) {

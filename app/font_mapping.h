@@ -1,7 +1,7 @@
 // The one place where a declared font becomes a Qt font. The controls ask for the Windows
 // family "MS Sans Serif" (and the tooltips for "Tahoma"), which Linux does not have; they get
-// an installed family with similar metrics, sized in pixels as at 96 DPI so that every caption
-// fits the pixel rectangle it was laid out for.
+// an installed family with similar metrics, sized in whole pixels as at 96 DPI so that every
+// caption fits the pixel rectangle it was laid out for.
 #pragma once
 
 #include <QFont>
@@ -14,7 +14,9 @@ namespace gascalc::app {
 
 // The installed family that stands in for `family`; an unknown family is kept as it is.
 QString InstalledFamily(std::string_view family);
-// Pixel height of a font of `pointSize` points on a 96 DPI screen (points * 96 / 72, rounded).
+// Pixel size of a font of `pointSize` points on a 96 DPI screen: points * 96 / 72, rounded
+// down. The substitute's glyphs are a little wider than the raster face the captions were
+// measured with; the lower whole pixel keeps each caption inside its rectangle.
 int PixelSizeAt96Dpi(int pointSize);
 QFont WidgetFont(const Font& font);
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/font_mapping.h"
 #include "app/window_frame.h"
 
 namespace gascalc::app {
@@ -42,6 +43,7 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
       sheet_(sheet),
       text_(new QPlainTextEdit(this)) {
   setWindowTitle(QString::fromUtf8(sheet_.caption()));
+  setFont(WidgetFont(Font{}));  // a window does not take its owner's font
   if (owner != nullptr) setWindowIcon(owner->windowIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

@@ -1,10 +1,49 @@
-// GUI test entry: runs the GoogleTest suites inside a QApplication on the offscreen platform.
-#include <QApplication>
+// GUI test entry: runs the GoogleTest suites inside a QApplication on the offscreen platform,
+// with a watchdog that fails the running test on an unexpected modal box and closes it.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include "tests/app/modal_watchdog.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+int expectedBoxes = 0;
+
+}  // namespace
+
+ExpectModalBox::ExpectModalBox() {
+  ++expectedBoxes;
+}
+ExpectModalBox::~ExpectModalBox() {
+  --expectedBoxes;
+}
+
+void StartModalWatchdog() {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(200);
+  QObject::connect(timer, &QTimer::timeout, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || expectedBoxes > 0) return;
+    ADD_FAILURE() << "unexpected modal box \"" << modal->windowTitle().toStdString() << "\"";
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  });
+  timer->start();
+}
+
+}  // namespace gascalc::app::testing
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  gascalc::app::testing::StartModalWatchdog();
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,290 @@
+// The main window: its caption and fixed size, its own controls, the tab stacks, the menu,
+// the buttons and closing.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "app/help_window.h"
+#include "app/site_link_button.h"
+#include "sheets/pressure_sheet.h"
+#include "tests/app/window_fixture.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+QString Utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, shows_its_caption_at_its_place_with_a_fixed_size_and_no_maximize_button) {
+  EXPECT_EQ(window_.windowTitle(), Utf8("Расчет погрешностей узла учета газа. Версия 0.31"));
+  EXPECT_EQ(window_.pos(), QPoint(20, 105));
+  // The outer 609 x 754 less the fixed frame (3 on each side) and the caption bar (26).
+  EXPECT_EQ(window_.minimumSize(), QSize(603, 722));
+  EXPECT_EQ(window_.maximumSize(), QSize(603, 722));
+  EXPECT_EQ(window_.size(), QSize(603, 722));
+  EXPECT_TRUE(window_.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window_.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window_.palette().color(QPalette::Window), QColor(255, 255, 255));
+}
+
+TEST_F(MainWindowTest, leaves_room_below_the_menu_for_every_control) {
+  const QRect client = window_.clientArea().rect();
+  EXPECT_GE(client.width(), 595);   // the tab controls end at 5 + 590
+  EXPECT_GE(client.height(), 693);  // the result tabs end at 413 + 280
+}
+
+struct OwnControl {
+  const char* name;
+  const char* text;  // null for controls without a caption
+  QRect rect;
+};
+
+TEST_F(MainWindowTest, places_each_of_its_own_controls_with_its_text) {
+  const OwnControl controls[] = {
+      {"InputTabs", nullptr, QRect(5, 130, 590, 215)},
+      {"CalculateButton", "Расчет", QRect(6, 350, 165, 35)},
+      {"PrintReportButton", "Печать отчета", QRect(182, 349, 190, 35)},
+      {"SiteLinkButton", "Тевора", QRect(379, 348, 215, 35)},
+      {"ReportProgressBar", nullptr, QRect(5, 390, 590, 15)},
+      {"ResultTabs", nullptr, QRect(5, 413, 590, 280)},
+  };
+  for (const OwnControl& control : controls) {
+    SCOPED_TRACE(control.name);
+    auto* widget =
+        window_.clientArea().findChild<QWidget*>(control.name, Qt::FindDirectChildrenOnly);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), control.rect);
+    EXPECT_TRUE(widget->isVisible());
+    if (control.text != nullptr) {
+      auto* button = qobject_cast<QAbstractButton*>(widget);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->text(), Utf8(control.text));
+    }
+  }
+}
+
+TEST_F(MainWindowTest, draws_the_buttons_in_their_fonts_and_colours) {
+  // Whole pixels at 96 DPI, rounded down: 12 points are 16 pixels, 8 points 10.
+  EXPECT_TRUE(window_.calculateButton().font().bold());
+  EXPECT_EQ(window_.calculateButton().font().pixelSize(), 16);
+  EXPECT_TRUE(window_.calculateButton().isFlat());
+  EXPECT_EQ(window_.calculateButton().palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+  EXPECT_TRUE(window_.printReportButton().font().bold());
+  EXPECT_EQ(window_.printReportButton().font().pixelSize(), 16);
+  EXPECT_FALSE(window_.printReportButton().isFlat());
+  EXPECT_TRUE(window_.siteLinkButton().font().bold());
+  EXPECT_EQ(window_.siteLinkButton().font().pixelSize(), 10);
+  EXPECT_EQ(window_.siteLinkButton().toolTip(), Utf8("Нажав на кнопку вы попадете на наш сайт"));
+}
+
+TEST_F(MainWindowTest, names_the_tabs_and_selects_the_first_of_each) {
+  const std::vector<QString> inputCaptions = {Utf8("Давление газа"), Utf8("Температура газа"),
+                                              Utf8("Расход газа"),
+                                              Utf8("Характеристики измеряемой среды")};
+  const std::vector<QString> resultCaptions = {Utf8("   Расчет относительной погрешности"),
+                                               Utf8("   Расчет предела погрешности")};
+  ASSERT_EQ(window_.inputTabs().count(), 4);
+  ASSERT_EQ(window_.resultTabs().count(), 2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(window_.inputTabs().tabText(i), inputCaptions[i]);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(window_.resultTabs().tabText(i), resultCaptions[i]);
+  EXPECT_EQ(window_.inputTabs().currentIndex(), 0);
+  EXPECT_EQ(window_.resultTabs().currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, shows_every_tab_caption_whole) {
+  for (TabControl* tabs : {&window_.inputTabs(), &window_.resultTabs()}) {
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+      SCOPED_TRACE(bar->tabText(i).toStdString());
+      EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+      EXPECT_LE(bar->tabRect(i).right(), bar->width());
+    }
+  }
+}
+
+TEST_F(MainWindowTest, starts_with_the_pressure_and_relative_error_sheets_on_top) {
+  EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("давление"));
+  EXPECT_EQ(TopSheetAt(kResultStackRect), Utf8("Относительная погрешность"));
+}
+
+TEST_F(MainWindowTest, creates_its_own_controls_first_and_the_sheet_boxes_above_them) {
+  const std::vector<QWidget*> children = ClientChildren();
+  const char* ownOrder[] = {"ResultTabs",        "InputTabs",      "CalculateButton",
+                            "PrintReportButton", "SiteLinkButton", "ReportProgressBar"};
+  ASSERT_GE(children.size(), std::size(ownOrder));
+  for (std::size_t i = 0; i < std::size(ownOrder); ++i) {
+    EXPECT_EQ(children[i]->objectName(), QString::fromLatin1(ownOrder[i]));
+  }
+  // Above them every sheet box, in the root's stacking order.
+  const auto& boxes = root_.stacking().order();
+  ASSERT_EQ(children.size(), std::size(ownOrder) + boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(children[std::size(ownOrder) + i], window_.WidgetOf(*boxes[i]));
+    EXPECT_TRUE(children[std::size(ownOrder) + i]->isVisible());
+  }
+}
+
+struct TabCase {
+  int tab;
+  const char* sheet;
+};
+
+TEST_F(MainWindowTest, brings_the_sheet_of_each_input_tab_to_the_top) {
+  const TabCase cases[] = {{1, "температура"},
+                           {2, "расход"},
+                           {3, "Рабочие параметра газа"},
+                           {0, "давление"},
+                           {2, "расход"}};
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ClickTab(window_.inputTabs(), c.tab);
+    EXPECT_EQ(window_.inputTabs().currentIndex(), c.tab);
+    QWidget* top = ClientChildren().back();
+    auto* box = qobject_cast<SheetGroupBox*>(top);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), Utf8(c.sheet));
+    EXPECT_EQ(box->geometry(), kInputStackRect);  // raised, not moved or resized
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(TopSheetAt(kResultStackRect), Utf8("Относительная погрешность"));
+  }
+}
+
+TEST_F(MainWindowTest, brings_the_sheet_of_each_result_tab_to_the_top) {
+  const TabCase cases[] = {
+      {1, "Предел погрешности"}, {0, "Относительная погрешность"}, {1, "Предел погрешности"}};
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ClickTab(window_.resultTabs(), c.tab);
+    auto* box = qobject_cast<SheetGroupBox*>(ClientChildren().back());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), Utf8(c.sheet));
+    EXPECT_EQ(box->geometry(), kResultStackRect);
+    EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("давление"));
+  }
+}
+
+TEST_F(MainWindowTest, reports_nothing_for_a_tab_selected_by_the_program_or_clicked_again) {
+  QSignalSpy inputSpy(&window_.inputTabs(), &TabControl::userSelected);
+  QSignalSpy resultSpy(&window_.resultTabs(), &TabControl::userSelected);
+
+  window_.inputTabs().setCurrentIndex(2);
+  window_.resultTabs().setCurrentIndex(1);
+  EXPECT_EQ(inputSpy.count(), 0);
+  EXPECT_EQ(resultSpy.count(), 0);
+  EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("давление"));
+  EXPECT_EQ(TopSheetAt(kResultStackRect), Utf8("Относительная погрешность"));
+
+  ClickTab(window_.inputTabs(), 2);  // already selected
+  ClickTab(window_.resultTabs(), 1);
+  EXPECT_EQ(inputSpy.count(), 0);
+  EXPECT_EQ(resultSpy.count(), 0);
+  EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("давление"));
+
+  ClickTab(window_.inputTabs(), 3);
+  ASSERT_EQ(inputSpy.count(), 1);
+  EXPECT_EQ(inputSpy.at(0).at(0).toInt(), 3);
+}
+
+TEST_F(MainWindowTest, selects_a_tab_from_the_keyboard_as_the_user) {
+  window_.inputTabs().tabBar()->setFocus();
+  QTest::keyClick(window_.inputTabs().tabBar(), Qt::Key_Right);
+  EXPECT_EQ(window_.inputTabs().currentIndex(), 1);
+  EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("температура"));
+}
+
+TEST_F(MainWindowTest, numbers_the_menu_items_depth_first) {
+  const char* texts[] = {"Файл", "Загрузить", "Сохранить", "О программе",
+                         "Лицензионное соглашение"};
+  const auto& items = window_.menuItems();
+  ASSERT_EQ(items.size(), std::size(texts));
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->text(), Utf8(texts[i]));
+  ASSERT_NE(items[0]->menu(), nullptr);
+  const QList<QAction*> fileItems = items[0]->menu()->actions();
+  EXPECT_EQ(fileItems, (QList<QAction*>{items[1], items[2]}));
+  const QList<QAction*> bar = window_.menuBar()->actions();
+  EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4]}));
+}
+
+struct MenuCase {
+  int item;
+  bool aboutShown;
+  bool agreementShown;
+};
+
+TEST_F(MainWindowTest, shows_the_about_and_agreement_windows_from_items_three_and_four_only) {
+  const MenuCase cases[] = {
+      {0, false, false}, {1, false, false}, {2, false, false}, {3, true, false}, {4, false, true}};
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    window_.menuItems()[static_cast<std::size_t>(c.item)]->trigger();
+    EXPECT_EQ(window_.aboutWindow().isVisible(), c.aboutShown);
+    EXPECT_EQ(root_.aboutWindow().visible(), c.aboutShown);
+    EXPECT_EQ(window_.agreementWindow().isVisible(), c.agreementShown);
+    EXPECT_EQ(root_.agreementWindow().visible(), c.agreementShown);
+    window_.aboutWindow().close();
+    window_.agreementWindow().close();
+  }
+}
+
+TEST_F(MainWindowTest, keeps_the_print_button_disabled_and_the_progress_bar_empty) {
+  QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
+  QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
+  QTest::mouseClick(&window_.siteLinkButton(), Qt::LeftButton);
+  for (int tab : {1, 2, 3, 0}) ClickTab(window_.inputTabs(), tab);
+  for (int tab : {1, 0}) ClickTab(window_.resultTabs(), tab);
+  for (QAction* item : window_.menuItems()) item->trigger();
+  window_.aboutWindow().close();
+  window_.agreementWindow().close();
+
+  EXPECT_FALSE(window_.printReportButton().isEnabled());
+  const QProgressBar& bar = window_.reportProgressBar();
+  EXPECT_EQ(bar.value(), bar.minimum());
+  EXPECT_FALSE(bar.isTextVisible());
+}
+
+TEST_F(MainWindowTest, opens_the_maker_site_when_the_link_button_is_clicked) {
+  QTest::mouseClick(&window_.siteLinkButton(), Qt::LeftButton);
+  EXPECT_EQ(openedUrls_, std::vector<std::string>{kMakerSiteAddress});
+}
+
+TEST_F(MainWindowTest, runs_the_calculation_when_calculate_is_clicked) {
+  FieldEdit* pressureChannel = WidgetOfField(root_.pressure().channelResult());
+  ASSERT_NE(pressureChannel, nullptr);
+  EXPECT_EQ(pressureChannel->text(), QStringLiteral("0"));
+  QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_NE(root_.pressure().channelResult().text(), "0");
+  EXPECT_EQ(pressureChannel->text(),
+            QString::fromStdString(root_.pressure().channelResult().text()));
+}
+
+TEST_F(MainWindowTest, closing_hides_the_help_windows_first_and_stops_dispatch) {
+  window_.menuItems()[3]->trigger();
+  window_.menuItems()[4]->trigger();
+  ASSERT_TRUE(window_.aboutWindow().isVisible());
+  ASSERT_TRUE(window_.agreementWindow().isVisible());
+  bool helpHiddenWhenMainHides = false;
+  root_.aboutWindow().onHide = [&, previous = root_.aboutWindow().onHide] {
+    previous();
+    helpHiddenWhenMainHides = window_.isVisible();  // the main window is still up
+  };
+
+  EXPECT_TRUE(window_.close());
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_FALSE(window_.aboutWindow().isVisible());
+  EXPECT_FALSE(window_.agreementWindow().isVisible());
+  EXPECT_TRUE(helpHiddenWhenMainHides);
+  EXPECT_FALSE(root_.running());
+  // With dispatch off the menu shows nothing any more.
+  window_.menuItems()[3]->trigger();
+  EXPECT_FALSE(window_.aboutWindow().isVisible());
+}
+
+}  // namespace
+}  // namespace gascalc::app::testing

@@ -1,0 +1,78 @@
+// A schema root with its main window shown and running, as the program starts it, except that
+// formula failures and site openings are recorded instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/field_edit.h"
+#include "app/main_window.h"
+#include "app/sheet_group_box.h"
+#include "app/tab_control.h"
+#include "sheets/schema_root.h"
+
+namespace gascalc::app::testing {
+
+inline const QRect kInputStackRect(10, 159, 575, 180);
+inline const QRect kResultStackRect(12, 447, 575, 232);
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    root_.SetReporter([this](const std::string& caption, const std::string& text) {
+      reports_.push_back(caption + ": " + text);
+    });
+    window_.siteLauncher().SetOpener([this](const QUrl& url) {
+      openedUrls_.push_back(url.toString().toStdString());
+      return true;
+    });
+    window_.show();
+    root_.Start();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+  ~WindowTest() override { window_.close(); }
+
+  // The widgets lying directly in the client area, bottom first.
+  std::vector<QWidget*> ClientChildren() const {
+    std::vector<QWidget*> widgets;
+    for (QObject* child : window_.clientArea().children()) {
+      if (auto* widget = qobject_cast<QWidget*>(child)) widgets.push_back(widget);
+    }
+    return widgets;
+  }
+
+  // The caption of the topmost sheet box lying at `rect`, or "" when none does.
+  QString TopSheetAt(const QRect& rect) const {
+    QString caption;
+    for (QWidget* widget : ClientChildren()) {
+      auto* box = qobject_cast<SheetGroupBox*>(widget);
+      if (box != nullptr && box->geometry() == rect) caption = box->title();
+    }
+    return caption;
+  }
+
+  static void ClickTab(TabControl& tabs, int index) {
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+  }
+
+  // The field widget showing `field`.
+  FieldEdit* WidgetOfField(const EditField& field) const {
+    for (FieldEdit* edit : window_.clientArea().findChildren<FieldEdit*>()) {
+      if (&edit->model() == &field) return edit;
+    }
+    return nullptr;
+  }
+
+  std::vector<std::string> reports_;
+  std::vector<std::string> openedUrls_;
+  SchemaRoot root_;
+  MainWindow window_{root_};
+};
+
+}  // namespace gascalc::app::testing
