@@ -19,6 +19,12 @@
 #include "app/window_frame.h"
 #include "sheets/schema_root.h"
 
+// The resources live in the app library; a static library's resources must be registered
+// by name before first use (the macro works only outside a namespace).
+static void RegisterResources() {
+  Q_INIT_RESOURCE(resources);
+}
+
 namespace gascalc::app {
 namespace {
 
@@ -63,6 +69,7 @@ MainWindow::MainWindow(SchemaRoot& root)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       root_(root) {
+  RegisterResources();
   setWindowTitle(Utf8(kMainWindowCaption));
   setWindowIcon(ResourceIcon(":/ICON0"));
   setFont(WidgetFont(Font{}));
@@ -151,39 +158,31 @@ void MainWindow::BuildMenu() {
   bar->setFont(WidgetFont(Font{kDefaultFontFamily, 8, true}));
   bar->setAutoFillBackground(true);
 
-  const std::vector<MenuItem> items = ParseMenuText(kMainMenuText);
   menuItems_.clear();
   bool imageGiven = false;
-  // Items are kept by their index; an item with a submenu only opens it.
+  // Depth first, as the items are numbered: the first item with text gets the one image.
   std::function<void(const MenuItem&, QWidget*)> add = [&](const MenuItem& item, QWidget* into) {
     const QString text = QString::fromUtf8(item.text);
-    QAction* action = nullptr;
-    if (!item.submenu.empty()) {
-      auto* submenu = new QMenu(text, into);
-      submenu->setPalette(MenuPalette(submenu->palette()));
-      action = submenu->menuAction();
-      into->addAction(action);
-      if (menuItems_.size() <= static_cast<std::size_t>(item.index)) {
-        menuItems_.resize(static_cast<std::size_t>(item.index) + 1);
-      }
-      menuItems_[static_cast<std::size_t>(item.index)] = action;
-      for (const MenuItem& child : item.submenu) add(child, submenu);
-    } else {
-      action = new QAction(text, into);
-      into->addAction(action);
-      const int index = item.index;
-      connect(action, &QAction::triggered, this, [this, index] { root_.ChooseMenuItem(index); });
-      if (menuItems_.size() <= static_cast<std::size_t>(index)) {
-        menuItems_.resize(static_cast<std::size_t>(index) + 1);
-      }
-      menuItems_[static_cast<std::size_t>(index)] = action;
-    }
+    QMenu* submenu = item.submenu.empty() ? nullptr : new QMenu(text, into);
+    QAction* action = submenu != nullptr ? submenu->menuAction() : new QAction(text, into);
+    into->addAction(action);
+    const auto slot = static_cast<std::size_t>(item.index);
+    if (menuItems_.size() <= slot) menuItems_.resize(slot + 1);
+    menuItems_[slot] = action;
     if (!imageGiven && !item.text.empty()) {
       action->setIcon(MenuImage());
       imageGiven = true;
     }
+    if (submenu == nullptr) {
+      const int index = item.index;
+      connect(action, &QAction::triggered, this, [this, index] { root_.ChooseMenuItem(index); });
+      return;
+    }
+    // An item with a submenu only opens it.
+    submenu->setPalette(MenuPalette(submenu->palette()));
+    for (const MenuItem& child : item.submenu) add(child, submenu);
   };
-  for (const MenuItem& item : items) add(item, bar);
+  for (const MenuItem& item : ParseMenuText(kMainMenuText)) add(item, bar);
 }
 
 void MainWindow::RealizeSheets() {

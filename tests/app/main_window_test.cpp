@@ -211,6 +211,15 @@ TEST_F(MainWindowTest, numbers_the_menu_items_depth_first) {
   EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4]}));
 }
 
+TEST_F(MainWindowTest, gives_the_menu_image_to_file_only_at_16_by_16) {
+  const auto& items = window_.menuItems();
+  ASSERT_FALSE(items.empty());
+  ASSERT_FALSE(items[0]->icon().isNull());
+  EXPECT_EQ(items[0]->icon().availableSizes(), QList<QSize>{QSize(16, 16)});
+  for (std::size_t i = 1; i < items.size(); ++i) EXPECT_TRUE(items[i]->icon().isNull());
+  EXPECT_FALSE(window_.windowIcon().isNull());
+}
+
 struct MenuCase {
   int item;
   bool aboutShown;
