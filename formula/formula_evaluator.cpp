@@ -9,6 +9,12 @@
 #include "formula/formula_fp.h"
 #include "values/conversions.h"
 
+#if defined(__GNUC__) || defined(__clang__)
+#define GASCALC_INLINE __attribute__((always_inline)) inline
+#else
+#define GASCALC_INLINE inline
+#endif
+
 namespace gascalc {
 
 std::string FormulaErrorMessage(FormulaError kind, int position) {
@@ -193,17 +199,37 @@ constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kE80 = std::numbers::e_v<long double>;  // the 80-bit value nearest to e
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
 
-long double Log2(long double x) { return std::log2(x); }
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// The x87 instructions themselves: they raise their faults in the x87 status word (log2 of 0
+// divides by zero, of a negative number is invalid, a scale beyond the range overflows).
+inline long double Log2(long double x) {
+  long double result;
+  __asm__("fyl2x" : "=t"(result) : "0"(x), "u"(1.0L) : "st(1)");
+  return result;
+}
+// 2^t: the exponent split into its nearest integer n and the remainder r, |r| <= 1/2;
+// 2^r from f2xm1, then scaled by 2^n.
+inline long double Exp2(long double t) {
+  long double n;
+  __asm__("frndint" : "=t"(n) : "0"(t));
+  long double fraction;
+  __asm__("f2xm1" : "=t"(fraction) : "0"(t - n));
+  long double result;
+  __asm__("fscale" : "=t"(result) : "0"(fraction + 1.0L), "u"(n));
+  return result;
+}
+#else
+inline long double Log2(long double x) { return std::log2(x); }
+inline long double Exp2(long double t) { return std::exp2(t); }
+#endif
+
+const long double kLog2OfE = Log2(kE80);
+const long double kLog2Of10 = Log2(10.0L);
+
 // ln x = log2 x / log2 e, with e the 80-bit value nearest to it.
-long double Ln(long double x) {
-  static const long double log2OfE = std::log2(kE80);
-  return std::log2(x) / log2OfE;
-}
-// e^x as 2^(x log2 e); exp2 splits the exponent into its nearest integer and the remainder.
-long double Exp(long double x) {
-  static const long double log2OfE = std::log2(kE80);
-  return std::exp2(x * log2OfE);
-}
+inline long double Ln(long double x) { return Log2(x) / kLog2OfE; }
+// e^x = 2^(x log2 e).
+inline long double Exp(long double x) { return Exp2(x * kLog2OfE); }
 
 // Round half to even to a 64-bit integer; false when the value lies outside that range (the
 // conversion is then an invalid operation).
@@ -211,6 +237,20 @@ bool RoundToInt64(long double value, std::int64_t& out) {
   const long double rounded = RoundHalfEven(value);
   if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) return false;
   out = static_cast<std::int64_t>(rounded);
+  return true;
+}
+// The same for a double, without library calls: the conversion truncates, the remainder is
+// exact, and it decides the rounding.
+bool RoundToInt64(double value, std::int64_t& out) {
+  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return false;
+  std::int64_t n = static_cast<std::int64_t>(value);
+  const double remainder = value - static_cast<double>(n);
+  if (remainder > 0.5 || (remainder == 0.5 && (n & 1) != 0)) {
+    ++n;
+  } else if (remainder < -0.5 || (remainder == -0.5 && (n & 1) != 0)) {
+    --n;
+  }
+  out = n;
   return true;
 }
 bool TruncToInt64(long double value, std::int64_t& out) {
@@ -247,23 +287,32 @@ const DataInput kUnconnected{};
 // The reader of one calculation: scanner state, the current token and the failure, if any.
 class FormulaReader {
  public:
-  explicit FormulaReader(FormulaEvaluator& element)
+  // `precise`: test the fault flags after every operation. `replay`: take the values of
+  // %k(x) and %k[i] from the ones this calculation already pulled.
+  FormulaReader(FormulaEvaluator& element, bool precise, bool replay)
       : element_(element),
+        precise_(precise),
+        replay_(replay),
         text_(element.formula_.data()),
         pos_(text_),
         argumentCount_(static_cast<int>(element.arguments_.size())),
         angleFactor_(element.angleUnit_ == AngleUnit::Degrees ? kPi / 180.0L : 1.0L) {}
 
-  // Reads the whole formula; false on failure (kind() and reportedPosition() tell which).
+  // Reads the whole formula; false on failure (kind() and reportedPosition() tell which, or
+  // needsPreciseReading() asks for a second reading).
   bool Run(double& value) {
     Next();
     const double result = Comparison();
     if (!failed_ && token_.kind != Tok::End) SyntaxError();
+    if (!failed_ && !precise_ && AllFaultsAfter(result) != 0) Fail(FormulaError::Calculation);
     if (!failed_ && !std::isfinite(result)) CalculationError();
     value = result;
     return !failed_;
   }
 
+  // A deferred reading met a fault flag: its outcome stands for nothing, and a precise
+  // reading has to find where the first fault happened.
+  bool needsPreciseReading() const { return deferredFault_; }
   FormulaError kind() const { return kind_; }
   int reportedPosition() const { return reported_; }
 
@@ -272,6 +321,9 @@ class FormulaReader {
 
   void Fail(FormulaError kind) {
     if (failed_) return;
+    // Reading on after an unnoticed fault, a deferred reading can fail anywhere later (or at
+    // the end); the precise reading decides.
+    if (!precise_ && formula_fp::PendingFaults() != 0) deferredFault_ = true;
     failed_ = true;
     kind_ = kind;
     // The position counter (1-based index of the next unread character) less one: the number
@@ -286,14 +338,22 @@ class FormulaReader {
   // The result of an x87-only operation, stored to double; a fault fails the calculation.
   double Checked87(long double exact) {
     const double stored = static_cast<double>(exact);
-    if (X87FaultsAfter(stored) != 0) CalculationError();
+    if (precise_ && X87FaultsAfter(stored) != 0) CalculationError();
     return stored;
   }
   // The same after library functions, which may fault in either unit.
   double CheckedAll(long double exact) {
     const double stored = static_cast<double>(exact);
-    if (AllFaultsAfter(stored) != 0) CalculationError();
+    if (precise_ && AllFaultsAfter(stored) != 0) CalculationError();
     return stored;
+  }
+  // Before anything that pulls a source or converts text: a deferred reading stops at an
+  // unnoticed fault, so that no source is pulled after the point where the calculation
+  // failed and no conversion is blamed for an earlier fault.
+  bool FaultPending() {
+    if (precise_ || formula_fp::PendingFaults() == 0) return false;
+    Fail(FormulaError::Calculation);
+    return true;
   }
   // A number that enters the calculation from outside the arithmetic (a literal, an argument,
   // %0): one that is not finite cannot be computed with.
@@ -304,8 +364,11 @@ class FormulaReader {
   // The same for a number just converted from text or from a value: the conversion runs
   // inside the calculation, so a fault in it (an exponent beyond the extended range) counts.
   double AdmitConverted(double value) {
-    if (AllFaultsAfter(value) != 0 || !std::isfinite(value)) CalculationError();
-    return value;
+    if (AllFaultsAfter(value) != 0) {
+      formula_fp::ClearFaults();  // the conversion's own fault, not an earlier one
+      CalculationError();
+    }
+    return Admit(value);
   }
 
   // ------------------------------------------------------------------------------ scanner
@@ -482,7 +545,7 @@ class FormulaReader {
   }
 
   // Level 2: sum and difference.
-  double Additive() {
+  GASCALC_INLINE double Additive() {
     double a = Multiplicative();
     for (;;) {
       const Tok op = token_.kind;
@@ -497,7 +560,7 @@ class FormulaReader {
   }
 
   // Level 3: product, quotient, div, mod.
-  double Multiplicative() {
+  GASCALC_INLINE double Multiplicative() {
     double a = Power();
     for (;;) {
       const Tok op = token_.kind;
@@ -538,7 +601,7 @@ class FormulaReader {
   }
 
   // Level 4: power, left to right.
-  double Power() {
+  GASCALC_INLINE double Power() {
     double a = Sign();
     while (token_.kind == Tok::Caret) {
       Next();
@@ -570,11 +633,11 @@ class FormulaReader {
       return Checked87(result);
     }
     if (a == 0.0 && b > 0.0) return 0.0;
-    return CheckedAll(Exp(static_cast<long double>(b) * Ln(a)));
+    return Checked87(Exp(static_cast<long double>(b) * Ln(a)));
   }
 
   // Level 5: at most one sign, applied to the whole of level 6.
-  double Sign() {
+  GASCALC_INLINE double Sign() {
     const Tok op = token_.kind;
     if (op == Tok::Plus || op == Tok::Minus) {
       Next();
@@ -585,7 +648,7 @@ class FormulaReader {
   }
 
   // Level 6: and, or, xor of primaries; 1 or 0.
-  double Logical() {
+  GASCALC_INLINE double Logical() {
     double a = Primary();
     while (token_.kind == Tok::Identifier &&
            (token_.name == Name::And || token_.name == Name::Or || token_.name == Name::Xor)) {
@@ -615,6 +678,7 @@ class FormulaReader {
       }
       case Tok::Integer:
       case Tok::Real: {
+        if (FaultPending()) return 0.0;
         const double v = AdmitConverted(NumberValue());
         Next();
         return v;
@@ -691,24 +755,38 @@ class FormulaReader {
   double PlainArgument(int k) {
     FormulaEvaluator::CachedArgument& entry = element_.cache_[static_cast<std::size_t>(k - 1)];
     if (entry.stamp == element_.stamp_) return entry.value;
+    if (FaultPending()) return 0.0;
     const DataInput& input = Input(k);
-    TData pulled;
+    double value = 0.0;
     if (input.connected()) {
-      pulled = input.Pull();
+      const TData pulled = input.Pull();
       SettleAfterPull();
-      if (pulled.IsBreak()) pulled = InputAsValue(element_.incoming_, kUnconnected);
+      value = pulled.IsBreak() ? ArgumentValue(InputAsValue(element_.incoming_, kUnconnected))
+                               : ArgumentValue(pulled);
     } else {
-      pulled = InputAsValue(element_.incoming_, input);
+      value = ArgumentValue(InputAsValue(element_.incoming_, input));
     }
-    if (pulled.IsNull() && pulled.text == kFailedResultText) {
-      // The result record of a formula element that failed: fail the same way.
-      Fail(pulled.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation);
-      return 0.0;
-    }
-    const double value = AdmitConverted(ValueToReal(pulled));
     entry.value = value;
     entry.stamp = element_.stamp_;
     return value;
+  }
+
+  // The number of an argument's value: a failed formula element's record fails this
+  // calculation the same way; text is read by TextToReal, which may fault.
+  double ArgumentValue(const TData& v) {
+    switch (v.kind) {
+      case Kind::Real:
+        return Admit(v.real);
+      case Kind::Integer:
+        return v.integer;
+      case Kind::Null:
+        if (v.text == kFailedResultText) {
+          Fail(v.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation);
+        }
+        return 0.0;
+      default:
+        return AdmitConverted(ValueToReal(v));
+    }
   }
 
   // %k(a): Xk pulled with a Real a preset; not cached.
@@ -716,19 +794,32 @@ class FormulaReader {
     Next();
     const double a = Comparison();
     if (!Expect(Tok::RParen)) return 0.0;
-    const DataInput& input = Input(k);
-    TData answer = TData::Break();  // what an unconnected input answers
-    if (input.connected()) {
-      answer = input.Pull(TData::Real(a));
-      SettleAfterPull();
+    double value = 0.0;
+    if (!Replayed(value)) {
+      if (FaultPending()) return 0.0;
+      const DataInput& input = Input(k);
+      TData answer = TData::Break();  // what an unconnected input answers
+      if (input.connected()) {
+        answer = input.Pull(TData::Real(a));
+        SettleAfterPull();
+      }
+      if (answer.IsNull()) {
+        CalculationError();
+        return 0.0;
+      }
+      value = AdmitConverted(ValueToReal(answer));
+      if (failed_) return 0.0;
+      element_.suffixValues_.push_back(value);
     }
-    if (answer.IsNull()) {
-      CalculationError();
-      return 0.0;
-    }
-    const double value = AdmitConverted(ValueToReal(answer));
     Next();
     return value;
+  }
+
+  // A second reading takes the values the first one pulled, in the same order.
+  bool Replayed(double& value) {
+    if (!replay_ || replayAt_ >= element_.suffixValues_.size()) return false;
+    value = element_.suffixValues_[replayAt_++];
+    return true;
   }
 
   // %k[i] from an Array source, %k[i, j] from a Matrix source.
@@ -743,6 +834,17 @@ class FormulaReader {
       j = Comparison();
     }
     if (!Expect(Tok::RBracket)) return 0.0;
+    double value = 0.0;
+    if (!Replayed(value)) {
+      if (FaultPending()) return 0.0;
+      if (!PullIndexed(k, matrix, i, j, value)) return 0.0;
+      element_.suffixValues_.push_back(value);
+    }
+    Next();
+    return value;
+  }
+
+  bool PullIndexed(int k, bool matrix, double i, double j, double& value) {
     const DataInput& input = Input(k);
     TData source = TData::Break();
     if (input.connected()) {
@@ -756,29 +858,28 @@ class FormulaReader {
       if (source.kind != Kind::Matrix || !source.source || !RoundToInt64(i, row) ||
           !RoundToInt64(j, column)) {
         CalculationError();
-        return 0.0;
+        return false;
       }
       element = source.source->MatrixElement(row, column);
       SettleAfterPull();
       if (element.IsNull()) {
         CalculationError();
-        return 0.0;
+        return false;
       }
     } else {
       if (source.kind != Kind::Array || !source.source) {
         CalculationError();
-        return 0.0;
+        return false;
       }
       const bool found = source.source->ArrayElement(i, element);
       SettleAfterPull();
       if (!found) {
         CalculationError();
-        return 0.0;
+        return false;
       }
     }
-    const double value = AdmitConverted(ValueToReal(element));
-    Next();
-    return value;
+    value = AdmitConverted(ValueToReal(element));
+    return !failed_;
   }
 
   // ------------------------------------------------------------------------------ functions
@@ -875,10 +976,8 @@ class FormulaReader {
       case Name::Log:
         // log(b, x): the base comes first.
         return CheckedAll(Log2(y) / Log2(x));
-      case Name::Lg: {
-        static const long double log2Of10 = Log2(10.0L);
-        return CheckedAll(Log2(x) / log2Of10);
-      }
+      case Name::Lg:
+        return CheckedAll(Log2(x) / kLog2Of10);
       case Name::Ln:
         return CheckedAll(Ln(x));
       case Name::Exp:
@@ -895,7 +994,7 @@ class FormulaReader {
       case Name::Trunc: {
         // A multiple of d: the quotient in 80-bit precision, then to a 64-bit integer.
         const long double q = x / y;
-        if (X87FaultsAfter(q) != 0) {
+        if (precise_ && X87FaultsAfter(q) != 0) {
           CalculationError();
           return 0.0;
         }
@@ -920,6 +1019,10 @@ class FormulaReader {
   }
 
   FormulaEvaluator& element_;
+  const bool precise_;
+  const bool replay_;
+  std::size_t replayAt_ = 0;
+  bool deferredFault_ = false;
   const char* const text_;
   const char* pos_;  // the next unread character
   Token token_;
@@ -976,9 +1079,23 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   position_ = 1;
   errorKind_ = FormulaError::None;
 
-  FormulaReader reader(*this);
+  suffixValues_.clear();
+  const bool precise = faultChecks_ == FaultChecks::EachOperation;
+  FormulaReader reader(*this, precise, false);
   double value = 0.0;
-  const bool ok = reader.Run(value);
+  bool ok = reader.Run(value);
+  FormulaError kind = reader.kind();
+  int reported = reader.reportedPosition();
+  if (reader.needsPreciseReading()) {
+    // The same calculation once more, testing after every operation: the arguments come
+    // from the cache and the suffix values from the first reading, so nothing is pulled
+    // twice, and the first fault is found where it happened.
+    formula_fp::ClearFaults();
+    FormulaReader second(*this, true, true);
+    ok = second.Run(value);
+    kind = second.kind();
+    reported = second.reportedPosition();
+  }
   if (!ok) formula_fp::ClearFaults();
   if (foreignFaults) std::fesetexceptflag(&foreign, static_cast<int>(formula_fp::kFaults));
   incoming_ = TData{};
@@ -991,8 +1108,8 @@ void FormulaEvaluator::Calculate(TData& incoming) {
                                                    : TData::Real(value));
     return;
   }
-  errorKind_ = reader.kind();
-  position_ = reader.reportedPosition();
+  errorKind_ = kind;
+  position_ = reported;
   if (error.connected()) {
     error.Fire(TData::Int(static_cast<std::int32_t>(errorKind_)));
   } else if (reporter_ != nullptr && *reporter_) {

@@ -9,8 +9,8 @@
 //               reads; arguments are pulled when first reached and cached for the calculation;
 //   faults      every operation runs in 80-bit extended precision and its result is stored to
 //               double; the floating-point status flags (invalid, division by zero, overflow)
-//               are tested right after it, so a fault is reported at the position the scanner
-//               has reached when that operation completes (formula_fp.h);
+//               tell a fault, which is reported at the position the scanner has reached when
+//               that operation completes (formula_fp.h, FaultChecks);
 //   element     success stores %0 and fires result; failure stores the kind and position and
 //               fires error, or shows the message through the reporter.
 #pragma once
@@ -29,6 +29,12 @@ namespace gascalc {
 enum class AngleUnit { Radians, Degrees };
 enum class ResultKind { Real, Integer };
 enum class FormulaError { None = -1, Syntax = 0, Calculation = 1 };
+// When the floating-point fault flags are tested. Deferred (the default): before every
+// argument pull and once at the end; a calculation that faulted is then read once more,
+// testing after every operation and reusing the argument values it already pulled, to find
+// the position of the first fault. EachOperation: after every operation from the start.
+// Both give the same results, error kinds and positions; Deferred is faster.
+enum class FaultChecks { Deferred, EachOperation };
 
 // Shows a failure to the user: the window's modal box, a test's recorder, standard error.
 using MessageReporter = std::function<void(const std::string& caption, const std::string& text)>;
@@ -50,6 +56,7 @@ class FormulaEvaluator {
   void SetResultKind(ResultKind kind) { resultKind_ = kind; }
   void SetDefault(double value);
   void SetAngleUnit(AngleUnit unit) { angleUnit_ = unit; }
+  void SetFaultChecks(FaultChecks checks) { faultChecks_ = checks; }
   // Used when the error output is not connected; may be null (the failure is then silent).
   void SetReporter(const MessageReporter* reporter) { reporter_ = reporter; }
 
@@ -81,6 +88,7 @@ class FormulaEvaluator {
   ResultKind resultKind_ = ResultKind::Real;
   double default_ = 0.0;
   AngleUnit angleUnit_ = AngleUnit::Radians;
+  FaultChecks faultChecks_ = FaultChecks::Deferred;
   const MessageReporter* reporter_ = nullptr;
 
   double lastResult_ = 0.0;
@@ -95,6 +103,9 @@ class FormulaEvaluator {
   };
   std::vector<CachedArgument> cache_;
   std::uint32_t stamp_ = 0;
+  // Values of %k(x) and %k[i] pulled in this calculation, in order: the second reading of a
+  // faulted calculation takes them from here instead of pulling again.
+  std::vector<double> suffixValues_;
   bool calculating_ = false;  // a source that fires this element again meanwhile is ignored
 };
 

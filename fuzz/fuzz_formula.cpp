@@ -3,7 +3,8 @@
 //   - a success fires one finite result and leaves the position at -1;
 //   - a failure reports a kind, a position inside the text and the exact message;
 //   - no fault flag is left raised after a calculation;
-//   - two fresh elements given the same input agree bit for bit.
+//   - two fresh elements given the same input, one deferring the fault flag tests and one
+//     testing after every operation, agree bit for bit.
 //
 // Input layout (missing bytes read as 0):
 //   byte 0     options: bit 0 degrees, bit 1 Integer result, bit 2 error output connected,
@@ -96,8 +97,10 @@ void Check(bool condition, const char* what) {
 
 // Builds one element, calculates once or twice, checks the invariants, returns the outcome of
 // the last calculation.
-Outcome Run(const std::string& formula, const std::vector<Source>& sources, std::uint8_t options) {
+Outcome Run(const std::string& formula, const std::vector<Source>& sources, std::uint8_t options,
+            gascalc::FaultChecks checks) {
   FormulaEvaluator element(formula, static_cast<int>(sources.size()));
+  element.SetFaultChecks(checks);
   if (options & 1U) element.SetAngleUnit(gascalc::AngleUnit::Degrees);
   if (options & 2U) element.SetResultKind(gascalc::ResultKind::Integer);
   Outcome outcome;
@@ -194,10 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string formula = in.Rest();
 
-  const Outcome first = Run(formula, sources, options);
-  const Outcome second = Run(formula, sources, options);
+  const Outcome first = Run(formula, sources, options, gascalc::FaultChecks::Deferred);
+  const Outcome second = Run(formula, sources, options, gascalc::FaultChecks::EachOperation);
   Check(first.kind == second.kind && first.position == second.position &&
             first.bits == second.bits,
-        "two fresh elements disagree");
+        "deferred and per-operation fault tests disagree");
   return 0;
 }

@@ -128,6 +128,10 @@ void CheckCase(const Case& c) {
   const Outcome again = fresh.Calculate();
   CheckOutcome(c, again, "second calculation");
   EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << c.formula;
+  // Testing the fault flags after every operation from the start agrees with deferring them.
+  Bench eachOperation(c.formula, c.wires, c.unit);
+  eachOperation.element.SetFaultChecks(FaultChecks::EachOperation);
+  CheckOutcome(c, eachOperation.Calculate(), "fault flags tested after each operation");
   // Fault flags someone else left raised neither disturb the calculation nor get lost.
   Bench flagged(c.formula, c.wires, c.unit);
   std::feraiseexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
@@ -552,6 +556,32 @@ TEST(FormulaArguments, AnOrdinaryNullReadsAsZero) {
   });
   element.Calculate(TData{});
   EXPECT_EQ(element.lastResult(), 1);
+}
+
+TEST(FormulaArguments, NoSourceIsPulledAfterAFaultNorTwice) {
+  // The fault in 1/0 comes before %2 and %3(1) are reached; %1 and %3(5) before it are pulled
+  // once each, although the position of the fault is found by a second reading.
+  for (FaultChecks checks : {FaultChecks::Deferred, FaultChecks::EachOperation}) {
+    FormulaEvaluator element("%1 + %3(5) + 1/0 + %2 + %3(1)", 3);
+    element.SetFaultChecks(checks);
+    std::vector<std::string> pulls;
+    element.Argument(1).Connect([&](TData& out) {
+      pulls.push_back("1");
+      out = TData::Real(1);
+    });
+    element.Argument(2).Connect([&](TData& out) {
+      pulls.push_back("2");
+      out = TData::Real(2);
+    });
+    element.Argument(3).Connect([&](TData& out) {
+      pulls.push_back("3(" + RealToText(out.real) + ")");
+      out = TData::Real(3);
+    });
+    element.Calculate(TData{});
+    EXPECT_EQ(element.errorKind(), FormulaError::Calculation);
+    EXPECT_EQ(element.position(), 19);
+    EXPECT_EQ(pulls, (std::vector<std::string>{"1", "3(5)"}));
+  }
 }
 
 TEST(FormulaArguments, CalledArgumentIsPulledWithThePresetEveryTime) {
