@@ -118,7 +118,19 @@ inline bool IsSensible(double value, Quantity quantity) {
 enum class NumberText { Complete, Prefix, Rejected };
 
 inline NumberText ClassifyNumberText(std::string_view text) {
-  enum State { Start, Signed, Digits, LonePoint, Point, Fraction, Blanks, E, ESigned, EDigits };
+  enum State {
+    Start,
+    Signed,
+    Digits,
+    LonePoint,
+    Point,
+    Fraction,
+    Blanks,
+    E,
+    ESigned,
+    EDigits,
+    Dead
+  };
   State state = Start;
   for (const char c : text) {
     const bool digit = c >= '0' && c <= '9';
@@ -128,35 +140,37 @@ inline NumberText ClassifyNumberText(std::string_view text) {
     const bool point = c == '.';
     switch (state) {
       case Start:
-        state = sign ? Signed : digit ? Digits : point ? LonePoint : State(-1);
+        state = sign ? Signed : digit ? Digits : point ? LonePoint : Dead;
         break;
       case Signed:
-        state = digit ? Digits : point ? LonePoint : State(-1);
+        state = digit ? Digits : point ? LonePoint : Dead;
         break;
       case Digits:
-        state = digit ? Digits : point ? Point : blank ? Blanks : e ? E : State(-1);
+        state = digit ? Digits : point ? Point : blank ? Blanks : e ? E : Dead;
         break;
       case LonePoint:
-        state = digit ? Fraction : State(-1);
+        state = digit ? Fraction : Dead;
         break;
       case Point:
       case Fraction:
-        state = digit ? Fraction : blank ? Blanks : e ? E : State(-1);
+        state = digit ? Fraction : blank ? Blanks : e ? E : Dead;
         break;
       case Blanks:
-        state = blank ? Blanks : e ? E : State(-1);
+        state = blank ? Blanks : e ? E : Dead;
         break;
       case E:
-        state = blank ? E : sign ? ESigned : digit ? EDigits : State(-1);
+        state = blank ? E : sign ? ESigned : digit ? EDigits : Dead;
         break;
       case ESigned:
-        state = blank ? ESigned : digit ? EDigits : State(-1);
+        state = blank ? ESigned : digit ? EDigits : Dead;
         break;
       case EDigits:
-        state = digit ? EDigits : State(-1);
+        state = digit ? EDigits : Dead;
+        break;
+      case Dead:
         break;
     }
-    if (state == State(-1)) return NumberText::Rejected;
+    if (state == Dead) return NumberText::Rejected;
   }
   switch (state) {
     case Digits:
