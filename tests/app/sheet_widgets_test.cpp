@@ -1,0 +1,171 @@
+// The calculation sheets through the real widgets: keys typed into the fields, "Расчет"
+// clicked, results read from what the result pages show.
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
+#include "sheets/operating_conditions_sheet.h"
+#include "sheets/pressure_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/temperature_sheet.h"
+#include "values/conversions.h"
+#include "tests/app/modal_watchdog.h"
+#include "tests/app/window_fixture.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+class SheetWidgetsTest : public WindowTest {
+ protected:
+  FieldEdit& Widget(const EditField& field) {
+    FieldEdit* edit = WidgetOfField(field);
+    EXPECT_NE(edit, nullptr);
+    return *edit;
+  }
+  // Selects the whole text of the field's widget and types `keys` one by one.
+  void TypeOver(const EditField& field, const QString& keys) {
+    FieldEdit& edit = Widget(field);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, keys);
+  }
+  QString Shown(const EditField& field) { return Widget(field).text(); }
+  void ClickCalculate() { QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton); }
+  QStringList Rows(ResultRows& rows) {
+    QStringList shown;
+    for (int row = 1; row <= 7; ++row) shown << Shown(rows.field(row));
+    return shown;
+  }
+};
+
+TEST_F(SheetWidgetsTest, shows_the_worked_results_after_calculate_with_the_defaults) {
+  EXPECT_EQ(Rows(root_.relativeError().rows()), QStringList({"0", "0", "0", "0", "0", "0", "0"}));
+  ClickCalculate();
+  EXPECT_TRUE(reports_.empty());
+  const QStringList relative = Rows(root_.relativeError().rows());
+  EXPECT_EQ(relative.mid(0, 6), QStringList({"1.12", "1.14", "0.1", "0.11", "1", "1.52"}));
+  EXPECT_TRUE(relative[6].startsWith("1.5344380078712")) << relative[6].toStdString();
+  EXPECT_EQ(Rows(root_.errorLimit().rows()),
+            QStringList({"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
+}
+
+TEST_F(SheetWidgetsTest, typing_a_comma_is_undone_with_the_caret_back) {
+  FieldEdit& edit = Widget(root_.pressure().accuracyClass());
+  TypeOver(root_.pressure().accuracyClass(), "0.5");
+  EXPECT_EQ(edit.text(), "0.5");
+  EXPECT_EQ(edit.cursorPosition(), 3);
+  QTest::keyClick(&edit, Qt::Key_Home);
+  QTest::keyClick(&edit, Qt::Key_Right);
+  QTest::keyClicks(&edit, ",");
+  EXPECT_EQ(edit.text(), "0.5");
+  EXPECT_EQ(edit.cursorPosition(), 3);
+  const TData& mirror = root_.names().Cell(TextOf(Name::PressureAccuracyClass));
+  EXPECT_EQ(mirror.real, 0.5);
+}
+
+TEST_F(SheetWidgetsTest, keeps_prefixes_and_shows_zero_for_an_emptied_field) {
+  const EditField& gasPressure = root_.pressure().gasPressure();
+  TypeOver(gasPressure, "-");
+  EXPECT_EQ(Shown(gasPressure), "-");
+  TypeOver(gasPressure, "1e");
+  EXPECT_EQ(Shown(gasPressure), "1e");
+  FieldEdit& edit = Widget(gasPressure);
+  QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&edit, Qt::Key_Delete);
+  EXPECT_EQ(edit.text(), "0");
+}
+
+TEST_F(SheetWidgetsTest, zero_gas_pressure_reports_a_calculation_error_and_goes_on) {
+  ClickCalculate();
+  TypeOver(root_.pressure().gasPressure(), "0");
+  TypeOver(root_.temperature().gasTemperature(), "-20");
+  ClickCalculate();
+  ASSERT_EQ(reports_.size(), 1U);
+  EXPECT_EQ(reports_[0],
+            "String-Debug: Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 12");
+  // The pressure rows keep the previous Calculate's values; the temperature rows moved on.
+  const QStringList relative = Rows(root_.relativeError().rows());
+  EXPECT_EQ(relative[0], "1.12");
+  EXPECT_EQ(relative[1], "1.14");
+  EXPECT_EQ(relative[2], "0.07");
+}
+
+TEST_F(SheetWidgetsTest, design_flow_sets_the_meter_error_and_its_caption_as_typed) {
+  ClickTab(window_.inputTabs(), 2);
+  FlowSheet& flow = root_.flow();
+  FieldEdit& designFlow = Widget(flow.designFlow());
+  QTest::keyClick(&designFlow, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(&designFlow, "3");
+  EXPECT_EQ(Shown(flow.meterError()), "2");
+  QTest::keyClicks(&designFlow, "0");
+  EXPECT_EQ(Shown(flow.meterError()), "2");
+  auto* caption =
+      qobject_cast<QLabel*>(window_.WidgetOf(*flow.box().children[6]));  // the meter error caption
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Погрешность счетчика при расчетном расходе 30 м3/час, %");
+
+  TypeOver(flow.meterError(), "1.5");
+  ClickCalculate();
+  EXPECT_EQ(Shown(root_.relativeError().row(5)), "1.64");
+}
+
+TEST_F(SheetWidgetsTest, error_limit_uses_the_minimums_typed_on_the_conditions_page) {
+  ClickTab(window_.inputTabs(), 3);
+  ClickTab(window_.resultTabs(), 1);
+  OperatingConditionsSheet& conditions = root_.operatingConditions();
+  TypeOver(conditions.flowRange().minimum(), "140");
+  TypeOver(conditions.temperatureRange().minimum(), "5");
+  TypeOver(conditions.temperatureRange().maximum(), "30");
+  ClickCalculate();
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(Shown(root_.errorLimit().row(5)), "1.01");
+  EXPECT_EQ(ValueToText(root_.names().Cell(TextOf(Name::LargestTemperatureDeviation))), "15");
+  // Switching the result tab back changes no field.
+  const QStringList rows = Rows(root_.errorLimit().rows());
+  ClickTab(window_.resultTabs(), 0);
+  EXPECT_EQ(Rows(root_.errorLimit().rows()), rows);
+}
+
+TEST_F(SheetWidgetsTest, zero_minimum_flow_fails_each_dependent_row_with_its_own_message) {
+  ClickCalculate();
+  TypeOver(root_.operatingConditions().flowRange().minimum(), "0");
+  ClickCalculate();
+  EXPECT_EQ(reports_.size(), 4U);
+  EXPECT_EQ(Rows(root_.errorLimit().rows()),
+            QStringList({"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
+}
+
+TEST(SheetWidgetsMessageBox, shows_a_failure_in_a_modal_box_owned_by_the_main_window) {
+  SchemaRoot root;
+  MainWindow window(root);
+  window.show();
+  root.Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  root.pressure().gasPressure().UserEdit("0", 1);
+  ExpectModalBox expected;
+  QString title;
+  QString text;
+  QWidget* parent = nullptr;
+  bool onlyOk = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    text = box->text();
+    parent = box->parentWidget();
+    onlyOk = box->standardButtons() == QMessageBox::Ok;
+    box->accept();
+  });
+  QTest::mouseClick(&window.calculateButton(), Qt::LeftButton);
+  EXPECT_EQ(title, "String-Debug");
+  EXPECT_TRUE(text.startsWith("Ошибка вычисления в элементе MathParser")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Обнаружена в позиции 12"));
+  EXPECT_EQ(parent, &window);
+  EXPECT_TRUE(onlyOk);
+  window.close();
+}
+
+}  // namespace
+}  // namespace gascalc::app::testing
