@@ -40,10 +40,11 @@ void SetUpTextView(QPlainTextEdit& view, const std::string& text) {
 HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      sheet_(sheet),
-      text_(new QPlainTextEdit(this)) {
+      sheet_(sheet) {
   setWindowTitle(QString::fromUtf8(sheet_.caption()));
-  setFont(WidgetFont(Font{}));  // a window does not take its owner's font
+  // A window does not take its owner's font; set it before the text view measures anything.
+  setFont(WidgetFont(Font{}));
+  text_ = new QPlainTextEdit(this);
   if (owner != nullptr) setWindowIcon(owner->windowIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

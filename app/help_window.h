@@ -29,7 +29,7 @@ class HelpWindow : public QWidget {
   void HideWindow();
 
   HelpWindowSheet& sheet_;
-  QPlainTextEdit* text_;
+  QPlainTextEdit* text_ = nullptr;
   QPointer<QWidget> activeBeforeShow_;  // re-activated when the window hides
 };
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -50,13 +49,16 @@ void SetTextColor(QWidget& widget, const QColor& color) {
   widget.setPalette(palette);
 }
 
-QIcon ResourceIcon(const char* path) {
-  return QFile::exists(QString::fromLatin1(path)) ? QIcon(QString::fromLatin1(path)) : QIcon();
+// From a pixmap of a named format: an icon made from a file name looks its type up in the
+// MIME database, and a picture of unnamed format is probed by every image plugin.
+QIcon ResourceIcon(const char* path, const char* format) {
+  QPixmap picture(QString::fromLatin1(path), format);
+  return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 // The menu's one image, shrunk from its 32x32 bitmap with smoothing.
 QIcon MenuImage() {
-  QPixmap bitmap(QStringLiteral(":/BITMAP0"));
+  QPixmap bitmap(QStringLiteral(":/BITMAP0"), "BMP");
   if (bitmap.isNull()) return QIcon();
   return QIcon(bitmap.scaled(kMenuImageSize, kMenuImageSize, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation));
@@ -71,7 +73,7 @@ MainWindow::MainWindow(SchemaRoot& root)
       root_(root) {
   RegisterResources();
   setWindowTitle(Utf8(kMainWindowCaption));
-  setWindowIcon(ResourceIcon(":/ICON0"));
+  setWindowIcon(ResourceIcon(":/ICON0", "PNG"));
   setFont(WidgetFont(Font{}));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kWindowBackground);
@@ -178,7 +180,9 @@ void MainWindow::BuildMenu() {
       connect(action, &QAction::triggered, this, [this, index] { root_.ChooseMenuItem(index); });
       return;
     }
-    // An item with a submenu only opens it.
+    // An item with a submenu only opens it. The popup is a window of its own: it takes
+    // neither the bar's font nor its colours by itself.
+    submenu->setFont(bar->font());
     submenu->setPalette(MenuPalette(submenu->palette()));
     for (const MenuItem& child : item.submenu) add(child, submenu);
   };

@@ -81,6 +81,9 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // Every window of the program, boxes included, starts from the controls' font; so no other
+  // face is ever loaded just to lay out a widget before its own font is set.
+  QApplication::setFont(WidgetFont(Font{}));
   QToolTip::setFont(WidgetFont(Font{"Tahoma", 8, false}));
 
   // Built in this order and destroyed in the reverse one: the root outlives its window.
