@@ -103,6 +103,34 @@ void BM_Muparser(benchmark::State& state, const ProgramFormula* formula) {
 }
 #endif
 
+// What every calculation pays whatever its formula: a one-character formula, and one argument
+// pulled through a data input (the formula "%1"); and a bare pull of the same source, the
+// TData traffic of the data input alone.
+void BM_FormulaFloor_Literal(benchmark::State& state) {
+  FormulaEvaluator element("1", 0);
+  TData incoming;
+  for (auto _ : state) element.Calculate(incoming);
+}
+BENCHMARK(BM_FormulaFloor_Literal);
+
+void BM_FormulaFloor_OneArgument(benchmark::State& state) {
+  FormulaEvaluator element("%1", 1);
+  element.Argument(1).Connect([](TData& out) { out = TData::Real(2.0); });
+  TData incoming;
+  for (auto _ : state) element.Calculate(incoming);
+}
+BENCHMARK(BM_FormulaFloor_OneArgument);
+
+void BM_FormulaFloor_BarePull(benchmark::State& state) {
+  DataInput input;
+  input.Connect([](TData& out) { out = TData::Real(2.0); });
+  for (auto _ : state) {
+    const TData pulled = input.Pull();
+    benchmark::DoNotOptimize(pulled.real);
+  }
+}
+BENCHMARK(BM_FormulaFloor_BarePull);
+
 // Registers both benchmarks of every formula, ours first, side by side.
 const bool kRegistered = [] {
   for (const ProgramFormula& formula : ProgramFormulas()) {

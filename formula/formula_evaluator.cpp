@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "formula/formula_fp.h"
+#include "formula/formula_math.h"
 #include "values/conversions.h"
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -196,40 +197,12 @@ struct Token {
 // stores the result to double and tests the fault flags.
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kE80 = std::numbers::e_v<long double>;  // the 80-bit value nearest to e
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-// The x87 instructions themselves: they raise their faults in the x87 status word (log2 of 0
-// divides by zero, of a negative number is invalid, a scale beyond the range overflows).
-inline long double Log2(long double x) {
-  long double result;
-  __asm__("fyl2x" : "=t"(result) : "0"(x), "u"(1.0L) : "st(1)");
-  return result;
-}
-// 2^t: the exponent split into its nearest integer n and the remainder r, |r| <= 1/2;
-// 2^r from f2xm1, then scaled by 2^n.
-inline long double Exp2(long double t) {
-  long double n;
-  __asm__("frndint" : "=t"(n) : "0"(t));
-  long double fraction;
-  __asm__("f2xm1" : "=t"(fraction) : "0"(t - n));
-  long double result;
-  __asm__("fscale" : "=t"(result) : "0"(fraction + 1.0L), "u"(n));
-  return result;
-}
-#else
-inline long double Log2(long double x) { return std::log2(x); }
-inline long double Exp2(long double t) { return std::exp2(t); }
-#endif
-
-const long double kLog2OfE = Log2(kE80);
-const long double kLog2Of10 = Log2(10.0L);
-
-// ln x = log2 x / log2 e, with e the 80-bit value nearest to it.
-inline long double Ln(long double x) { return Log2(x) / kLog2OfE; }
-// e^x = 2^(x log2 e).
-inline long double Exp(long double x) { return Exp2(x * kLog2OfE); }
+using formula_math::Exp;
+using formula_math::kLog2Of10;
+using formula_math::Ln;
+using formula_math::Log2;
 
 // Round half to even to a 64-bit integer; false when the value lies outside that range (the
 // conversion is then an invalid operation).
@@ -304,7 +277,9 @@ class FormulaReader {
     Next();
     const double result = Comparison();
     if (!failed_ && token_.kind != Tok::End) SyntaxError();
-    if (!failed_ && !precise_ && AllFaultsAfter(result) != 0) Fail(FormulaError::Calculation);
+    if (!failed_ && !precise_ && unchecked_ && AllFaultsAfter(result) != 0) {
+      Fail(FormulaError::Calculation);
+    }
     if (!failed_ && !std::isfinite(result)) CalculationError();
     value = result;
     return !failed_;
@@ -319,11 +294,12 @@ class FormulaReader {
  private:
   // ------------------------------------------------------------------------------ failures
 
-  void Fail(FormulaError kind) {
+  // `certain`: the failure does not depend on what came before it in this reading (a source's
+  // answer, a conversion made on clean flags); otherwise a deferred reading that has a fault
+  // flag raised may have read on past an unnoticed fault, and the precise reading decides.
+  void Fail(FormulaError kind, bool certain = false) {
     if (failed_) return;
-    // Reading on after an unnoticed fault, a deferred reading can fail anywhere later (or at
-    // the end); the precise reading decides.
-    if (!precise_ && formula_fp::PendingFaults() != 0) deferredFault_ = true;
+    if (!precise_ && !certain && formula_fp::PendingFaults() != 0) deferredFault_ = true;
     failed_ = true;
     kind_ = kind;
     // The position counter (1-based index of the next unread character) less one: the number
@@ -338,35 +314,48 @@ class FormulaReader {
   // The result of an x87-only operation, stored to double; a fault fails the calculation.
   double Checked87(long double exact) {
     const double stored = static_cast<double>(exact);
-    if (precise_ && X87FaultsAfter(stored) != 0) CalculationError();
+    if (!precise_) {
+      unchecked_ = true;
+    } else if (X87FaultsAfter(stored) != 0) {
+      CalculationError();
+    }
     return stored;
   }
   // The same after library functions, which may fault in either unit.
   double CheckedAll(long double exact) {
     const double stored = static_cast<double>(exact);
-    if (precise_ && AllFaultsAfter(stored) != 0) CalculationError();
+    if (!precise_) {
+      unchecked_ = true;
+    } else if (AllFaultsAfter(stored) != 0) {
+      CalculationError();
+    }
     return stored;
   }
-  // Before anything that pulls a source or converts text: a deferred reading stops at an
-  // unnoticed fault, so that no source is pulled after the point where the calculation
-  // failed and no conversion is blamed for an earlier fault.
+  // Before anything that pulls a source or converts text with an exponent: a deferred reading
+  // that has computed since its last look at the flags looks now and stops at a fault, so
+  // that no source is pulled after the point where the calculation failed and no conversion
+  // is blamed for an earlier fault. (Flags raised by a source are not looked at after each
+  // pull; they only cost a precise reading.)
   bool FaultPending() {
-    if (precise_ || formula_fp::PendingFaults() == 0) return false;
+    if (precise_ || !unchecked_) return false;
+    unchecked_ = false;
+    if (formula_fp::PendingFaults() == 0) return false;
     Fail(FormulaError::Calculation);
     return true;
   }
   // A number that enters the calculation from outside the arithmetic (a literal, an argument,
   // %0): one that is not finite cannot be computed with.
   double Admit(double value) {
-    if (!std::isfinite(value)) CalculationError();
+    if (!std::isfinite(value)) Fail(FormulaError::Calculation, true);
     return value;
   }
   // The same for a number just converted from text or from a value: the conversion runs
   // inside the calculation, so a fault in it (an exponent beyond the extended range) counts.
+  // The flags must be clean before the conversion (FaultPending, then SettleAfterPull).
   double AdmitConverted(double value) {
     if (AllFaultsAfter(value) != 0) {
-      formula_fp::ClearFaults();  // the conversion's own fault, not an earlier one
-      CalculationError();
+      formula_fp::ClearFaults();  // the conversion's own fault
+      Fail(FormulaError::Calculation, true);
     }
     return Admit(value);
   }
@@ -497,9 +486,26 @@ class FormulaReader {
     return p;
   }
 
-  double NumberValue() const {
-    if (token_.spaced) return SpacedNumberValue(token_.begin, token_.end);
-    return TextToReal(std::string_view(token_.begin, static_cast<std::size_t>(token_.end - token_.begin)));
+  // The value of a number token, TextToReal of its text.
+  double LiteralValue() {
+    const char* begin = token_.begin;
+    const auto length = static_cast<std::size_t>(token_.end - begin);
+    if (token_.kind == Tok::Integer && length <= 15) {
+      // Up to fifteen digits every step of TextToReal is exact: the integer itself.
+      std::int64_t n = 0;
+      for (const char* p = begin; p != token_.end; ++p) n = n * 10 + (*p - '0');
+      return static_cast<double>(n);
+    }
+    const bool exponent = token_.kind == Tok::Real && (std::memchr(begin, 'e', length) != nullptr ||
+                                                       std::memchr(begin, 'E', length) != nullptr);
+    if (!exponent && length <= 300) {
+      // Fewer than 309 digits and no exponent: no step of the conversion can fault.
+      return TextToReal(std::string_view(begin, length));
+    }
+    if (FaultPending()) return 0.0;
+    SettleAfterPull();
+    return AdmitConverted(token_.spaced ? SpacedNumberValue(begin, token_.end)
+                                        : TextToReal(std::string_view(begin, length)));
   }
 
   // "token must be current" rules: a syntax error otherwise.
@@ -633,7 +639,9 @@ class FormulaReader {
       return Checked87(result);
     }
     if (a == 0.0 && b > 0.0) return 0.0;
-    return Checked87(Exp(static_cast<long double>(b) * Ln(a)));
+    double root = 0.0;
+    if (b == 0.5 && formula_math::SquareRootDecides(a, root)) return root;
+    return Checked87(formula_math::PowerByLogarithm(a, b));
   }
 
   // Level 5: at most one sign, applied to the whole of level 6.
@@ -678,8 +686,7 @@ class FormulaReader {
       }
       case Tok::Integer:
       case Tok::Real: {
-        if (FaultPending()) return 0.0;
-        const double v = AdmitConverted(NumberValue());
+        const double v = LiteralValue();
         Next();
         return v;
       }
@@ -742,6 +749,15 @@ class FormulaReader {
     return PlainArgument(k);
   }
 
+  // The copy of the incoming value, made when an argument first reads it.
+  TData& Incoming() {
+    if (!element_.incomingCopied_) {
+      element_.incoming_ = *element_.incomingOriginal_;
+      element_.incomingCopied_ = true;
+    }
+    return element_.incoming_;
+  }
+
   const DataInput& Input(int k) const {
     return element_.arguments_[static_cast<std::size_t>(k - 1)];
   }
@@ -760,11 +776,11 @@ class FormulaReader {
     double value = 0.0;
     if (input.connected()) {
       const TData pulled = input.Pull();
-      SettleAfterPull();
-      value = pulled.IsBreak() ? ArgumentValue(InputAsValue(element_.incoming_, kUnconnected))
+      if (precise_) SettleAfterPull();
+      value = pulled.IsBreak() ? ArgumentValue(InputAsValue(Incoming(), kUnconnected))
                                : ArgumentValue(pulled);
     } else {
-      value = ArgumentValue(InputAsValue(element_.incoming_, input));
+      value = ArgumentValue(InputAsValue(Incoming(), input));
     }
     entry.value = value;
     entry.stamp = element_.stamp_;
@@ -781,10 +797,11 @@ class FormulaReader {
         return v.integer;
       case Kind::Null:
         if (v.text == kFailedResultText) {
-          Fail(v.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation);
+          Fail(v.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation, true);
         }
         return 0.0;
       default:
+        SettleAfterPull();  // flags raised by the source are not the conversion's
         return AdmitConverted(ValueToReal(v));
     }
   }
@@ -804,7 +821,7 @@ class FormulaReader {
         SettleAfterPull();
       }
       if (answer.IsNull()) {
-        CalculationError();
+        Fail(FormulaError::Calculation, true);
         return 0.0;
       }
       value = AdmitConverted(ValueToReal(answer));
@@ -857,24 +874,24 @@ class FormulaReader {
       std::int64_t column = 0;
       if (source.kind != Kind::Matrix || !source.source || !RoundToInt64(i, row) ||
           !RoundToInt64(j, column)) {
-        CalculationError();
+        Fail(FormulaError::Calculation, true);
         return false;
       }
       element = source.source->MatrixElement(row, column);
       SettleAfterPull();
       if (element.IsNull()) {
-        CalculationError();
+        Fail(FormulaError::Calculation, true);
         return false;
       }
     } else {
       if (source.kind != Kind::Array || !source.source) {
-        CalculationError();
+        Fail(FormulaError::Calculation, true);
         return false;
       }
       const bool found = source.source->ArrayElement(i, element);
       SettleAfterPull();
       if (!found) {
-        CalculationError();
+        Fail(FormulaError::Calculation, true);
         return false;
       }
     }
@@ -1023,6 +1040,7 @@ class FormulaReader {
   const bool replay_;
   std::size_t replayAt_ = 0;
   bool deferredFault_ = false;
+  bool unchecked_ = false;  // a deferred reading has computed since it last read the flags
   const char* const text_;
   const char* pos_;  // the next unread character
   Token token_;
@@ -1070,7 +1088,10 @@ void FormulaEvaluator::Calculate(TData& incoming) {
     formula_fp::ClearFaults();
   }
 
-  incoming_ = incoming;
+  // The incoming value is copied when an unconnected argument first reads it (Incoming()):
+  // nothing but this calculation can change the caller's value meanwhile.
+  incomingOriginal_ = &incoming;
+  incomingCopied_ = false;
   if (++stamp_ == 0) {  // the stamps wrapped: forget every entry explicitly
     for (CachedArgument& entry : cache_) entry.stamp = 0;
     stamp_ = 1;
@@ -1098,7 +1119,8 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   }
   if (!ok) formula_fp::ClearFaults();
   if (foreignFaults) std::fesetexceptflag(&foreign, static_cast<int>(formula_fp::kFaults));
-  incoming_ = TData{};
+  if (incomingCopied_) incoming_ = TData{};
+  incomingOriginal_ = nullptr;
   calculating_ = false;
 
   if (ok) {

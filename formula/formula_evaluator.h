@@ -95,6 +95,8 @@ class FormulaEvaluator {
   FormulaError errorKind_ = FormulaError::None;
   int position_ = -1;
   TData incoming_;
+  const TData* incomingOriginal_ = nullptr;
+  bool incomingCopied_ = false;
   // The per-calculation argument cache: an entry is valid in the calculation whose stamp it
   // carries, so starting a calculation clears every read flag at once.
   struct CachedArgument {

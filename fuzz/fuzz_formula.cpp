@@ -2,7 +2,7 @@
 // the element's options. Checks, beyond the absence of crashes and sanitizer reports:
 //   - a success fires one finite result and leaves the position at -1;
 //   - a failure reports a kind, a position inside the text and the exact message;
-//   - no fault flag is left raised after a calculation;
+//   - no fault flag is left raised after a calculation (unless a source raised it);
 //   - two fresh elements given the same input, one deferring the fault flag tests and one
 //     testing after every operation, agree bit for bit.
 //
@@ -10,11 +10,12 @@
 //   byte 0     options: bit 0 degrees, bit 1 Integer result, bit 2 error output connected,
 //              bit 3 calculate a second time
 //   byte 1     argument count n (mod 10)
-//   n times    a source: mode byte (mod 10) and its payload
+//   n times    a source: mode byte (mod 11) and its payload
 //                0 Real (8 bytes)   1 String (length byte, text)   2 Integer (4 bytes)
 //                3 NULL             4 Break                        5 failed formula (kind byte)
 //                6 unconnected      7 Array source                 8 Matrix source
 //                9 Real that echoes the preset of %k(x) plus 1
+//               10 Real (8 bytes) from a source that leaves fault flags raised
 //   the rest   the formula text
 #include <cfenv>
 #include <cmath>
@@ -123,6 +124,15 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
   for (std::size_t k = 0; k < sources.size(); ++k) {
     const Source& source = sources[k];
     if (source.mode == 6) continue;
+    if (source.mode == 10) {
+      element.Argument(static_cast<int>(k + 1)).Connect([&source](TData& out) {
+        volatile double zero = 0.0;
+        volatile double raised = 1.0 / zero + std::sqrt(-1.0 - zero);  // divide by zero, invalid
+        (void)raised;
+        out = source.value;
+      });
+      continue;
+    }
     if (source.mode == 9) {
       element.Argument(static_cast<int>(k + 1)).Connect([](TData& out) {
         out = TData::Real(out.kind == Kind::Real ? out.real + 1.0 : 0.5);
@@ -132,6 +142,8 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
     element.Argument(static_cast<int>(k + 1)).Connect([&source](TData& out) { out = source.value; });
   }
 
+  bool raisingSources = false;
+  for (const Source& source : sources) raisingSources = raisingSources || source.mode == 10;
   const int rounds = (options & 8U) ? 2 : 1;
   for (int round = 0; round < rounds; ++round) {
     TData incoming = TData::Real(1.5);
@@ -139,7 +151,10 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
     outcome.fired = 0;
     outcome.message.clear();
     element.Calculate(incoming);
-    Check(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0, "fault flag left raised");
+    if (!raisingSources) {
+      Check(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0, "fault flag left raised");
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
     outcome.kind = element.errorKind();
     outcome.position = element.position();
     if (outcome.kind == FormulaError::None) {
@@ -173,9 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Source> sources(static_cast<std::size_t>(count));
   auto indexed = std::make_shared<EchoSource>();
   for (Source& source : sources) {
-    source.mode = in.Byte() % 10;
+    source.mode = in.Byte() % 11;
     switch (source.mode) {
-      case 0: source.value = TData::Real(in.Raw<double>()); break;
+      case 0:
+      case 10: source.value = TData::Real(in.Raw<double>()); break;
       case 1: source.value = TData::Str(in.Text(in.Byte() % 24)); break;
       case 2: source.value = TData::Int(in.Raw<std::int32_t>()); break;
       case 3: source.value = TData::Null(); break;
