@@ -31,7 +31,8 @@ struct ProgramFormula {
 // Every formula text of the sheets, with the default inputs of the program.
 const std::vector<ProgramFormula>& ProgramFormulas() {
   static const std::vector<ProgramFormula> formulas = {
-      {"PressureA", "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
+      {"PressureA",
+       "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
        {0.25, 0.63, 0.15, 0.025, 0.125, 6, 20}},
       {"PressureB", "(%1^2+(%2*%3/%4)^2)^0.5", {1.1161, 0.05, 0.63, 0.15}},
       {"TemperatureA", "(%1+%2*%3)/(%4+%3)*100", {0.25, 0.0035, 15, 273.15}},
@@ -47,16 +48,18 @@ const std::vector<ProgramFormula>& ProgramFormulas() {
       {"LimitE4", "(%1^2+((%2/(273.15+%3))*100)^2)^0.5", {0.1083, 0.1, -10}},
       {"LimitE5", "(%1^2+(%2*%3/%4)^2)^0.5", {1, 0.05, 400, 70}},
       {"LimitE6", "%2*%3/%4", {0, 0.05, 400, 70}},
-      {"LimitE7", "(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5", {1.04, 0.2857, 1, 1.7, 1, 0.11, 0.11}},
+      {"LimitE7",
+       "(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5",
+       {1.04, 0.2857, 1, 1.7, 1, 0.11, 0.11}},
       {"LimitE8", "(%1^2+%2^2)^0.5", {2.0193, 0.11}},
   };
   return formulas;
 }
 
 void SetPerCharacter(benchmark::State& state, const std::string& text) {
-  state.counters["per_char"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(text.size()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_char"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(text.size()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Formula(benchmark::State& state, const ProgramFormula* formula) {
@@ -137,8 +140,8 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark((std::string("BM_Formula/") + formula.name).c_str(), BM_Formula,
                                  &formula);
 #if defined(GASCALC_HAVE_MUPARSER)
-    benchmark::RegisterBenchmark((std::string("BM_Muparser/") + formula.name).c_str(),
-                                 BM_Muparser, &formula);
+    benchmark::RegisterBenchmark((std::string("BM_Muparser/") + formula.name).c_str(), BM_Muparser,
+                                 &formula);
 #endif
   }
   return true;

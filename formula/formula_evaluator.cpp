@@ -111,8 +111,12 @@ enum class Name : std::uint8_t {
 
 constexpr char kEndMark = '\x01';
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 constexpr bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -142,52 +146,90 @@ constexpr std::uint64_t operator""_name(const char* text, std::size_t length) {
 Name ClassifyIdentifier(const char* text, std::size_t length) {
   if (length > 6) return Name::Other;  // "arccos" and its kin are the longest names
   switch (PackName(text, length)) {
-    case "pi"_name: return Name::Pi;
-    case "e"_name: return Name::E;
-    case "div"_name: return Name::Div;
-    case "mod"_name: return Name::Mod;
-    case "and"_name: return Name::And;
-    case "or"_name: return Name::Or;
-    case "xor"_name: return Name::Xor;
-    case "cos"_name: return Name::Cos;
-    case "sin"_name: return Name::Sin;
-    case "tg"_name: return Name::Tg;
-    case "ctg"_name: return Name::Ctg;
-    case "arccos"_name: return Name::Arccos;
-    case "arcsin"_name: return Name::Arcsin;
-    case "arctg"_name: return Name::Arctg;
-    case "arcctg"_name: return Name::Arcctg;
-    case "atan"_name: return Name::Atan;
-    case "ch"_name: return Name::Ch;
-    case "sh"_name: return Name::Sh;
-    case "th"_name: return Name::Th;
-    case "cth"_name: return Name::Cth;
-    case "arcch"_name: return Name::Arcch;
-    case "arcsh"_name: return Name::Arcsh;
-    case "arcth"_name: return Name::Arcth;
-    case "arccth"_name: return Name::Arccth;
-    case "log"_name: return Name::Log;
-    case "lg"_name: return Name::Lg;
-    case "ln"_name: return Name::Ln;
-    case "exp"_name: return Name::Exp;
-    case "sqr"_name: return Name::Sqr;
-    case "sqrt"_name: return Name::Sqrt;
-    case "abs"_name: return Name::Abs;
-    case "sign"_name: return Name::Sign;
-    case "round"_name: return Name::Round;
-    case "frac"_name: return Name::Frac;
-    case "trunc"_name: return Name::Trunc;
-    case "min"_name: return Name::Min;
-    case "max"_name: return Name::Max;
-    default: return Name::Other;
+    case "pi"_name:
+      return Name::Pi;
+    case "e"_name:
+      return Name::E;
+    case "div"_name:
+      return Name::Div;
+    case "mod"_name:
+      return Name::Mod;
+    case "and"_name:
+      return Name::And;
+    case "or"_name:
+      return Name::Or;
+    case "xor"_name:
+      return Name::Xor;
+    case "cos"_name:
+      return Name::Cos;
+    case "sin"_name:
+      return Name::Sin;
+    case "tg"_name:
+      return Name::Tg;
+    case "ctg"_name:
+      return Name::Ctg;
+    case "arccos"_name:
+      return Name::Arccos;
+    case "arcsin"_name:
+      return Name::Arcsin;
+    case "arctg"_name:
+      return Name::Arctg;
+    case "arcctg"_name:
+      return Name::Arcctg;
+    case "atan"_name:
+      return Name::Atan;
+    case "ch"_name:
+      return Name::Ch;
+    case "sh"_name:
+      return Name::Sh;
+    case "th"_name:
+      return Name::Th;
+    case "cth"_name:
+      return Name::Cth;
+    case "arcch"_name:
+      return Name::Arcch;
+    case "arcsh"_name:
+      return Name::Arcsh;
+    case "arcth"_name:
+      return Name::Arcth;
+    case "arccth"_name:
+      return Name::Arccth;
+    case "log"_name:
+      return Name::Log;
+    case "lg"_name:
+      return Name::Lg;
+    case "ln"_name:
+      return Name::Ln;
+    case "exp"_name:
+      return Name::Exp;
+    case "sqr"_name:
+      return Name::Sqr;
+    case "sqrt"_name:
+      return Name::Sqrt;
+    case "abs"_name:
+      return Name::Abs;
+    case "sign"_name:
+      return Name::Sign;
+    case "round"_name:
+      return Name::Round;
+    case "frac"_name:
+      return Name::Frac;
+    case "trunc"_name:
+      return Name::Trunc;
+    case "min"_name:
+      return Name::Min;
+    case "max"_name:
+      return Name::Max;
+    default:
+      return Name::Other;
   }
 }
 
 struct Token {
   Tok kind = Tok::None;
-  Name name = Name::Other;     // identifiers
-  bool spaced = false;         // a number whose exponent part has blanks inside
-  std::uint32_t hex = 0;       // hexadecimal numbers
+  Name name = Name::Other;      // identifiers
+  bool spaced = false;          // a number whose exponent part has blanks inside
+  std::uint32_t hex = 0;        // hexadecimal numbers
   const char* begin = nullptr;  // numbers: the characters of the token, blanks included
   const char* end = nullptr;
 };
@@ -381,17 +423,46 @@ class FormulaReader {
           break;
         }
         [[fallthrough]];
-      case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
       case '.':
         p = ScanNumber(p);
         break;
-      case '%': t.kind = Tok::Percent; ++p; break;
-      case '(': t.kind = Tok::LParen; ++p; break;
-      case ')': t.kind = Tok::RParen; ++p; break;
-      case ',': t.kind = Tok::Comma; ++p; break;
-      case '[': t.kind = Tok::LBracket; ++p; break;
-      case ']': t.kind = Tok::RBracket; ++p; break;
-      case '=': t.kind = Tok::Equal; ++p; break;
+      case '%':
+        t.kind = Tok::Percent;
+        ++p;
+        break;
+      case '(':
+        t.kind = Tok::LParen;
+        ++p;
+        break;
+      case ')':
+        t.kind = Tok::RParen;
+        ++p;
+        break;
+      case ',':
+        t.kind = Tok::Comma;
+        ++p;
+        break;
+      case '[':
+        t.kind = Tok::LBracket;
+        ++p;
+        break;
+      case ']':
+        t.kind = Tok::RBracket;
+        ++p;
+        break;
+      case '=':
+        t.kind = Tok::Equal;
+        ++p;
+        break;
       case '<':
       case '>': {
         const bool orEqual = p[1] == '=';
@@ -400,7 +471,11 @@ class FormulaReader {
         p += orEqual ? 2 : 1;
         break;
       }
-      case '+': case '-': case '*': case '/': case '^': {
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '^': {
         t.kind = c == '+'   ? Tok::Plus
                  : c == '-' ? Tok::Minus
                  : c == '*' ? Tok::Star
@@ -434,9 +509,10 @@ class FormulaReader {
     const char* digits = p;
     for (; IsHexDigit(*p); ++p) {
       const char c = *p;
-      const std::uint32_t digit = IsDigit(c)              ? static_cast<std::uint32_t>(c - '0')
-                                  : (c >= 'a' && c <= 'f') ? static_cast<std::uint32_t>(c - 'a' + 10)
-                                                           : static_cast<std::uint32_t>(c - 'A' + 10);
+      const std::uint32_t digit = IsDigit(c) ? static_cast<std::uint32_t>(c - '0')
+                                  : (c >= 'a' && c <= 'f')
+                                      ? static_cast<std::uint32_t>(c - 'a' + 10)
+                                      : static_cast<std::uint32_t>(c - 'A' + 10);
       value = (value << 4) | digit;
     }
     token_.kind = p == digits ? Tok::None : Tok::Hex;
@@ -538,11 +614,21 @@ class FormulaReader {
       if (failed_) break;
       bool holds = false;
       switch (op) {
-        case Tok::Less: holds = a < b; break;
-        case Tok::Greater: holds = a > b; break;
-        case Tok::Equal: holds = a == b; break;
-        case Tok::LessEq: holds = a <= b; break;
-        default: holds = a >= b; break;
+        case Tok::Less:
+          holds = a < b;
+          break;
+        case Tok::Greater:
+          holds = a > b;
+          break;
+        case Tok::Equal:
+          holds = a == b;
+          break;
+        case Tok::LessEq:
+          holds = a <= b;
+          break;
+        default:
+          holds = a >= b;
+          break;
       }
       a = holds ? 1.0 : 0.0;
     }
@@ -1072,7 +1158,8 @@ TData FormulaEvaluator::Result() const {
     failure.text = kFailedResultText;
     return failure;
   }
-  if (resultKind_ == ResultKind::Integer) return TData::Int(ValueToInteger(TData::Real(lastResult_)));
+  if (resultKind_ == ResultKind::Integer)
+    return TData::Int(ValueToInteger(TData::Real(lastResult_)));
   return TData::Real(lastResult_);
 }
 

@@ -63,6 +63,8 @@ inline unsigned PendingFaults() {
 
 #endif
 
-inline void ClearFaults() { std::feclearexcept(static_cast<int>(kFaults)); }
+inline void ClearFaults() {
+  std::feclearexcept(static_cast<int>(kFaults));
+}
 
 }  // namespace gascalc::formula_fp

@@ -37,18 +37,28 @@ inline long double SquareRoot(long double x) {
   return result;
 }
 #else
-inline long double Log2(long double x) { return std::log2(x); }
-inline long double Exp2(long double t) { return std::exp2(t); }
-inline long double SquareRoot(long double x) { return std::sqrt(x); }
+inline long double Log2(long double x) {
+  return std::log2(x);
+}
+inline long double Exp2(long double t) {
+  return std::exp2(t);
+}
+inline long double SquareRoot(long double x) {
+  return std::sqrt(x);
+}
 #endif
 
 inline const long double kLog2OfE = Log2(kE80);
 inline const long double kLog2Of10 = Log2(10.0L);
 
 // ln x = log2 x / log2 e, with e the 80-bit value nearest to it.
-inline long double Ln(long double x) { return Log2(x) / kLog2OfE; }
+inline long double Ln(long double x) {
+  return Log2(x) / kLog2OfE;
+}
 // e^x = 2^(x log2 e).
-inline long double Exp(long double x) { return Exp2(x * kLog2OfE); }
+inline long double Exp(long double x) {
+  return Exp2(x * kLog2OfE);
+}
 
 // a^b for a non-whole b by its definition, e^(b ln a).
 inline long double PowerByLogarithm(double a, double b) {
@@ -73,7 +83,7 @@ inline bool SquareRootDecides(double a, double& stored) {
   std::uint64_t aBits = 0;
   std::memcpy(&aBits, &a, sizeof aBits);
   const int exponent = static_cast<int>((aBits >> 52) & 0x7FFU) - 1023;  // a in [2^e, 2^(e+1))
-  const int t = (exponent < 0 ? -exponent : exponent) / 2 + 1;  // bounds |log2(a) / 2|
+  const int t = (exponent < 0 ? -exponent : exponent) / 2 + 1;           // bounds |log2(a) / 2|
   std::uint64_t mantissa = 0;  // the 64 mantissa bits of the x87 extended format
   std::memcpy(&mantissa, &s, sizeof mantissa);
   const int below = static_cast<int>(mantissa & 0x7FFU);

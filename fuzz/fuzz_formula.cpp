@@ -139,7 +139,9 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
       });
       continue;
     }
-    element.Argument(static_cast<int>(k + 1)).Connect([&source](TData& out) { out = source.value; });
+    element.Argument(static_cast<int>(k + 1)).Connect([&source](TData& out) {
+      out = source.value;
+    });
   }
 
   bool raisingSources = false;
@@ -152,7 +154,8 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
     outcome.message.clear();
     element.Calculate(incoming);
     if (!raisingSources) {
-      Check(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0, "fault flag left raised");
+      Check(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) == 0,
+            "fault flag left raised");
     }
     std::feclearexcept(FE_ALL_EXCEPT);
     outcome.kind = element.errorKind();
@@ -191,11 +194,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.mode = in.Byte() % 11;
     switch (source.mode) {
       case 0:
-      case 10: source.value = TData::Real(in.Raw<double>()); break;
-      case 1: source.value = TData::Str(in.Text(in.Byte() % 24)); break;
-      case 2: source.value = TData::Int(in.Raw<std::int32_t>()); break;
-      case 3: source.value = TData::Null(); break;
-      case 4: source.value = TData::Break(); break;
+      case 10:
+        source.value = TData::Real(in.Raw<double>());
+        break;
+      case 1:
+        source.value = TData::Str(in.Text(in.Byte() % 24));
+        break;
+      case 2:
+        source.value = TData::Int(in.Raw<std::int32_t>());
+        break;
+      case 3:
+        source.value = TData::Null();
+        break;
+      case 4:
+        source.value = TData::Break();
+        break;
       case 5:
         source.value.integer = static_cast<std::int8_t>(in.Byte());
         source.value.text = gascalc::kFailedResultText;
@@ -208,15 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source.value.kind = Kind::Matrix;
         source.value.source = indexed;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   const std::string formula = in.Rest();
 
   const Outcome first = Run(formula, sources, options, gascalc::FaultChecks::Deferred);
   const Outcome second = Run(formula, sources, options, gascalc::FaultChecks::EachOperation);
-  Check(first.kind == second.kind && first.position == second.position &&
-            first.bits == second.bits,
+  Check(first.kind == second.kind && first.position == second.position && first.bits == second.bits,
         "deferred and per-operation fault tests disagree");
   return 0;
 }

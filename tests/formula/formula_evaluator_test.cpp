@@ -20,8 +20,12 @@ constexpr double kPi = std::numbers::pi;
 
 // What one argument input is wired to: a source answering a fixed value, or nothing.
 using Wire = std::optional<TData>;
-Wire Real(double value) { return TData::Real(value); }
-Wire Text(const char* text) { return TData::Str(text); }
+Wire Real(double value) {
+  return TData::Real(value);
+}
+Wire Text(const char* text) {
+  return TData::Str(text);
+}
 const Wire kUnconnected = std::nullopt;
 
 struct Outcome {
@@ -82,12 +86,18 @@ struct Expected {
   double value;  // successes
   double tolerance;
 };
-Expected Is(double value) { return {FormulaError::None, -1, value, 0.0}; }
+Expected Is(double value) {
+  return {FormulaError::None, -1, value, 0.0};
+}
 Expected Near(double value, double tolerance = 1e-12) {
   return {FormulaError::None, -1, value, tolerance};
 }
-Expected SyntaxAt(int position) { return {FormulaError::Syntax, position, 0.0, 0.0}; }
-Expected CalculationAt(int position) { return {FormulaError::Calculation, position, 0.0, 0.0}; }
+Expected SyntaxAt(int position) {
+  return {FormulaError::Syntax, position, 0.0, 0.0};
+}
+Expected CalculationAt(int position) {
+  return {FormulaError::Calculation, position, 0.0, 0.0};
+}
 
 struct Case {
   int line;
@@ -96,7 +106,10 @@ struct Case {
   Expected expected;
   AngleUnit unit = AngleUnit::Radians;
 };
-#define CASE(...) Case{__LINE__, __VA_ARGS__}
+#define CASE(...)         \
+  Case {                  \
+    __LINE__, __VA_ARGS__ \
+  }
 
 void CheckOutcome(const Case& c, const Outcome& got, const char* how) {
   SCOPED_TRACE(testing::Message() << "line " << c.line << ", '" << c.formula << "', " << how);
@@ -384,12 +397,13 @@ double Unrounded(const std::string& formula, const std::vector<Wire>& wires) {
 }
 
 TEST(SheetFormulas, PressureChannel) {
-  const double a = Unrounded("((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
-                             {Real(0.25), Real(0.63), Real(0.15), Text("0.025"), Text("0.125"),
-                              Real(6), Real(20)});
+  const double a = Unrounded(
+      "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
+      {Real(0.25), Real(0.63), Real(0.15), Text("0.025"), Text("0.125"), Real(6), Real(20)});
   EXPECT_NEAR(a, 1.116, 0.0005);
-  EXPECT_NEAR(a, std::sqrt(std::pow(0.25 * 0.63 / 0.15, 2) +
-                           std::pow(0.025 * 0.63 / 0.15 + 0.125, 2) + std::pow(6.0 / 20, 2)),
+  EXPECT_NEAR(a,
+              std::sqrt(std::pow(0.25 * 0.63 / 0.15, 2) + std::pow(0.025 * 0.63 / 0.15 + 0.125, 2) +
+                        std::pow(6.0 / 20, 2)),
               1e-12);
   const double b =
       Unrounded("(%1^2+(%2*%3/%4)^2)^0.5", {Real(a), Real(0.05), Real(0.63), Real(0.15)});
@@ -397,24 +411,25 @@ TEST(SheetFormulas, PressureChannel) {
 }
 
 TEST(SheetFormulas, TemperatureChannel) {
-  const double a = Unrounded("(%1+%2*%3)/(%4+%3)*100",
-                             {Real(0.25), Real(0.0035), Real(15), Text("273.15")});
+  const double a =
+      Unrounded("(%1+%2*%3)/(%4+%3)*100", {Real(0.25), Real(0.0035), Real(15), Text("273.15")});
   EXPECT_NEAR(a, 0.105, 0.0005);
-  const double b = Unrounded("(%1^2+(%2/(%3+%4)*100)^2)^0.5",
-                             {Real(a), Real(0.1), Real(15), Text("273.15")});
+  const double b =
+      Unrounded("(%1^2+(%2/(%3+%4)*100)^2)^0.5", {Real(a), Real(0.1), Real(15), Text("273.15")});
   EXPECT_NEAR(b, 0.111, 0.0005);
   // A negative gas temperature enters with its sign.
-  EXPECT_NEAR(Unrounded("(%1+%2*%3)/(%4+%3)*100",
-                        {Real(0.25), Real(0.0035), Real(-20), Text("273.15")}),
-              0.071, 0.0005);
+  EXPECT_NEAR(
+      Unrounded("(%1+%2*%3)/(%4+%3)*100", {Real(0.25), Real(0.0035), Real(-20), Text("273.15")}),
+      0.071, 0.0005);
 }
 
 TEST(SheetFormulas, FlowChannel) {
   const double a =
       Unrounded("(%1^2+(%2*%3/%4)^2)^0.5", {Real(1), Real(0.05), Real(400), Real(300)});
   EXPECT_NEAR(a, 1.002, 0.0005);
-  const double b = Unrounded("(%1^2+%2^2+%3*%4^2+%5*%6^2)^0.5",
-                             {Real(a), Real(0.02), Text("1"), Text("1.14"), Text("1"), Text("0.11")});
+  const double b =
+      Unrounded("(%1^2+%2^2+%3*%4^2+%5*%6^2)^0.5",
+                {Real(a), Real(0.02), Text("1"), Text("1.14"), Text("1"), Text("0.11")});
   EXPECT_NEAR(b, 1.522, 0.0005);
 }
 
@@ -444,14 +459,16 @@ TEST(SheetFormulas, ErrorLimit) {
   const Wire computerTemperature = Text("0.1"), meterError = Text("1"), computerFlow = Text("0.05");
   const Wire meterUpperLimit = Text("400"), minimumFlow = Text("70");
 
-  const double e1 = Unrounded("((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5",
-                              {pressureClass, upperLimit, minimumPressure, ambientRange, statedRange});
+  const double e1 =
+      Unrounded("((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5",
+                {pressureClass, upperLimit, minimumPressure, ambientRange, statedRange});
   EXPECT_NEAR(e1, 1.673, 0.0005);
   const double e2 = Unrounded("(%1^2+(%2*%3/%4)^2)^0.5",
                               {Real(e1), computerPressure, upperLimit, minimumPressure});
   EXPECT_NEAR(e2, 1.703, 0.0005);
-  const double e3 = Unrounded("((%1+(%2*%3))/(273.15+%4))*100",
-                              {transducerError, transducerSlope, largestDeviation, minimumTemperature});
+  const double e3 =
+      Unrounded("((%1+(%2*%3))/(273.15+%4))*100",
+                {transducerError, transducerSlope, largestDeviation, minimumTemperature});
   EXPECT_NEAR(e3, 0.108, 0.0005);
   const double e4 = Unrounded("(%1^2+((%2/(273.15+%3))*100)^2)^0.5",
                               {Real(e3), computerTemperature, minimumTemperature});
@@ -459,12 +476,13 @@ TEST(SheetFormulas, ErrorLimit) {
   const double e5 = Unrounded("(%1^2+(%2*%3/%4)^2)^0.5",
                               {meterError, computerFlow, meterUpperLimit, minimumFlow});
   EXPECT_NEAR(e5, 1.040, 0.0005);
-  const double e6 = Unrounded("%2*%3/%4", {kUnconnected, computerFlow, meterUpperLimit, minimumFlow});
+  const double e6 =
+      Unrounded("%2*%3/%4", {kUnconnected, computerFlow, meterUpperLimit, minimumFlow});
   EXPECT_NEAR(e6, 0.286, 0.0005);
   // E7 reads the shown (rounded) texts of rows 2 and 4.
-  const double e7 = Unrounded("(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5",
-                              {Real(e5), Real(e6), Text("1"), Text("1.7"), Text("1"), Text("0.11"),
-                               Text("0.11")});
+  const double e7 = Unrounded(
+      "(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5",
+      {Real(e5), Real(e6), Text("1"), Text("1.7"), Text("1"), Text("0.11"), Text("0.11")});
   EXPECT_NEAR(e7, 2.019, 0.0005);
   const double e8 = Unrounded("(%1^2+%2^2)^0.5", {Real(e7), Text("0.11")});
   EXPECT_NEAR(e8, 2.022, 0.0005);
@@ -474,8 +492,9 @@ TEST(SheetFormulas, ErrorLimit) {
 }
 
 TEST(SheetFormulas, DivisorsOfZeroFail) {
-  Bench pressure("((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
-                 {Real(0.25), Real(0.63), Real(0), Text("0.025"), Text("0.125"), Real(6), Real(20)});
+  Bench pressure(
+      "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
+      {Real(0.25), Real(0.63), Real(0), Text("0.025"), Text("0.125"), Real(6), Real(20)});
   // %2/%3 with %3 = 0: the quotient is formed after the ")" that follows %3 is read.
   const Outcome got = pressure.Calculate();
   EXPECT_EQ(got.kind, FormulaError::Calculation);
@@ -738,12 +757,13 @@ TEST(FormulaElement, WithoutAReporterAFailureIsSilent) {
 }
 
 TEST(FormulaElement, MessagesAreByteExact) {
-  EXPECT_EQ(FormulaErrorMessage(FormulaError::Syntax, 2),
-            "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0 \xD1\x81\xD0\xB8\xD0\xBD\xD1\x82\xD0"
-            "\xB0\xD0\xBA\xD1\x81\xD0\xB8\xD1\x81\xD0\xB0 \xD0\xB2 \xD1\x8D\xD0\xBB\xD0\xB5\xD0\xBC"
-            "\xD0\xB5\xD0\xBD\xD1\x82\xD0\xB5 MathParser\r\n\xD0\x9E\xD0\xB1\xD0\xBD\xD0\xB0\xD1\x80"
-            "\xD1\x83\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB0 \xD0\xB2 \xD0\xBF\xD0\xBE\xD0\xB7\xD0\xB8\xD1"
-            "\x86\xD0\xB8\xD0\xB8 2");
+  EXPECT_EQ(
+      FormulaErrorMessage(FormulaError::Syntax, 2),
+      "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0 \xD1\x81\xD0\xB8\xD0\xBD\xD1\x82\xD0"
+      "\xB0\xD0\xBA\xD1\x81\xD0\xB8\xD1\x81\xD0\xB0 \xD0\xB2 \xD1\x8D\xD0\xBB\xD0\xB5\xD0\xBC"
+      "\xD0\xB5\xD0\xBD\xD1\x82\xD0\xB5 MathParser\r\n\xD0\x9E\xD0\xB1\xD0\xBD\xD0\xB0\xD1\x80"
+      "\xD1\x83\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB0 \xD0\xB2 \xD0\xBF\xD0\xBE\xD0\xB7\xD0\xB8\xD1"
+      "\x86\xD0\xB8\xD0\xB8 2");
   EXPECT_EQ(FormulaErrorMessage(FormulaError::Calculation, 13),
             "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 13");
   EXPECT_EQ(kFormulaMessageCaption, "String-Debug");
@@ -807,12 +827,8 @@ TEST(FormulaLimits, DeepNestingIsASyntaxErrorNotAStackOverflow) {
     std::string piece;
     int position;
   } rows[] = {
-      {"(", 257 + 1},
-      {"-(", 2 * 257 + 1},
-      {"sin(", 4 * 257 + 3},
-      {"%1(", 3 * 257 + 1},
-      {"max(1,", 6 * 256 + 4 + 1},
-      {"%2[", 3 * 257 + 1},
+      {"(", 257 + 1},       {"-(", 2 * 257 + 1},         {"sin(", 4 * 257 + 3},
+      {"%1(", 3 * 257 + 1}, {"max(1,", 6 * 256 + 4 + 1}, {"%2[", 3 * 257 + 1},
   };
   for (const auto& row : rows) {
     std::string deep;

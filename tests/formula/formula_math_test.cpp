@@ -32,7 +32,7 @@ std::vector<double> Samples() {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < 1000000; ++i) samples.push_back(std::exp2(exponent(random)));
   for (int i = 0; i < 1000000; ++i) samples.push_back(unit(random) * 10.0);  // the program's range
-  for (int i = 1; i <= 100000; ++i) samples.push_back(i);                   // exact squares too
+  for (int i = 1; i <= 100000; ++i) samples.push_back(i);                    // exact squares too
   // Worked values of the sheets and their squares.
   for (double v : {2.79985, 2.899075, 0.0131, 1.0044, 2.31654, 4.077466, 0.0121, 0.0441})
     samples.push_back(v);
