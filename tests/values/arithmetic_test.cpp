@@ -28,9 +28,10 @@ TEST_F(ArithmeticTest, RoundsToMultipleTiesToEvenOnExtendedQuotient) {
   const Case cases[] = {
       {2.346, 0.01, 2.35},
       {-2.346, 0.01, -2.35},
-      {0.125, 0.01, 0.12},  // 0.125 / 0.01 lies just
-                            // below 12.5 in extended
-                            // precision
+      // 0.125 / 0.01 lies just below 12.5 in extended precision.
+      {0.125, 0.01, 0.12},
+      // In double precision 0.015 / 0.01 would round to exactly 1.5 and then to 2.
+      {0.015, 0.01, 0.01},
       {2.5, 1.0, 2.0},
       {3.5, 1.0, 4.0},
       {-2.5, 1.0, -2.0},

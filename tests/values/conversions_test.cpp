@@ -45,9 +45,7 @@ TEST(TextToReal, ReadsTypedAndStoredTexts) {
       {"1e+3", 1000.0},
       {"1e3x9", 1000.0},       // nothing after the exponent counts
       {"1e4294967297", 10.0},  // the exponent wraps modulo 2^32 to 1
-      {"\xd0\x94"
-       "3",
-       3.0},  // a Cyrillic letter is skipped
+      {"Д3", 3.0},             // a Cyrillic letter is skipped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text '" + c.text + "'");

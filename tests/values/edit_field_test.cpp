@@ -28,8 +28,8 @@ TEST(NumericTextRule, SortsTextsIntoCompletePrefixAndRejected) {
       {"5.", Accept::Complete},
       {".5", Accept::Complete},
       {"-.5", Accept::Complete},
-      {"0.25 ", Accept::Complete},  // trailing blanks before the
-                                    // exponent part
+      // Blanks may follow the mantissa, but not the exponent digits.
+      {"0.25 ", Accept::Complete},
       {"0.25\t", Accept::Complete},
       {"1e5", Accept::Complete},
       {"1 e 5", Accept::Complete},
@@ -45,10 +45,9 @@ TEST(NumericTextRule, SortsTextsIntoCompletePrefixAndRejected) {
       {"1e-", Accept::Prefix},
       {"1e ", Accept::Prefix},
       {"1 e", Accept::Prefix},
-      {"1e5 ", Accept::Rejected},  // blanks after the exponent digits
+      {"1e5 ", Accept::Rejected},
       {"1,2", Accept::Rejected},
-      {".5.5", Accept::Rejected},  // one point in the mantissa at
-                                   // most
+      {".5.5", Accept::Rejected},  // one point at most
       {"1.2.3", Accept::Rejected},
       {" 1", Accept::Rejected},
       {"e5", Accept::Rejected},
