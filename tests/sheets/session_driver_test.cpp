@@ -34,9 +34,9 @@ Totals PlaySessions(std::uint32_t firstSeed, int sessions, std::size_t steps,
 
 TEST(SessionDriver, RandomSessionsKeepFieldsMirrorsAndResultsConsistent) {
   // Many short sessions, as a user starts afresh, and a few long ones in which long texts
-  // pile up in the fields; about 40,000 steps, a second or two in an optimised build.
-  const Totals shortSessions = PlaySessions(1, 80, 300, {});
-  const Totals longSessions = PlaySessions(1000, 4, 4000, {});
+  // pile up in the fields; about 56,000 steps, a second or two in an optimised build.
+  const Totals shortSessions = PlaySessions(1, 120, 300, {});
+  const Totals longSessions = PlaySessions(1000, 5, 4000, {});
   // Both kinds of Calculate are reached, or the checks prove little.
   for (const Totals& totals : {shortSessions, longSessions}) {
     EXPECT_GT(totals.sensibleCalculates, 0u);
