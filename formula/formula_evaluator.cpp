@@ -10,6 +10,12 @@
 #include "formula/formula_math.h"
 #include "values/conversions.h"
 
+// The fault flags are read by this file: clang must neither drop nor move a floating-point
+// operation for being free of side effects (GCC keeps them, -ftrapping-math being its default).
+#if defined(__clang__)
+#pragma STDC FENV_ACCESS ON
+#endif
+
 #if defined(__GNUC__) || defined(__clang__)
 #define GASCALC_INLINE __attribute__((always_inline)) inline
 #else
@@ -714,7 +720,10 @@ class FormulaReader {
     const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(nearest));
     if (static_cast<double>(k) == b) {
       long double base = a;
-      if (k <= 0) base = 1.0L / base;  // 0^0 and 0^(-1) divide by zero here
+      if (k <= 0) {
+        base = 1.0L / base;      // 0^0 and 0^(-1) divide by zero here
+        formula_fp::Keep(base);  // even when a^0 then never uses it
+      }
       std::uint32_t n = k < 0 ? 0U - static_cast<std::uint32_t>(k) : static_cast<std::uint32_t>(k);
       long double result = 1.0L;
       while (n != 0) {
@@ -887,8 +896,24 @@ class FormulaReader {
         }
         return 0.0;
       default:
-        SettleAfterPull();  // flags raised by the source are not the conversion's
-        return AdmitConverted(ValueToReal(v));
+        return NumberOf(v);
+    }
+  }
+
+  // ValueToReal of a value that a source delivered. Text is read by TextToReal, which may
+  // fault; flags still raised then are the source's (a deferred reading looked at its own
+  // before the pull), so they are put aside first.
+  double NumberOf(const TData& v) {
+    switch (v.kind) {
+      case Kind::Real:
+        return Admit(v.real);
+      case Kind::Integer:
+        return v.integer;
+      case Kind::String:
+        SettleAfterPull();
+        return AdmitConverted(TextToReal(v.text));
+      default:
+        return 0.0;
     }
   }
 
@@ -910,7 +935,7 @@ class FormulaReader {
         Fail(FormulaError::Calculation, true);
         return 0.0;
       }
-      value = AdmitConverted(ValueToReal(answer));
+      value = NumberOf(answer);
       if (failed_) return 0.0;
       element_.suffixValues_.push_back(value);
     }
@@ -981,7 +1006,7 @@ class FormulaReader {
         return false;
       }
     }
-    value = AdmitConverted(ValueToReal(element));
+    value = NumberOf(element);
     return !failed_;
   }
 

@@ -63,6 +63,19 @@ inline unsigned PendingFaults() {
 
 #endif
 
+// Makes sure an operation whose result nothing else uses is still carried out, so that its
+// fault is raised (a compiler that takes floating-point operations for free of side effects
+// drops such an operation otherwise).
+template <typename T>
+inline void Keep(const T& value) {
+#if defined(__GNUC__) || defined(__clang__)
+  __asm__ __volatile__("" : : "m"(value));
+#else
+  const volatile T kept = value;
+  (void)kept;
+#endif
+}
+
 inline void ClearFaults() {
   std::feclearexcept(static_cast<int>(kFaults));
 }

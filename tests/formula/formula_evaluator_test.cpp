@@ -603,6 +603,42 @@ TEST(FormulaArguments, NoSourceIsPulledAfterAFaultNorTwice) {
   }
 }
 
+TEST(FormulaArguments, FaultFlagsThatASourceRaisesAreNotBlamedOnTheFormula) {
+  struct Row {
+    const char* formula;
+    const char* second;
+    FormulaError kind;
+    int position;
+    double value;
+  } rows[] = {
+      {"%1 * 2", "0", FormulaError::None, -1, 5},
+      {"%1 + %2(3)", "1e5", FormulaError::None, -1, 100002.5},
+      {"%1 + 1/%2(3)", "0", FormulaError::Calculation, 12, 0},
+      {"%1 + %2", "1e400", FormulaError::Calculation, 7, 0},
+  };
+  for (FaultChecks checks : {FaultChecks::Deferred, FaultChecks::EachOperation}) {
+    for (const Row& row : rows) {
+      FormulaEvaluator element(row.formula, 2);
+      element.SetFaultChecks(checks);
+      element.Argument(1).Connect([](TData& out) {
+        volatile double zero = 0.0;
+        volatile double raised = 1.0 / zero;  // the source's own division by zero
+        (void)raised;
+        out = TData::Real(2.5);
+      });
+      const std::string second = row.second;
+      element.Argument(2).Connect([second](TData& out) { out = TData::Str(second); });
+      element.Calculate(TData{});
+      std::feclearexcept(FE_ALL_EXCEPT);
+      EXPECT_EQ(element.errorKind(), row.kind) << row.formula;
+      EXPECT_EQ(element.position(), row.position) << row.formula;
+      if (row.kind == FormulaError::None) {
+        EXPECT_EQ(element.lastResult(), row.value) << row.formula;
+      }
+    }
+  }
+}
+
 TEST(FormulaArguments, CalledArgumentIsPulledWithThePresetEveryTime) {
   FormulaEvaluator element("%1(2) + %1(3 * 10)", 1);
   int pulls = 0;
