@@ -9,6 +9,7 @@
 // The per_char counter is the time per formula character.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,19 @@ void BM_Muparser(benchmark::State& state, const ProgramFormula* formula) {
     parser.DefineVar("x" + std::to_string(k + 1), &values[k]);
   }
   const std::string text = MuparserText(formula->text);
+  // Both must compute the same expression.
+  parser.SetExpr(text);
+  FormulaEvaluator ours(formula->text, static_cast<int>(values.size()));
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const double value = values[k];
+    ours.Argument(static_cast<int>(k + 1)).Connect([value](TData& out) {
+      out = TData::Real(value);
+    });
+  }
+  ours.Calculate(TData{});
+  if (std::abs(parser.Eval() - ours.lastResult()) > 1e-12 * std::abs(ours.lastResult())) {
+    state.SkipWithError("muparser computes another value");
+  }
   double sink = 0.0;
   for (auto _ : state) {
     parser.SetExpr(text);
