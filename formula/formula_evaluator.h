@@ -29,11 +29,12 @@ namespace gascalc {
 enum class AngleUnit { Radians, Degrees };
 enum class ResultKind { Real, Integer };
 enum class FormulaError { None = -1, Syntax = 0, Calculation = 1 };
-// When the floating-point fault flags are tested. Deferred (the default): before every
-// argument pull and once at the end; a calculation that faulted is then read once more,
-// testing after every operation and reusing the argument values it already pulled, to find
-// the position of the first fault. EachOperation: after every operation from the start.
-// Both give the same results, error kinds and positions; Deferred is faster.
+// When the floating-point fault flags are tested. Deferred (the default): before a source is
+// pulled (if something was computed since the last test) and once at the end, so no source
+// is pulled after a fault; a calculation that faulted is then read once more, testing after
+// every operation and reusing the values already pulled, to find the position of the first
+// fault. EachOperation: after every operation from the start. Both give the same results,
+// error kinds and positions; Deferred is faster.
 enum class FaultChecks { Deferred, EachOperation };
 
 // Shows a failure to the user: the window's modal box, a test's recorder, standard error.
@@ -60,7 +61,8 @@ class FormulaEvaluator {
   // Used when the error output is not connected; may be null (the failure is then silent).
   void SetReporter(const MessageReporter* reporter) { reporter_ = reporter; }
 
-  // Event input calculate.
+  // Event input calculate. A source that fires this element's calculate again while it is
+  // pulled (a loop in the schema) is ignored.
   void Calculate(TData& incoming);
   void Calculate(TData&& incoming) { Calculate(incoming); }
   // Data output result: the last result, or after a failure the NULL record whose integer is
