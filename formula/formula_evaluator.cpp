@@ -313,7 +313,7 @@ class FormulaReader {
   FormulaReader(FormulaEvaluator& element, bool precise, bool replay)
       : element_(element),
         precise_(precise),
-        replay_(replay),
+        replayEnd_(replay ? element.suffixValues_.size() : 0),
         text_(element.formula_.data()),
         pos_(text_),
         argumentCount_(static_cast<int>(element.arguments_.size())),
@@ -945,7 +945,7 @@ class FormulaReader {
 
   // A second reading takes the values the first one pulled, in the same order.
   bool Replayed(double& value) {
-    if (!replay_ || replayAt_ >= element_.suffixValues_.size()) return false;
+    if (replayAt_ >= replayEnd_) return false;  // beyond what the first reading pulled
     value = element_.suffixValues_[replayAt_++];
     return true;
   }
@@ -1148,7 +1148,7 @@ class FormulaReader {
 
   FormulaEvaluator& element_;
   const bool precise_;
-  const bool replay_;
+  const std::size_t replayEnd_;  // the values of the first reading that a second one replays
   std::size_t replayAt_ = 0;
   bool deferredFault_ = false;
   bool unchecked_ = false;  // a deferred reading has computed since it last read the flags

@@ -639,6 +639,32 @@ TEST(FormulaArguments, FaultFlagsThatASourceRaisesAreNotBlamedOnTheFormula) {
   }
 }
 
+TEST(FormulaArguments, ASecondReadingReplaysOnlyWhatTheFirstPulled) {
+  // The source of %1 leaves a flag raised, so the deferred reading stops before pulling
+  // %2(2) and reads again; that second reading pulls %2(2) for the first time, and the
+  // unconnected %3(5) after it still answers 0 (not the 5 it just pulled): 0/0 fails.
+  for (FaultChecks checks : {FaultChecks::Deferred, FaultChecks::EachOperation}) {
+    FormulaEvaluator element("%1 + 0/%3(%2(1+1))", 3);
+    element.SetFaultChecks(checks);
+    element.Argument(1).Connect([](TData& out) {
+      volatile double zero = 0.0;
+      volatile double raised = 1.0 / zero;
+      (void)raised;
+      out = TData::Real(2);
+    });
+    int pulls = 0;
+    element.Argument(2).Connect([&pulls](TData& out) {
+      ++pulls;
+      out = TData::Real(5);
+    });
+    element.Calculate(TData{});
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(element.errorKind(), FormulaError::Calculation);
+    EXPECT_EQ(element.position(), 18);
+    EXPECT_EQ(pulls, 1);
+  }
+}
+
 TEST(FormulaArguments, CalledArgumentIsPulledWithThePresetEveryTime) {
   FormulaEvaluator element("%1(2) + %1(3 * 10)", 1);
   int pulls = 0;
