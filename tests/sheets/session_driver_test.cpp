@@ -10,6 +10,20 @@
 namespace gascalc::session {
 namespace {
 
+// Under AddressSanitizer a step costs about ten times as much: fewer sessions keep the
+// sanitizer run of the suite short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSessionShare = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSessionShare = 4;
+#else
+constexpr int kSessionShare = 1;
+#endif
+#else
+constexpr int kSessionShare = 1;
+#endif
+
 struct Totals {
   std::size_t calculates = 0;
   std::size_t sensibleCalculates = 0;
@@ -35,8 +49,8 @@ Totals PlaySessions(std::uint32_t firstSeed, int sessions, std::size_t steps,
 TEST(SessionDriver, RandomSessionsKeepFieldsMirrorsAndResultsConsistent) {
   // Many short sessions, as a user starts afresh, and a few long ones in which long texts
   // pile up in the fields; about 56,000 steps, a second or two in an optimised build.
-  const Totals shortSessions = PlaySessions(1, 120, 300, {});
-  const Totals longSessions = PlaySessions(1000, 5, 4000, {});
+  const Totals shortSessions = PlaySessions(1, 120 / kSessionShare, 300, {});
+  const Totals longSessions = PlaySessions(1000, 5, 4000 / kSessionShare, {});
   // Both kinds of Calculate are reached, or the checks prove little.
   for (const Totals& totals : {shortSessions, longSessions}) {
     EXPECT_GT(totals.sensibleCalculates, 0u);
@@ -47,8 +61,8 @@ TEST(SessionDriver, RandomSessionsKeepFieldsMirrorsAndResultsConsistent) {
 TEST(SessionDriver, SensibleSessionsReportNoFailure) {
   SessionDriver::Options sensible;
   sensible.sensibleOnly = true;
-  const Totals totals = PlaySessions(100, 10, 1000, sensible);
-  EXPECT_GT(totals.calculates, 1000u);
+  const Totals totals = PlaySessions(100, 10, 1000 / kSessionShare, sensible);
+  EXPECT_GT(totals.calculates, 1000u / kSessionShare);
   EXPECT_EQ(totals.sensibleCalculates, totals.calculates);
   EXPECT_EQ(totals.failedCalculates, 0u);
 }
