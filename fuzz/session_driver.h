@@ -5,8 +5,9 @@
 // checks:
 //   - every numeric input field holds exactly the text and caret the field rule gives for the
 //     edits so far: a complete number or a non-empty accepted prefix;
-//   - every input mirror holds the value of the last text of its field that fired a change,
-//     or its initial text while none has (an emptied field shows "0" without a change);
+//   - every input mirror holds the value of the last text of its field that fired a change
+//     (an emptied field shows "0" without a change, and its mirror receives 0), or its initial
+//     text while neither has happened;
 //   - the design flow rule has set the meter error and its caption as the typed flow says;
 //   - every result field shows a number as RealToText writes it (never "INF" or "NAN"), the
 //     channel results equal their named values and the summary rows show those values;
@@ -811,7 +812,8 @@ class SessionDriver {
       model.text = model.lastComplete = std::move(newText);
       model.caret = model.lastCompleteCaret = clamped;
     } else if (newText.empty()) {
-      // An emptied field shows "0"; no change fires, so its mirror keeps the previous value.
+      // An emptied field shows "0" without a change; its mirror receives 0.
+      model.fired = 0.0;
       model.text = model.lastComplete = "0";
       model.caret = model.lastCompleteCaret = 1;
     } else if (kind == NumberText::Prefix) {

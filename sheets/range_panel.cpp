@@ -45,6 +45,8 @@ RangePanel::RangePanel(const RangePanelLayout& layout, const DispatchSwitch& dis
       maximum_(layout.maximumDefault, FieldMode::Numeric),
       minimum_(layout.minimumDefault, FieldMode::Numeric) {
   minimum_.changed.Connect([this](TData& value) { minimumChanged_.Fire(value); }, &dispatch);
+  // An emptied minimum shows "0", and that is the minimum published.
+  minimum_.zeroed.Connect([this](TData& value) { minimumChanged_.Fire(value); }, &dispatch);
 }
 
 DataInput::Source RangePanel::DataOutput(int index) {

@@ -34,7 +34,8 @@ class RangePanel {
 
   EditField& maximum() { return maximum_; }
   EditField& minimum() { return minimum_; }
-  // Event output 0: the "Мин." field changed to a complete number; carries the new minimum.
+  // Event output 0: the "Мин." field changed to a complete number, or was emptied and shows
+  // "0"; carries the new minimum.
   EventOutput& minimumChanged() { return minimumChanged_; }
   // Data output 0: the minimum field's value; data output 1: the maximum field's value.
   DataInput::Source DataOutput(int index);

@@ -75,6 +75,8 @@ FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageR
 
 void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispatch) {
   field.changed.Connect([&name](TData& value) { name.Write(value); }, &dispatch);
+  // An emptied field shows "0"; the mirror follows, so every sheet reads what is shown.
+  field.zeroed.Connect([&name](TData& value) { name.Write(value); }, &dispatch);
 }
 
 RoundedResult::RoundedResult(NamedValue* name, const DispatchSwitch& dispatch,

@@ -43,7 +43,8 @@ DataInput::Source ResultSource(const FormulaEvaluator& formula);
 // through the root's reporter.
 FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageReporter* reporter);
 
-// Writes a field's value to a named value each time the field changes to a complete number.
+// Writes a field's value to a named value each time the field changes to a complete number,
+// and 0 when the emptied field comes to show "0".
 void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispatch);
 
 // The road of a shown percentage: a result is rounded to a multiple of 0.01 by the arithmetic

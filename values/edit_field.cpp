@@ -119,12 +119,13 @@ void EditField::ChangeText(std::string newText, int caret) {
 }
 
 void EditField::ShowZero() {
-  // An emptied field shows "0", which becomes its last complete text; no event fires.
+  // An emptied field shows "0", which becomes its last complete text; changed does not fire.
   text_ = "0";
   caret_ = 1;
   lastComplete_ = text_;
   lastCompleteCaret_ = caret_;
   Display();
+  zeroed.Fire(TData::Real(0.0));
 }
 
 TData EditField::NumericValue() const {

@@ -41,6 +41,10 @@ class EditField {
   TData Value();
 
   EventOutput changed;  // fired with the field's value after each accepted change
+  // Fired with Real 0 when an emptied numeric field comes to show "0". The changed event does
+  // not fire then (rules that listen to it, such as the design flow rule, stay quiet), but a
+  // value that mirrors the field must follow what it shows.
+  EventOutput zeroed;
   DataInput textInput;  // read by set-text; unconnected in most sheets
   // Called after every change of text or caret, so that a view can show the model.
   std::function<void()> onDisplayChanged;

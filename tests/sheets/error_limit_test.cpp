@@ -201,6 +201,27 @@ TEST_F(ErrorLimit, AccuracyClassMirrorIsUsedEvenWhenThePressureSheetFails) {
   EXPECT_EQ(limit().row(1).text(), "3.2");
 }
 
+TEST_F(ErrorLimit, EmptiedFieldsAreReadAsTheZeroTheyShow) {
+  // Both result pages must use what the fields show: an emptied accuracy class is 0 for the
+  // pressure sheet and for the error limit alike.
+  Paste(root_.pressure().accuracyClass(), "");
+  EXPECT_EQ(root_.pressure().accuracyClass().text(), "0");
+  EXPECT_EQ(Cell(Name::PressureAccuracyClass).kind, Kind::Real);
+  EXPECT_EQ(Cell(Name::PressureAccuracyClass).real, 0.0);
+  root_.Calculate();
+  // E1 = sqrt(0 + (0.1575 + 0.125)^2 * 2^2) = 0.565
+  EXPECT_EQ(limit().row(1).text(), "0.57");
+
+  // An emptied gas pressure minimum is a zero pressure: the error limit fails, as it does for
+  // a typed 0, instead of going on with the old 0.1.
+  Paste(conditions().pressureRange().minimum(), "");
+  EXPECT_EQ(Cell(Name::GasPressure).real, 0.0);
+  messages_.clear();
+  root_.Calculate();
+  ASSERT_EQ(messages_.size(), 2U);
+  EXPECT_EQ(messages_[0].text, CalculationError(PositionAfter(limit().step(1), "%3)")));
+}
+
 TEST_F(ErrorLimit, RepeatedCalculateAndTabSwitchesChangeNothing) {
   root_.Calculate();
   const auto rows = Rows();

@@ -1,0 +1,41 @@
+// An emptied numeric field shows "0": the changed event stays quiet, the zeroed event tells
+// the values that mirror the field.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "values/conversions.h"
+#include "values/edit_field.h"
+
+namespace gascalc {
+namespace {
+
+TEST(FieldZeroed, EmptyingFiresZeroedNotChanged) {
+  EditField field("0.25 ", FieldMode::Numeric);
+  std::vector<std::string> events;
+  field.changed.Connect([&](TData& v) { events.push_back("changed " + ValueToText(v)); });
+  field.zeroed.Connect([&](TData& v) {
+    events.push_back(std::string("zeroed ") + std::string(KindName(v.kind)) + " " + ValueToText(v));
+  });
+  field.UserEdit("", 0);
+  EXPECT_EQ(field.text(), "0");
+  field.UserEdit("-", 1);  // a prefix: neither event
+  field.UserEdit("5", 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"zeroed Real 0", "changed 5"}));
+}
+
+TEST(FieldZeroed, TextModeAndCompleteTextsNeverFireZeroed) {
+  EditField text("abc", FieldMode::Text);
+  EditField number("1", FieldMode::Numeric);
+  int zeroed = 0;
+  text.zeroed.Connect([&](TData&) { ++zeroed; });
+  number.zeroed.Connect([&](TData&) { ++zeroed; });
+  text.UserEdit("", 0);
+  number.UserEdit("0", 1);
+  number.UserEdit("1,", 2);  // undone back to "0"
+  EXPECT_EQ(zeroed, 0);
+  EXPECT_EQ(text.text(), "");
+}
+
+}  // namespace
+}  // namespace gascalc
