@@ -4,6 +4,7 @@
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/schema_root.h"
+#include "values/conversions.h"
 
 namespace gascalc {
 namespace {
@@ -39,6 +40,14 @@ void BM_TypeDesignFlow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypeDesignFlow);
+
+// Reading a pasted run of 5,000 digits, with and without a point.
+void BM_TextToRealLongDigits(benchmark::State& state) {
+  std::string text(5000, '7');
+  if (state.range(0) != 0) text[10] = '.';
+  for (auto _ : state) benchmark::DoNotOptimize(TextToReal(text));
+}
+BENCHMARK(BM_TextToRealLongDigits)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace gascalc

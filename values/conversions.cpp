@@ -68,9 +68,14 @@ double TextToReal(std::string_view text) {
       pointSeen = true;
     } else if (IsDigit(c)) {
       const int digit = c - '0';
+      // An overflowed mantissa stays infinite and a vanished weight adds nothing, so those
+      // steps are skipped: arithmetic on infinities and denormals is slow on the x87 unit,
+      // and a pasted run of thousands of digits must not take milliseconds per read.
       if (!pointSeen) {
-        result = static_cast<double>(static_cast<long double>(result) * 10.0L + digit);
-      } else {
+        if (!std::isinf(result)) {
+          result = static_cast<double>(static_cast<long double>(result) * 10.0L + digit);
+        }
+      } else if (weight != 0.0 && !std::isinf(result)) {
         weight = static_cast<double>(static_cast<long double>(weight) * kTenth);
         result = static_cast<double>(static_cast<long double>(result) +
                                      static_cast<long double>(digit) * weight);
