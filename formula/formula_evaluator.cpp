@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -235,6 +234,7 @@ struct Token {
   Tok kind = Tok::None;
   Name name = Name::Other;      // identifiers
   bool spaced = false;          // a number whose exponent part has blanks inside
+  bool exponent = false;        // a number with an exponent part
   std::uint32_t hex = 0;        // hexadecimal numbers
   const char* begin = nullptr;  // numbers: the characters of the token, blanks included
   const char* end = nullptr;
@@ -532,6 +532,7 @@ class FormulaReader {
     Token& t = token_;
     t.begin = p;
     t.spaced = false;
+    t.exponent = false;
     while (IsDigit(*p)) ++p;
     t.kind = Tok::Integer;
     if (*p == '.') {
@@ -560,6 +561,7 @@ class FormulaReader {
         t.kind = Tok::Real;
         t.end = q;
         t.spaced = spaced;
+        t.exponent = true;
       } else {
         t.kind = Tok::None;
       }
@@ -578,9 +580,7 @@ class FormulaReader {
       for (const char* p = begin; p != token_.end; ++p) n = n * 10 + (*p - '0');
       return static_cast<double>(n);
     }
-    const bool exponent = token_.kind == Tok::Real && (std::memchr(begin, 'e', length) != nullptr ||
-                                                       std::memchr(begin, 'E', length) != nullptr);
-    if (!exponent && length <= 300) {
+    if (!token_.exponent && length <= 300) {
       // Fewer than 309 digits and no exponent: no step of the conversion can fault.
       return TextToReal(std::string_view(begin, length));
     }
