@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   QApplication::setFont(gascalc::app::WidgetFont(gascalc::Font{}));
 
   int broken = 0;
+  double slowestSeconds = 0;
+  std::string slowestAction;
   long warmKiB = 0;
   long endKiB = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -57,7 +59,14 @@ int main(int argc, char** argv) {
     }
     gascalc::app::testing::GuiSession session(root, window, seed);
     for (int step = 1; step <= steps; ++step) {
-      session.Step();
+      const auto stepStart = std::chrono::steady_clock::now();
+      std::string action = session.Step();
+      const double stepSeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+      if (stepSeconds > slowestSeconds) {
+        slowestSeconds = stepSeconds;
+        slowestAction = std::to_string(step) + ": " + action;
+      }
       for (const std::string& rule : session.Check()) {
         if (++broken <= 5) {
           std::fprintf(stderr, "step %d: %s\nafter:\n%s\n", step, rule.c_str(),
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
   std::printf("growth: %ld KiB (%.3f KiB a step), goal within %ld KiB: %s\n", growth,
               steps > warmUp ? static_cast<double>(growth) / (steps - warmUp) : 0.0, kGoalKiB,
               growth <= kGoalKiB ? "met" : "MISSED");
-  std::printf("wall time %.1f s; broken rules: %d\n", seconds, broken);
+  std::printf("wall time %.1f s; slowest step %.0f ms (%s); broken rules: %d\n", seconds,
+              slowestSeconds * 1000, slowestAction.substr(0, 120).c_str(), broken);
   return broken == 0 ? 0 : 1;
 }

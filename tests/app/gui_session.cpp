@@ -1,9 +1,13 @@
 #include "tests/app/gui_session.h"
 
+#include <memory>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -12,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -21,6 +26,7 @@
 #include "app/sheet_group_box.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
+#include "schema/controls.h"
 #include "sheets/help_window_sheet.h"
 #include "sheets/schema_root.h"
 #include "values/conversions.h"
@@ -134,6 +140,57 @@ std::string Quoted(const QString& text) {
          " characters)";
 }
 
+// Where the input sheets and the result sheets lie, and the sheet each tab brings on top.
+const QRect kInputStackRect(10, 159, 575, 180);
+const QRect kResultStackRect(12, 447, 575, 232);
+const char* const kInputSheets[] = {"давление", "температура", "расход", "Рабочие параметра газа"};
+const char* const kResultSheets[] = {"Относительная погрешность", "Предел погрешности"};
+
+// Every declared control whose widget follows a model (a caption, a choice) shows it.
+void CheckFollowers(const Control& control, const MainWindow& window,
+                    std::vector<std::string>& broken) {
+  QWidget* widget = window.WidgetOf(control);
+  if (widget == nullptr) {
+    broken.push_back("a declared control \"" + control.text + "\" has no widget");
+    return;
+  }
+  if (control.kind == ControlKind::Label && control.label != nullptr) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    const QString caption = QString::fromStdString(control.label->caption());
+    if (label == nullptr || label->text() != caption) {
+      broken.push_back(Describe(*widget) + " does not show its caption " + Quoted(caption));
+    }
+  }
+  if (control.kind == ControlKind::ComboBox && control.choice != nullptr) {
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (combo == nullptr || combo->currentIndex() != control.choice->selected()) {
+      broken.push_back(Describe(*widget) + " shows item " +
+                       std::to_string(combo != nullptr ? combo->currentIndex() : -2) +
+                       ", its choice holds " + std::to_string(control.choice->selected()));
+    }
+  }
+  if (control.kind == ControlKind::RadioButton && control.choice != nullptr) {
+    auto* radio = qobject_cast<QRadioButton*>(widget);
+    const bool selected = control.choice->selected() == control.option;
+    if (radio == nullptr || radio->isChecked() != selected) {
+      broken.push_back(
+          Describe(*widget) + " \"" + control.text + "\" is " +
+          (selected ? "not checked, its option is chosen" : "checked, its option is not chosen"));
+    }
+  }
+  for (const auto& child : control.children) CheckFollowers(*child, window, broken);
+}
+
+// The caption of the topmost sheet box lying at `rect` of the client area.
+QString TopSheetAt(const QWidget& area, const QRect& rect) {
+  QString caption;
+  for (QObject* child : area.children()) {
+    auto* box = qobject_cast<SheetGroupBox*>(child);
+    if (box != nullptr && box->geometry() == rect) caption = box->title();
+  }
+  return caption;
+}
+
 }  // namespace
 
 std::vector<QString> GuiSession::PasteTexts() {
@@ -169,29 +226,28 @@ std::string GuiSession::Step() {
   if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && Chance(75)) {
     action = UsePopup(*popup);
   } else {
-    const int pick = Below(100);
-    if (pick < 38) {
-      action = TypeKey();
-    } else if (pick < 46) {
-      action = Paste();
-    } else if (pick < 62) {
-      action = ClickField(false);
-    } else if (pick < 65) {
-      action = ClickField(true);
-    } else if (pick < 72) {
-      action = ClickTab();
-    } else if (pick < 80) {
-      action = ClickButton();
-    } else if (pick < 85) {
-      action = ClickCombo();
-    } else if (pick < 88) {
-      action = ClickRadio();
-    } else if (pick < 93) {
-      action = ClickMenuBar();
-    } else if (pick < 96) {
-      action = Wheel();
-    } else {
-      action = UseHelpWindow();
+    using Act = std::string (GuiSession::*)();
+    struct Weighted {
+      int weight;
+      Act act;
+    };
+    static const Weighted kActions[] = {
+        {36, &GuiSession::TypeKey},     {8, &GuiSession::Paste},
+        {15, &GuiSession::ClickField},  {3, &GuiSession::DoubleClickField},
+        {3, &GuiSession::ContextMenu},  {2, &GuiSession::InputMethod},
+        {7, &GuiSession::ClickTab},     {8, &GuiSession::ClickButton},
+        {5, &GuiSession::ClickCombo},   {3, &GuiSession::ClickRadio},
+        {4, &GuiSession::ClickMenuBar}, {2, &GuiSession::Wheel},
+        {1, &GuiSession::MoveMouse},    {3, &GuiSession::UseHelpWindow}};
+    int total = 0;
+    for (const Weighted& each : kActions) total += each.weight;
+    int pick = Below(total);
+    for (const Weighted& each : kActions) {
+      if (pick < each.weight) {
+        action = (this->*each.act)();
+        break;
+      }
+      pick -= each.weight;
     }
   }
   // Objects whose deletion was posted go now, as they would in the running loop.
@@ -228,10 +284,30 @@ std::vector<std::string> GuiSession::Check() const {
       }
     }
   }
-  for (QComboBox* combo : window_.clientArea().findChildren<QComboBox*>()) {
-    if (combo->count() > 0 && combo->currentIndex() < 0) {
-      broken.push_back(Describe(*combo) + " shows no item");
-    }
+  // The sheet boxes lie in the root's stacking order, and each tab's sheet is on top.
+  std::vector<const QWidget*> boxes;
+  for (const Control* box : root_.stacking().order()) {
+    boxes.push_back(window_.WidgetOf(*box));
+    CheckFollowers(*box, window_, broken);
+  }
+  std::vector<const QWidget*> shown;
+  for (QObject* child : window_.clientArea().children()) {
+    if (qobject_cast<SheetGroupBox*>(child) != nullptr)
+      shown.push_back(qobject_cast<QWidget*>(child));
+  }
+  if (shown != boxes) broken.push_back("the sheet boxes are not stacked in the root's order");
+  const QWidget& area = window_.clientArea();
+  const QString inputTop = TopSheetAt(area, kInputStackRect);
+  const QString inputSheet = Utf8(kInputSheets[window_.inputTabs().currentIndex()]);
+  if (inputTop != inputSheet) {
+    broken.push_back("input tab " + inputSheet.toStdString() + " is selected, the sheet " +
+                     inputTop.toStdString() + " is on top");
+  }
+  const QString resultTop = TopSheetAt(area, kResultStackRect);
+  const QString resultSheet = Utf8(kResultSheets[window_.resultTabs().currentIndex()]);
+  if (resultTop != resultSheet) {
+    broken.push_back("result tab " + resultSheet.toStdString() + " is selected, the sheet " +
+                     resultTop.toStdString() + " is on top");
   }
   if (window_.printReportButton().isEnabled()) broken.push_back("the print button is enabled");
   const QProgressBar& bar = window_.reportProgressBar();
@@ -272,7 +348,7 @@ QPoint GuiSession::AnyPointIn(const QWidget& widget) {
   return QPoint(1 + Below(width - 2), 1 + Below(height - 2));
 }
 
-void GuiSession::ClickAt(QWidget& target, QPoint local, bool twice) {
+void GuiSession::ClickAt(QWidget& target, QPoint local, bool twice, Qt::MouseButton button) {
   QWidget* top = target.window();
   QWindow* handle = top->windowHandle();
   if (handle == nullptr || !top->isVisible()) return;
@@ -283,10 +359,10 @@ void GuiSession::ClickAt(QWidget& target, QPoint local, bool twice) {
   QPoint at = target.mapTo(top, local);
   if (at.isNull()) at = QPoint(1, 1);  // a null point means "the middle" to QTest
   if (twice) {
-    QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(handle, button, Qt::NoModifier, at);
   } else {
     const Qt::KeyboardModifiers modifiers = Chance(10) ? kShift : kNone;
-    QTest::mouseClick(handle, Qt::LeftButton, modifiers, at);
+    QTest::mouseClick(handle, button, modifiers, at);
   }
 }
 
@@ -312,11 +388,106 @@ std::string GuiSession::Paste() {
   return "paste " + Quoted(text) + where;
 }
 
-std::string GuiSession::ClickField(bool twice) {
+FieldEdit& GuiSession::AnyField() {
   const QList<FieldEdit*> fields = window_.clientArea().findChildren<FieldEdit*>();
-  FieldEdit* field = fields[Below(static_cast<int>(fields.size()))];
-  ClickAt(*field, AnyPointIn(*field), twice);
-  return std::string(twice ? "double click" : "click") + " on " + Describe(*field);
+  return *fields[Below(static_cast<int>(fields.size()))];
+}
+
+std::string GuiSession::ClickField() {
+  FieldEdit& field = AnyField();
+  ClickAt(field, AnyPointIn(field));
+  return "click on " + Describe(field);
+}
+
+std::string GuiSession::DoubleClickField() {
+  FieldEdit& field = AnyField();
+  ClickAt(field, AnyPointIn(field), true);
+  return "double click on " + Describe(field);
+}
+
+// The context menu runs its own event loop inside the right click: a queued call, retried
+// until the menu is up, picks an item or dismisses the menu (and any submenu) from inside it.
+struct GuiSession::ContextMenuPlan {
+  GuiSession* session;
+  bool clickDone = false;
+  bool menuSeen = false;
+  int rounds = 0;
+  std::string chosen = "no menu";
+};
+
+void GuiSession::HandleContextMenu(std::shared_ptr<ContextMenuPlan> plan) {
+  if (plan->clickDone) return;
+  constexpr int kRoundsBeforeGivingUp = 200;
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup == nullptr) {
+    if (plan->menuSeen || ++plan->rounds > kRoundsBeforeGivingUp) return;
+  } else {
+    const bool first = !plan->menuSeen;
+    plan->menuSeen = true;
+    auto* menu = qobject_cast<QMenu*>(popup);
+    std::vector<QAction*> items;
+    if (menu != nullptr) {
+      for (QAction* action : menu->actions()) {
+        if (action->isEnabled() && !action->isSeparator() && action->isVisible()) {
+          items.push_back(action);
+        }
+      }
+    }
+    GuiSession& session = *plan->session;
+    if (!first || items.empty() || session.Chance(20)) {
+      KeyTo(popup->windowHandle(), Qt::Key_Escape, kNone, QString());
+      if (first) plan->chosen = "dismissed";
+    } else {
+      QAction* item =
+          items[static_cast<std::size_t>(session.Below(static_cast<int>(items.size())))];
+      plan->chosen = "\"" + item->text().toStdString() + "\"";
+      session.ClickAt(*menu, menu->actionGeometry(item).center());
+    }
+  }
+  QTimer::singleShot(0, [plan] { HandleContextMenu(plan); });
+}
+
+std::string GuiSession::ContextMenu() {
+  QWidget* target = nullptr;
+  if (Chance(85) || !window_.aboutWindow().isVisible()) {
+    target = &AnyField();
+  } else {
+    target = window_.aboutWindow().textView().viewport();
+  }
+  auto plan = std::make_shared<ContextMenuPlan>();
+  plan->session = this;
+  QTimer::singleShot(0, [plan] { HandleContextMenu(plan); });
+  ClickAt(*target, AnyPointIn(*target), false, Qt::RightButton);
+  plan->clickDone = true;
+  return "right click on " + Describe(*target) + ", menu item " + plan->chosen;
+}
+
+std::string GuiSession::InputMethod() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return "input method with no focus";
+  const QString& commit =
+      pasteTexts_[static_cast<std::size_t>(Below(static_cast<int>(pasteTexts_.size())))];
+  const QString preedit = Chance(50) ? QString() : Utf8(Chance(50) ? "1" : "е");
+  QList<QInputMethodEvent::Attribute> attributes;
+  if (!preedit.isEmpty()) {
+    attributes.append(
+        QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, preedit.size(), 1, QVariant()));
+  }
+  QInputMethodEvent event(preedit, attributes);
+  const int replaceFrom = Chance(70) ? 0 : -1;
+  const int replaceLength = replaceFrom == 0 ? 0 : 1;
+  event.setCommitString(commit.left(64), replaceFrom, replaceLength);
+  QCoreApplication::sendEvent(focus, &event);
+  return "input method commits " + Quoted(commit.left(64)) + " with preedit " + Quoted(preedit) +
+         " in " + Describe(*focus);
+}
+
+std::string GuiSession::MoveMouse() {
+  QWidget& area = window_.clientArea();
+  QPoint at = area.mapTo(&window_, AnyPointIn(area));
+  if (at.isNull()) at = QPoint(1, 1);
+  QTest::mouseMove(window_.windowHandle(), at);
+  return "mouse to " + std::to_string(at.x()) + "," + std::to_string(at.y());
 }
 
 std::string GuiSession::ClickTab() {

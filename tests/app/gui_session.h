@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ class SchemaRoot;
 }
 
 namespace gascalc::app {
+class FieldEdit;
 class MainWindow;
-}
+}  // namespace gascalc::app
 
 namespace gascalc::app::testing {
 
@@ -52,7 +54,11 @@ class GuiSession {
  private:
   std::string TypeKey();
   std::string Paste();
-  std::string ClickField(bool twice);
+  std::string ClickField();
+  std::string DoubleClickField();
+  std::string ContextMenu();
+  std::string InputMethod();
+  std::string MoveMouse();
   std::string ClickTab();
   std::string ClickButton();
   std::string ClickCombo();
@@ -64,8 +70,12 @@ class GuiSession {
 
   // A left click at `local` in `target`, delivered to its top-level window as the window
   // system would (the window is activated first, as a click-to-focus desktop does).
-  void ClickAt(QWidget& target, QPoint local, bool twice = false);
-  void KeyTo(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text);
+  void ClickAt(QWidget& target, QPoint local, bool twice = false,
+               Qt::MouseButton button = Qt::LeftButton);
+  static void KeyTo(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text);
+  struct ContextMenuPlan;
+  static void HandleContextMenu(std::shared_ptr<ContextMenuPlan> plan);
+  FieldEdit& AnyField();
   QWindow* KeyWindow() const;
   QPoint AnyPointIn(const QWidget& widget);
   int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
