@@ -193,7 +193,7 @@ QString TopSheetAt(const QWidget& area, const QRect& rect) {
 
 }  // namespace
 
-std::vector<QString> GuiSession::PasteTexts() {
+std::vector<QString> GuiSession::PasteTexts(PasteLength length) {
   std::vector<QString> texts = {
       "1e400",   "-1e400",    "1e-400",    "-0",      "-",        "+",       "e",       "1e",
       "1e-",     ".",         "-.",        "0.5",     "1,5",      "12.5",    "1 e 5",   "  7",
@@ -202,17 +202,20 @@ std::vector<QString> GuiSession::PasteTexts() {
       "1E+3",    "+.5e-2",    "007",       "3.",      "1e+",      "e5",      "..",      "-e",
       Utf8("Е"), Utf8("1е5"), Utf8("١٢٣"), Utf8("😀"), Utf8("1😀"), Utf8("é"), Utf8("２")};
   texts.push_back(QString(400, QChar('9')));
+  texts.push_back("1e" + QString(300, QChar('9')));
+  texts.push_back(QString(1000, QChar('-')));
+  if (length == PasteLength::Ordinary) return texts;
   texts.push_back(QString(20000, QChar('1')));
   texts.push_back("1." + QString(30000, QChar('0')) + "1");
   texts.push_back(QString(40000, QChar('7')));  // longer than a line edit holds
   texts.push_back("0." + QString(5000, QChar('0')) + "1e5000");
   texts.push_back("1e" + QString(3000, QChar('9')));
-  texts.push_back(QString(1000, QChar('-')));
   return texts;
 }
 
-GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed)
-    : root_(root), window_(window), random_(seed), pasteTexts_(PasteTexts()) {
+GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
+                       PasteLength pasteLength)
+    : root_(root), window_(window), random_(seed), pasteTexts_(PasteTexts(pasteLength)) {
   root_.SetReporter([this](const std::string&, const std::string&) { ++reports_; });
   window_.siteLauncher().SetOpener([this](const QUrl&) {
     ++siteOpenings_;

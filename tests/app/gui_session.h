@@ -31,9 +31,13 @@ namespace gascalc::app::testing {
 
 class GuiSession {
  public:
+  // Up to the thousands of characters a line edit holds, or only texts a person might type.
+  enum class PasteLength { VeryLong, Ordinary };
+
   // Takes over the root's reporter and the window's site opener. The window must be shown
   // and the root started.
-  GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed);
+  GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
+             PasteLength pasteLength = PasteLength::VeryLong);
   GuiSession(const GuiSession&) = delete;
   GuiSession& operator=(const GuiSession&) = delete;
 
@@ -48,8 +52,8 @@ class GuiSession {
   int reports() const { return reports_; }
   int siteOpenings() const { return siteOpenings_; }
 
-  // The texts a paste may bring: numbers, prefixes, junk, very long digit runs.
-  static std::vector<QString> PasteTexts();
+  // The texts a paste may bring: numbers, prefixes, junk, long digit runs.
+  static std::vector<QString> PasteTexts(PasteLength length);
 
  private:
   std::string TypeKey();
