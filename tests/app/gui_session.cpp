@@ -466,8 +466,13 @@ std::string GuiSession::ContextMenu() {
 }
 
 std::string GuiSession::InputMethod() {
+  // The platform's input method talks only to a focus widget that takes its input: never to a
+  // read-only field or text view.
   QWidget* focus = QApplication::focusWidget();
-  if (focus == nullptr) return "input method with no focus";
+  if (focus == nullptr || !focus->testAttribute(Qt::WA_InputMethodEnabled) ||
+      !focus->inputMethodQuery(Qt::ImEnabled).toBool()) {
+    return "input method with no widget taking it";
+  }
   const QString& commit =
       pasteTexts_[static_cast<std::size_t>(Below(static_cast<int>(pasteTexts_.size())))];
   const QString preedit = Chance(50) ? QString() : Utf8(Chance(50) ? "1" : "е");
