@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -10,6 +11,22 @@
 
 namespace gascalc::app {
 namespace {
+
+// The help text is read-only, yet a plain text edit whose text can be selected still tells the
+// platform's input method that it takes its input, and inserts what the input method commits.
+// Input methods also deliver ordinary typing on some desktops, so the view refuses them.
+class ReadOnlyTextView : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::inputMethodQuery;
+  using QPlainTextEdit::QPlainTextEdit;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImEnabled) return false;
+    return QPlainTextEdit::inputMethodQuery(query);
+  }
+
+ protected:
+  void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
+};
 
 const QColor kTextBackground(255, 251, 240);
 const QColor kTextColor(0, 0, 128);
@@ -44,7 +61,7 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
   setWindowTitle(QString::fromUtf8(sheet_.caption()));
   // A window does not take its owner's font; set it before the text view measures anything.
   setFont(WidgetFont(Font{}));
-  text_ = new QPlainTextEdit(this);
+  text_ = new ReadOnlyTextView(this);
   if (owner != nullptr) setWindowIcon(owner->windowIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

@@ -1,0 +1,57 @@
+// Faults the random GUI sessions ran into, each shown through the real widgets.
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QPlainTextEdit>
+
+#include "app/help_window.h"
+#include "tests/app/window_fixture.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+using GuiSessionFaultsTest = WindowTest;
+
+struct InputMethodCase {
+  const char* preedit;
+  const char* commit;
+  int replaceFrom;
+  int replaceLength;
+};
+
+TEST_F(GuiSessionFaultsTest, help_texts_take_nothing_from_an_input_method) {
+  const InputMethodCase cases[] = {
+      {"", "XYZ", 0, 0},   // a plain commit, as an input method delivers typed letters
+      {"1", "1e5", 0, 0},  // a composition in progress
+      {"е", "ж", -1, 1},   // a commit replacing the character before the caret
+  };
+  for (int item : {kMenuAboutItem, kMenuAgreementItem}) {
+    window_.menuItems()[static_cast<std::size_t>(item)]->trigger();
+    HelpWindow& help = item == kMenuAboutItem ? window_.aboutWindow() : window_.agreementWindow();
+    QPlainTextEdit& view = help.textView();
+    view.setFocus();
+    const QString text = view.toPlainText();
+    ASSERT_FALSE(text.isEmpty());
+    // What the platform asks before it sends anything.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(&view, &query);
+    EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << help.windowTitle().toStdString();
+    for (const InputMethodCase& c : cases) {
+      SCOPED_TRACE(c.commit);
+      QList<QInputMethodEvent::Attribute> attributes;
+      const QString preedit = QString::fromUtf8(c.preedit);
+      if (!preedit.isEmpty()) {
+        attributes.append(QInputMethodEvent::Attribute(
+            QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1, QVariant()));
+      }
+      QInputMethodEvent event(preedit, attributes);
+      event.setCommitString(QString::fromUtf8(c.commit), c.replaceFrom, c.replaceLength);
+      QCoreApplication::sendEvent(&view, &event);
+      EXPECT_TRUE(view.toPlainText() == text)
+          << "the text now starts " << view.toPlainText().left(40).toStdString();
+    }
+    help.close();
+  }
+}
+
+}  // namespace
+}  // namespace gascalc::app::testing
