@@ -1,5 +1,6 @@
 #include "app/field_edit.h"
 
+#include <QInputMethodEvent>
 #include <algorithm>
 
 namespace gascalc::app {
@@ -21,7 +22,27 @@ FieldEdit::FieldEdit(EditField& model, QWidget* parent) : QLineEdit(parent), mod
   connect(this, &QLineEdit::textEdited, this, &FieldEdit::ReportEdit);
 }
 
+// A read-only line edit still tells the platform's input method that it takes its input and
+// inserts what it commits; a result field must take nothing.
+QVariant FieldEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImEnabled && isReadOnly()) return false;
+  return QLineEdit::inputMethodQuery(query);
+}
+
+void FieldEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (isReadOnly()) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::inputMethodEvent(event);
+}
+
 void FieldEdit::ReportEdit(const QString& newText) {
+  // Whatever way a change reached a read-only field's widget, the model keeps its text.
+  if (model_.readOnly()) {
+    ShowModel();
+    return;
+  }
   model_.UserEdit(newText.toStdString(), Utf8CaretFromQt(newText, cursorPosition()));
   ShowModel();
 }

@@ -18,6 +18,12 @@ class FieldEdit : public QLineEdit {
   // Shows the model's text and caret; called whenever the model's display changes.
   void ShowModel();
 
+  using QLineEdit::inputMethodQuery;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ protected:
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
  private:
   void ReportEdit(const QString& newText);
 

@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 
 #include "app/help_window.h"
+#include "sheets/pressure_sheet.h"
+#include "sheets/relative_error_sheet.h"
 #include "tests/app/window_fixture.h"
 
 namespace gascalc::app::testing {
@@ -50,6 +52,25 @@ TEST_F(GuiSessionFaultsTest, help_texts_take_nothing_from_an_input_method) {
           << "the text now starts " << view.toPlainText().left(40).toStdString();
     }
     help.close();
+  }
+}
+
+TEST_F(GuiSessionFaultsTest, result_fields_take_nothing_from_an_input_method) {
+  for (const EditField* result :
+       {&root_.pressure().channelResult(), &root_.relativeError().row(1)}) {
+    FieldEdit* edit = WidgetOfField(*result);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isReadOnly());
+    edit->setFocus();
+    const std::string before = result->text();
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(edit, &query);
+    EXPECT_FALSE(query.value(Qt::ImEnabled).toBool());
+    QInputMethodEvent commit(QString(), {});
+    commit.setCommitString("XYZ");
+    QCoreApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(result->text(), before);
+    EXPECT_EQ(edit->text().toStdString(), before);
   }
 }
 
