@@ -127,7 +127,12 @@ std::string RealToText(long double value) {
     scaledUp = true;
   }
   if (!scaledUp) {
-    while (x >= 1e13L) {
+    // Every finite extended value is in range after some 4,940 steps. Should an infinity get
+    // past the test above (an emulator that computes long double as double does that), the
+    // bound ends the loop instead of dividing forever.
+    constexpr int kMaxScalingSteps = 6000;
+    for (int steps = 0; x >= 1e13L; ++steps) {
+      if (steps == kMaxScalingSteps) return negative ? "-INF" : "INF";
       x /= 10.0L;
       ++n;
     }

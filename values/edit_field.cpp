@@ -71,6 +71,12 @@ EditField::EditField(std::string initialText, FieldMode mode, bool readOnly)
     : mode_(mode), readOnly_(readOnly), text_(std::move(initialText)), lastComplete_(text_) {}
 
 void EditField::UserEdit(std::string newText, int caret) {
+  // A read-only field (a result) takes no text from the user, whatever the widget passes on:
+  // its text is published to the sheets that read it.
+  if (readOnly_) {
+    Display();
+    return;
+  }
   ChangeText(std::move(newText), caret);
 }
 

@@ -30,7 +30,8 @@ class EditField {
   bool readOnly() const { return readOnly_; }
 
   // The user changed the text (typing, pasting, deleting); `caret` is where the caret stands
-  // after the change. The model accepts the text, keeps a prefix, or undoes the change.
+  // after the change. The model accepts the text, keeps a prefix, or undoes the change; a
+  // read-only field keeps its text.
   void UserEdit(std::string newText, int caret);
   // Event input set-text: the text becomes InputAsText of the incoming value, the text input
   // and an empty default; the caret stays where it was.

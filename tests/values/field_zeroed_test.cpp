@@ -37,5 +37,21 @@ TEST(FieldZeroed, TextModeAndCompleteTextsNeverFireZeroed) {
   EXPECT_EQ(text.text(), "");
 }
 
+TEST(ReadOnlyField, KeepsItsTextWhateverTheUserPasses) {
+  EditField result("1.12", FieldMode::Text, /*readOnly=*/true);
+  int changed = 0;
+  int shown = 0;
+  result.changed.Connect([&](TData&) { ++changed; });
+  result.onDisplayChanged = [&] { ++shown; };
+  result.UserEdit("XYZ", 3);
+  EXPECT_EQ(result.text(), "1.12");
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(shown, 1);  // the view is told to show the model's text again
+  // The program still sets it.
+  result.SetText(TData::Real(2.5));
+  EXPECT_EQ(result.text(), "2.5");
+  EXPECT_EQ(changed, 1);
+}
+
 }  // namespace
 }  // namespace gascalc
