@@ -131,6 +131,41 @@ TEST_F(SchemaRootRunning, MenuShowsTheHelpWindows) {
   EXPECT_EQ(root_.aboutWindow().geometry().height, 343);
 }
 
+// Every text the sheets show and every named value, to compare two states of the schema.
+std::vector<std::string> Snapshot(SchemaRoot& root) {
+  std::vector<std::string> texts;
+  std::vector<const Control*> pending(root.stacking().order().begin(),
+                                      root.stacking().order().end());
+  while (!pending.empty()) {
+    const Control* control = pending.back();
+    pending.pop_back();
+    if (control->field != nullptr) texts.push_back(control->field->text());
+    if (control->label != nullptr) texts.push_back(control->label->caption());
+    for (const auto& child : control->children) pending.push_back(child.get());
+  }
+  for (const NameEntry& entry : kNames) {
+    const TData* cell = root.names().Find(entry.text);
+    texts.push_back(cell == nullptr ? "<none>" : ValueToText(*cell));
+  }
+  return texts;
+}
+
+TEST_F(SchemaRootRunning, InstrumentAndMethodChoicesChangeNoResult) {
+  root_.Calculate();
+  const std::vector<std::string> before = Snapshot(root_);
+  InstrumentSheet& instruments = root_.instruments();
+  for (ChoiceGroup* list :
+       {&instruments.correctors(), &instruments.meters(), &instruments.pressureSensors(),
+        &instruments.temperatureSensors(), &root_.methodSelector().methods()}) {
+    list->Select(static_cast<int>(list->items().size()) - 1);
+  }
+  EXPECT_EQ(Snapshot(root_), before);
+  root_.Calculate();
+  EXPECT_EQ(Snapshot(root_), before);
+  EXPECT_EQ(instruments.meters().selected(), 27);
+  EXPECT_EQ(root_.methodSelector().methods().selected(), 2);
+}
+
 TEST_F(SchemaRootRunning, ClosingHidesHelpWindowsThenStopsDispatch) {
   root_.ChooseMenuItem(3);
   root_.ChooseMenuItem(4);
