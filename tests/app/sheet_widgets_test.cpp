@@ -11,9 +11,9 @@
 #include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/temperature_sheet.h"
-#include "values/conversions.h"
 #include "tests/app/modal_watchdog.h"
 #include "tests/app/window_fixture.h"
+#include "values/conversions.h"
 
 namespace gascalc::app::testing {
 namespace {
