@@ -118,7 +118,19 @@ inline bool IsSensible(double value, Quantity quantity) {
 // then "e", blanks, a sign, blanks and at least one digit.
 enum class NumberText { Complete, Prefix, Rejected };
 
+// A field holds at most kMaxNumberTextLength characters: a longer text is rejected, and so is
+// a prefix of exactly that length (one more digit would make it too long).
+inline NumberText ClassifyNumberTextIgnoringLength(std::string_view text);
 inline NumberText ClassifyNumberText(std::string_view text) {
+  if (text.size() > kMaxNumberTextLength) return NumberText::Rejected;
+  const NumberText kind = ClassifyNumberTextIgnoringLength(text);
+  if (kind == NumberText::Prefix && text.size() == kMaxNumberTextLength) {
+    return NumberText::Rejected;
+  }
+  return kind;
+}
+
+inline NumberText ClassifyNumberTextIgnoringLength(std::string_view text) {
   enum State {
     Start,
     Signed,

@@ -32,6 +32,7 @@ double FieldTextToReal(std::string_view text) {
 }  // namespace
 
 bool IsCompleteNumber(std::string_view text) {
+  if (text.size() > kMaxNumberTextLength) return false;
   std::size_t i = 0;
   const std::size_t n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;

@@ -13,9 +13,15 @@ namespace gascalc {
 
 enum class FieldMode { Numeric, Text };
 
+// The longest text a numeric field accepts. Every number RealToText writes fits (at most 343
+// characters); a longer paste is undone like any other text that is no number, so a field
+// never holds tens of thousands of digits (each held, laid out and kept for undo by the
+// window).
+inline constexpr std::size_t kMaxNumberTextLength = 400;
+
 // A complete number: optional sign, a mantissa with at least one digit and at most one
-// point, blanks or tabs, then optionally "e", blanks, a sign, blanks and at least one digit.
-// `text` is expected with A-Z already lowered.
+// point, blanks or tabs, then optionally "e", blanks, a sign, blanks and at least one digit;
+// at most kMaxNumberTextLength characters. `text` is expected with A-Z already lowered.
 bool IsCompleteNumber(std::string_view text);
 // Not complete, but complete once "0" is appended ("-", ".", "1e", "1e-", and the empty text).
 bool IsNumberPrefix(std::string_view text);

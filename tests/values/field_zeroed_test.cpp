@@ -2,6 +2,7 @@
 // the values that mirror the field.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "values/conversions.h"
@@ -50,6 +51,29 @@ TEST(ReadOnlyField, KeepsItsTextWhateverTheUserPasses) {
   // The program still sets it.
   result.SetText(TData::Real(2.5));
   EXPECT_EQ(result.text(), "2.5");
+  EXPECT_EQ(changed, 1);
+}
+
+TEST(NumberTextLength, EveryShownNumberFitsAndLongerPastesAreUndone) {
+  // The longest texts RealToText writes: the largest double and the smallest denormal.
+  for (double value :
+       {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min()}) {
+    const std::string shown = RealToText(value);
+    EXPECT_LE(shown.size(), kMaxNumberTextLength);
+    EXPECT_TRUE(IsCompleteNumber(shown)) << shown;
+  }
+  EditField field("5", FieldMode::Numeric);
+  int changed = 0;
+  field.changed.Connect([&](TData&) { ++changed; });
+  const std::string longest(kMaxNumberTextLength, '7');
+  field.UserEdit(longest, 3);
+  EXPECT_EQ(field.text(), longest);
+  field.UserEdit(longest + "7", 4);  // one digit too many: undone, caret back
+  EXPECT_EQ(field.text(), longest);
+  EXPECT_EQ(field.caret(), 3);
+  // A prefix that one more character would make too long is undone as well.
+  field.UserEdit(std::string(kMaxNumberTextLength - 1, '7') + "e", 1);
+  EXPECT_EQ(field.text(), longest);
   EXPECT_EQ(changed, 1);
 }
 
