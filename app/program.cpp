@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/memory_tuning.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -73,6 +74,7 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
 }
 
 int RunProgram(int argc, char** argv) {
+  ReturnLargeBlocksToTheSystem();
   const StartOptions options =
       ParseStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   QApplication application(argc, argv);

@@ -18,6 +18,7 @@
 #include "app/field_edit.h"
 #include "app/font_mapping.h"
 #include "app/main_window.h"
+#include "app/memory_tuning.h"
 #include "sheets/schema_root.h"
 #include "tests/app/gui_session.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
                                       : PasteLength::VeryLong;
   const int warmUp = steps >= 10000 ? 1000 : steps / 10;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  gascalc::app::ReturnLargeBlocksToTheSystem();
   QApplication application(argc, argv);
   // Set up as the program sets itself up.
   QApplication::setStyle(QStringLiteral("Fusion"));

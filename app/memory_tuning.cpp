@@ -1,0 +1,18 @@
+#include "app/memory_tuning.h"
+
+#include <cstdlib>  // defines __GLIBC__ on a glibc system
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace gascalc::app {
+
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+  // Setting the threshold explicitly also turns off its dynamic raising.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+}  // namespace gascalc::app
