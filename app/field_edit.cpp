@@ -51,6 +51,9 @@ void FieldEdit::ShowModel() {
   const QString shown = QString::fromUtf8(model_.text());
   // An accepted edit is already on screen; leaving it keeps the widget's undo history.
   if (text() != shown) setText(shown);
+  // A result can be longer than its field shows (fifteen digits in 50 pixels): hovering over
+  // it shows the whole text.
+  if (model_.readOnly() && toolTip() != shown) setToolTip(shown);
   const int caret = QtCaretFromUtf8(model_.text(), model_.caret());
   if (cursorPosition() != caret) setCursorPosition(caret);
 }
