@@ -9,9 +9,9 @@ ChannelCalculation::ChannelCalculation(SheetContext& context, std::string formul
       nameA_(DeclareName(context.names, resultA)),
       nameB_(DeclareName(context.names, resultB)),
       formulaA_(MakeFormula(std::move(formulaA), argumentsA, context.reporter)),
-      roundedA_(&nameA_, context.dispatch),
+      roundedA_(resultFieldA_, &nameA_, context.dispatch),
       formulaB_(MakeFormula(std::move(formulaB), argumentsB, context.reporter)),
-      roundedB_(&nameB_, context.dispatch) {
+      roundedB_(resultFieldB_, &nameB_, context.dispatch) {
   formulaA_.result.Connect(roundedA_.Input(), &dispatch_);
   roundedA_.done.Connect([this](TData&) { formulaB_.Calculate(TData{}); }, &dispatch_);
   formulaB_.result.Connect(roundedB_.Input(), &dispatch_);

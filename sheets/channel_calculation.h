@@ -22,8 +22,8 @@ class ChannelCalculation {
 
   FormulaEvaluator& formulaA() { return formulaA_; }
   FormulaEvaluator& formulaB() { return formulaB_; }
-  EditField& resultFieldA() { return roundedA_.field(); }
-  EditField& resultFieldB() { return roundedB_.field(); }
+  EditField& resultFieldA() { return resultFieldA_; }
+  EditField& resultFieldB() { return resultFieldB_; }
   // Binds argument k of a formula to a source, through the root's dispatch switch.
   void BindA(int k, DataInput::Source source);
   void BindB(int k, DataInput::Source source);
@@ -32,6 +32,8 @@ class ChannelCalculation {
   const DispatchSwitch& dispatch_;
   NamedValue nameA_;
   NamedValue nameB_;
+  EditField resultFieldA_{"0", FieldMode::Text, /*readOnly=*/true};
+  EditField resultFieldB_{"0", FieldMode::Text, /*readOnly=*/true};
   FormulaEvaluator formulaA_;
   RoundedResult roundedA_;
   FormulaEvaluator formulaB_;

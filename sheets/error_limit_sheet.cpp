@@ -63,12 +63,10 @@ ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& containe
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     steps_[i] = std::make_unique<FormulaEvaluator>(
         MakeFormula(kSteps[i].formula, kSteps[i].argumentCount, context.reporter));
-    rounding_[i] = std::make_unique<ArithmeticElement>(ArithmeticOp::RoundToMultiple, 0.0, 0.01);
     const int row = kSteps[i].row;
     if (row == 0) continue;
-    ArithmeticElement& round = *rounding_[i];
-    steps_[i]->result.Connect([&round](TData& value) { round.Calculate(value); }, gate);
-    round.result.Connect([this, row](TData& value) { rows_.field(row).SetText(value); }, gate);
+    rounding_[i] = std::make_unique<RoundedResult>(rows_.field(row), nullptr, context.dispatch);
+    steps_[i]->result.Connect(rounding_[i]->Input(), gate);
   }
 
   auto bind = [&](int stepNumber, int k, DataInput::Source source) {

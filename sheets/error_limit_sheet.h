@@ -10,7 +10,6 @@
 #include "sheets/names.h"
 #include "sheets/result_rows.h"
 #include "sheets/sheet_parts.h"
-#include "values/arithmetic.h"
 
 namespace gascalc {
 
@@ -36,7 +35,7 @@ class ErrorLimitSheet : public Sheet {
   ConstantCell volumeComponent_{"0.11"};
   ConstantCell energyComponent_{"0.11"};
   std::array<std::unique_ptr<FormulaEvaluator>, kStepCount> steps_;
-  std::array<std::unique_ptr<ArithmeticElement>, kStepCount> rounding_;
+  std::array<std::unique_ptr<RoundedResult>, kStepCount> rounding_;  // null for E6
 };
 
 }  // namespace gascalc

@@ -72,20 +72,21 @@ void SchemaRoot::Close() {
   dispatch_.on = false;
 }
 
+// The hub's and routers' links pass through the dispatch switch: nothing fires while it is off.
 void SchemaRoot::Calculate() {
-  if (dispatch_.on) calculateHub_.Fire(TData{});
+  calculateHub_.Fire(TData{});
 }
 
 void SchemaRoot::SelectInputTab(int index) {
-  if (dispatch_.on) inputTabRouter_.Route(TData::Int(index));
+  inputTabRouter_.Route(TData::Int(index));
 }
 
 void SchemaRoot::SelectResultTab(int index) {
-  if (dispatch_.on) resultTabRouter_.Route(TData::Int(index));
+  resultTabRouter_.Route(TData::Int(index));
 }
 
 void SchemaRoot::ChooseMenuItem(int index) {
-  if (dispatch_.on) menuRouter_.Route(TData::Int(index));
+  menuRouter_.Route(TData::Int(index));
 }
 
 }  // namespace gascalc

@@ -79,9 +79,8 @@ void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispa
   field.zeroed.Connect([&name](TData& value) { name.Write(value); }, &dispatch);
 }
 
-RoundedResult::RoundedResult(NamedValue* name, const DispatchSwitch& dispatch,
-                             std::string initialText)
-    : field_(std::move(initialText), FieldMode::Text, /*readOnly=*/true), name_(name) {
+RoundedResult::RoundedResult(EditField& field, NamedValue* name, const DispatchSwitch& dispatch)
+    : field_(field), name_(name) {
   round_.result.Connect([this](TData& rounded) { field_.SetText(rounded); }, &dispatch);
   field_.changed.Connect(
       [this](TData& text) {

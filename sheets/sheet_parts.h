@@ -49,22 +49,21 @@ void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispa
 
 // The road of a shown percentage: a result is rounded to a multiple of 0.01 by the arithmetic
 // element, the rounded real is set as the text of a result field, and that field passes the
-// text on to its named value every time it is set.
+// text on to its named value (when there is one) every time it is set.
 class RoundedResult {
  public:
-  RoundedResult(NamedValue* name, const DispatchSwitch& dispatch, std::string initialText = "0");
+  RoundedResult(EditField& field, NamedValue* name, const DispatchSwitch& dispatch);
   RoundedResult(const RoundedResult&) = delete;
   RoundedResult& operator=(const RoundedResult&) = delete;
 
   // The link into the rounding element's calculate input.
   EventOutput::Target Input();
-  EditField& field() { return field_; }
   // Fired after the text has been set (and written to the named value, when there is one).
   EventOutput done;
 
  private:
   ArithmeticElement round_{ArithmeticOp::RoundToMultiple, 0.0, 0.01};
-  EditField field_;
+  EditField& field_;
   NamedValue* name_;
 };
 
