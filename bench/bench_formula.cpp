@@ -67,9 +67,7 @@ void BM_Formula(benchmark::State& state, const ProgramFormula* formula) {
   FormulaEvaluator element(formula->text, static_cast<int>(formula->arguments.size()));
   for (std::size_t k = 0; k < formula->arguments.size(); ++k) {
     const double value = formula->arguments[k];
-    element.Argument(static_cast<int>(k + 1)).Connect([value](TData& out) {
-      out = TData::Real(value);
-    });
+    element.Argument(static_cast<int>(k + 1)).Connect([value](TData& out) { out.SetReal(value); });
   }
   double sink = 0.0;
   element.result.Connect([&sink](TData& value) { sink = value.real; });
@@ -102,9 +100,7 @@ void BM_Muparser(benchmark::State& state, const ProgramFormula* formula) {
   FormulaEvaluator ours(formula->text, static_cast<int>(values.size()));
   for (std::size_t k = 0; k < values.size(); ++k) {
     const double value = values[k];
-    ours.Argument(static_cast<int>(k + 1)).Connect([value](TData& out) {
-      out = TData::Real(value);
-    });
+    ours.Argument(static_cast<int>(k + 1)).Connect([value](TData& out) { out.SetReal(value); });
   }
   ours.Calculate(TData{});
   if (std::abs(parser.Eval() - ours.lastResult()) > 1e-12 * std::abs(ours.lastResult())) {
@@ -132,7 +128,7 @@ BENCHMARK(BM_FormulaFloor_Literal);
 
 void BM_FormulaFloor_OneArgument(benchmark::State& state) {
   FormulaEvaluator element("%1", 1);
-  element.Argument(1).Connect([](TData& out) { out = TData::Real(2.0); });
+  element.Argument(1).Connect([](TData& out) { out.SetReal(2.0); });
   TData incoming;
   for (auto _ : state) element.Calculate(incoming);
 }
@@ -140,7 +136,7 @@ BENCHMARK(BM_FormulaFloor_OneArgument);
 
 void BM_FormulaFloor_BarePull(benchmark::State& state) {
   DataInput input;
-  input.Connect([](TData& out) { out = TData::Real(2.0); });
+  input.Connect([](TData& out) { out.SetReal(2.0); });
   for (auto _ : state) {
     const TData pulled = input.Pull();
     benchmark::DoNotOptimize(pulled.real);

@@ -55,6 +55,8 @@ enum class Tok : std::uint8_t {
   Hex,
   Identifier,
   Percent,
+  Argument,      // "%k" in one piece
+  CaretInteger,  // "^k" in one piece
   LParen,
   RParen,
   Comma,
@@ -130,6 +132,27 @@ constexpr bool IsHexDigit(char c) {
 constexpr bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
          static_cast<unsigned char>(c) >= 0x80;
+}
+// Characters after which a run of digits is a whole integer literal that nothing at the
+// level of a primary continues (no point, exponent, blank, letter or hexadecimal prefix).
+constexpr bool EndsPowerInteger(char c) {
+  switch (c) {
+    case ')':
+    case ']':
+    case ',':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '^':
+    case '<':
+    case '>':
+    case '=':
+    case '\x01':  // the end mark
+      return true;
+    default:
+      return false;
+  }
 }
 constexpr char LowerAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -232,10 +255,13 @@ Name ClassifyIdentifier(const char* text, std::size_t length) {
 
 struct Token {
   Tok kind = Tok::None;
-  Name name = Name::Other;      // identifiers
-  bool spaced = false;          // a number whose exponent part has blanks inside
-  bool exponent = false;        // a number with an exponent part
-  std::uint32_t hex = 0;        // hexadecimal numbers
+  Name name = Name::Other;  // identifiers
+  bool spaced = false;      // a number whose exponent part has blanks inside
+  bool exponent = false;    // a number with an exponent part
+  std::uint32_t hex = 0;    // hexadecimal numbers
+  int argument = 0;         // "%k" in one piece: k
+  bool small = false;       // an integer of at most fifteen digits, whose value is below
+  std::int64_t integer = 0;
   const char* begin = nullptr;  // numbers: the characters of the token, blanks included
   const char* end = nullptr;
 };
@@ -317,6 +343,7 @@ class FormulaReader {
         text_(element.formula_.data()),
         pos_(text_),
         argumentCount_(static_cast<int>(element.arguments_.size())),
+        fuse_(element.tokenFusion_),
         angleFactor_(element.angleUnit_ == AngleUnit::Degrees ? kPi / 180.0L : 1.0L) {}
 
   // Reads the whole formula; false on failure (kind() and reportedPosition() tell which, or
@@ -352,7 +379,12 @@ class FormulaReader {
     kind_ = kind;
     // The position counter (1-based index of the next unread character) less one: the number
     // of characters consumed. A formula longer than an int reports the largest int.
-    const std::ptrdiff_t consumed = pos_ - text_;
+    // A token read in one piece ("%k", "^k") that the reader has not taken yet stands for
+    // its first character, which the scanner would have read alone.
+    const char* after = (token_.kind == Tok::Argument || token_.kind == Tok::CaretInteger)
+                            ? token_.begin + 1
+                            : pos_;
+    const std::ptrdiff_t consumed = after - text_;
     reported_ = consumed > INT_MAX ? INT_MAX : static_cast<int>(consumed);
     token_.kind = Tok::Failed;
   }
@@ -360,7 +392,7 @@ class FormulaReader {
   void CalculationError() { Fail(FormulaError::Calculation); }
 
   // The result of an x87-only operation, stored to double; a fault fails the calculation.
-  double Checked87(long double exact) {
+  GASCALC_INLINE double Checked87(long double exact) {
     const double stored = static_cast<double>(exact);
     if (!precise_) {
       unchecked_ = true;
@@ -370,7 +402,7 @@ class FormulaReader {
     return stored;
   }
   // The same after library functions, which may fault in either unit.
-  double CheckedAll(long double exact) {
+  GASCALC_INLINE double CheckedAll(long double exact) {
     const double stored = static_cast<double>(exact);
     if (!precise_) {
       unchecked_ = true;
@@ -441,10 +473,31 @@ class FormulaReader {
       case '.':
         p = ScanNumber(p);
         break;
-      case '%':
+      case '%': {
+        // "%k" written without blanks is one token: it reads exactly as "%" followed by the
+        // integer k would, and saves the reader a token. Anything that would make the number
+        // more than digits (a point, an exponent, a hexadecimal prefix, trailing blanks) is
+        // left to the general path.
+        const char* q = p + 1;
+        if (fuse_ && IsDigit(*q) && !(q[0] == '0' && q[1] == 'x')) {
+          int k = 0;
+          do {
+            k = k > 100000000 ? k : k * 10 + (*q - '0');  // saturated far above any count
+            ++q;
+          } while (IsDigit(*q));
+          const char after = *q;
+          if (after != '.' && after != 'e' && after != 'E' && !IsBlank(after)) {
+            t.kind = Tok::Argument;
+            t.begin = p;
+            t.argument = k;
+            p = q;
+            break;
+          }
+        }
         t.kind = Tok::Percent;
         ++p;
         break;
+      }
       case '(':
         t.kind = Tok::LParen;
         ++p;
@@ -477,11 +530,30 @@ class FormulaReader {
         p += orEqual ? 2 : 1;
         break;
       }
+      case '^':
+        if (fuse_ && IsDigit(p[1])) {
+          // "^k" with a short run of digits that only an operator, a closing bracket, a comma
+          // or the end follows is one token: the reader then has the exponent at hand, and
+          // reads exactly what "^" followed by the integer literal k would give.
+          const char* q = p + 1;
+          std::int64_t k = 0;
+          do {
+            k = k * 10 + (*q - '0');
+            ++q;
+          } while (IsDigit(*q) && q - p <= 9);
+          if (EndsPowerInteger(*q)) {
+            t.kind = Tok::CaretInteger;
+            t.begin = p;
+            t.integer = k;
+            p = q;
+            break;
+          }
+        }
+        [[fallthrough]];
       case '+':
       case '-':
       case '*':
-      case '/':
-      case '^': {
+      case '/': {
         t.kind = c == '+'   ? Tok::Plus
                  : c == '-' ? Tok::Minus
                  : c == '*' ? Tok::Star
@@ -528,9 +600,33 @@ class FormulaReader {
 
   // Digits, an optional "." with digits, then blanks, then an optional exponent that may have
   // blanks around its sign.
-  const char* ScanNumber(const char* p) {
+  GASCALC_INLINE const char* ScanNumber(const char* p) {
     Token& t = token_;
     t.begin = p;
+    // The digits before any point; up to fifteen of them are also summed exactly, the value
+    // of a plain integer literal.
+    std::int64_t n = 0;
+    while (IsDigit(*p)) {
+      n = n * 10 + (*p - '0');
+      ++p;
+      if (p - t.begin == 15) break;
+    }
+    const char c = *p;
+    if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E' && !IsBlank(c)) {
+      // The common case: a run of at most fifteen digits and nothing more.
+      t.kind = Tok::Integer;
+      t.small = true;
+      t.integer = n;
+      t.end = p;
+      return p;
+    }
+    return ScanLongNumber(p);
+  }
+
+  // The rest of a number that is more than a short run of digits.
+  const char* ScanLongNumber(const char* p) {
+    Token& t = token_;
+    t.small = false;
     t.spaced = false;
     t.exponent = false;
     while (IsDigit(*p)) ++p;
@@ -580,9 +676,22 @@ class FormulaReader {
       for (const char* p = begin; p != token_.end; ++p) n = n * 10 + (*p - '0');
       return static_cast<double>(n);
     }
+    return DecimalLiteralValue(begin, length);
+  }
+
+  double DecimalLiteralValue(const char* begin, std::size_t length) {
     if (!token_.exponent && length <= 300) {
-      // Fewer than 309 digits and no exponent: no step of the conversion can fault.
-      return TextToReal(std::string_view(begin, length));
+      // Fewer than 309 digits and no exponent: no step of the conversion can fault, and the
+      // value depends on the characters alone, so each literal is converted once per element.
+      // The k-th such literal read is always the k-th one of the text (the reader never skips
+      // a token), so the memo is walked in order; its offsets guard that.
+      const auto offset = static_cast<std::size_t>(begin - text_);
+      std::vector<FormulaEvaluator::ConvertedLiteral>& memo = element_.literals_;
+      const std::size_t at = literalAt_++;
+      if (at < memo.size() && memo[at].offset == offset) return memo[at].value;
+      const double value = TextToReal(std::string_view(begin, length));
+      if (at == memo.size()) memo.push_back({offset, value});
+      return value;
     }
     if (FaultPending()) return 0.0;
     SettleAfterPull();
@@ -701,16 +810,27 @@ class FormulaReader {
   // Level 4: power, left to right.
   GASCALC_INLINE double Power() {
     double a = Sign();
-    while (token_.kind == Tok::Caret) {
-      Next();
-      const double b = Sign();
-      if (failed_) break;
+    for (;;) {
+      double b = 0.0;
+      if (token_.kind == Tok::CaretInteger) {
+        b = static_cast<double>(token_.integer);
+        Next();
+      } else if (token_.kind == Tok::Caret) {
+        Next();
+        b = Sign();
+        if (failed_) break;
+      } else {
+        break;
+      }
       a = Raise(a, b);
     }
     return a;
   }
 
   double Raise(double a, double b) {
+    // The square, the commonest power, is the exponent rule's result for k = 2: one extended
+    // multiplication stored to double.
+    if (b == 2.0) return Checked87(static_cast<long double>(a) * a);
     std::int64_t nearest = 0;
     if (!RoundToInt64(b, nearest)) {
       CalculationError();  // invalid operation: the exponent is outside the 64-bit range
@@ -772,6 +892,10 @@ class FormulaReader {
     switch (token_.kind) {
       case Tok::Percent:
         return ArgumentReference();
+      case Tok::Argument:
+        // Taken: from here on the current token is the number k, as after "%" alone.
+        token_.kind = Tok::Integer;
+        return NumberedArgument(token_.argument);
       case Tok::LParen: {
         Next();
         const double v = Comparison();
@@ -780,6 +904,13 @@ class FormulaReader {
         return v;
       }
       case Tok::Integer:
+        if (token_.small) {
+          // Up to fifteen digits every step of TextToReal is exact: the integer itself.
+          const auto v = static_cast<double>(token_.integer);
+          Next();
+          return v;
+        }
+        [[fallthrough]];
       case Tok::Real: {
         const double v = LiteralValue();
         Next();
@@ -830,6 +961,11 @@ class FormulaReader {
     for (const char* p = token_.begin; p != token_.end; ++p) {
       k = k > 100000000 ? k : k * 10 + (*p - '0');
     }
+    return NumberedArgument(k);
+  }
+
+  // The argument reference whose number k is the current token.
+  GASCALC_INLINE double NumberedArgument(int k) {
     if (k == 0) {
       Next();
       return Admit(element_.lastResult_);
@@ -863,23 +999,32 @@ class FormulaReader {
   }
 
   // %k: pulled once per calculation, in the order of first occurrence, then cached.
-  double PlainArgument(int k) {
+  GASCALC_INLINE double PlainArgument(int k) {
     FormulaEvaluator::CachedArgument& entry = element_.cache_[static_cast<std::size_t>(k - 1)];
     if (entry.stamp == element_.stamp_) return entry.value;
     if (FaultPending()) return 0.0;
     const DataInput& input = Input(k);
     double value = 0.0;
     if (input.connected()) {
-      const TData pulled = input.Pull();
+      TData& pulled = element_.pulled_;
+      pulled.Reset();
+      input.PullInto(pulled);
       if (precise_) SettleAfterPull();
-      value = pulled.IsBreak() ? ArgumentValue(InputAsValue(Incoming(), kUnconnected))
-                               : ArgumentValue(pulled);
+      // A finite Real, what sources deliver nearly always, is the number itself.
+      value = (pulled.kind == Kind::Real && std::isfinite(pulled.real)) ? pulled.real
+                                                                        : PulledValue(pulled);
     } else {
       value = ArgumentValue(InputAsValue(Incoming(), input));
     }
     entry.value = value;
     entry.stamp = element_.stamp_;
     return value;
+  }
+
+  // The number of any other answer; Break reads the incoming value instead.
+  double PulledValue(const TData& pulled) {
+    return pulled.IsBreak() ? ArgumentValue(InputAsValue(Incoming(), kUnconnected))
+                            : ArgumentValue(pulled);
   }
 
   // The number of an argument's value: a failed formula element's record fails this
@@ -926,10 +1071,14 @@ class FormulaReader {
     if (!Replayed(value)) {
       if (FaultPending()) return 0.0;
       const DataInput& input = Input(k);
-      TData answer = TData::Break();  // what an unconnected input answers
+      TData& answer = element_.pulled_;
       if (input.connected()) {
-        answer = input.Pull(TData::Real(a));
+        answer.SetReal(a);
+        input.PullInto(answer);
         SettleAfterPull();
+      } else {
+        answer.Reset();
+        answer.kind = Kind::Break;  // what an unconnected input answers
       }
       if (answer.IsNull()) {
         Fail(FormulaError::Calculation, true);
@@ -1150,6 +1299,7 @@ class FormulaReader {
   const bool precise_;
   const std::size_t replayEnd_;  // the values of the first reading that a second one replays
   std::size_t replayAt_ = 0;
+  std::size_t literalAt_ = 0;  // the literals converted so far in this reading
   bool deferredFault_ = false;
   bool unchecked_ = false;  // a deferred reading has computed since it last read the flags
   const char* const text_;
@@ -1160,6 +1310,7 @@ class FormulaReader {
   int reported_ = -1;
   int depth_ = 0;
   const int argumentCount_;
+  const bool fuse_;  // "%k" and "^k" read as one token each
   const long double angleFactor_;
 };
 
@@ -1177,15 +1328,23 @@ void FormulaEvaluator::SetDefault(double value) {
 }
 
 TData FormulaEvaluator::Result() const {
+  TData result;
+  ResultInto(result);
+  return result;
+}
+
+void FormulaEvaluator::ResultInto(TData& out) const {
+  out.Reset();
   if (errorKind_ != FormulaError::None) {
-    TData failure;
-    failure.integer = static_cast<std::int32_t>(errorKind_);
-    failure.text = kFailedResultText;
-    return failure;
+    out.integer = static_cast<std::int32_t>(errorKind_);
+    out.text = kFailedResultText;
+  } else if (resultKind_ == ResultKind::Integer) {
+    out.kind = Kind::Integer;
+    out.integer = ValueToInteger(TData::Real(lastResult_));
+  } else {
+    out.kind = Kind::Real;
+    out.real = lastResult_;
   }
-  if (resultKind_ == ResultKind::Integer)
-    return TData::Int(ValueToInteger(TData::Real(lastResult_)));
-  return TData::Real(lastResult_);
 }
 
 void FormulaEvaluator::Calculate(TData& incoming) {

@@ -58,6 +58,11 @@ class FormulaEvaluator {
   void SetDefault(double value);
   void SetAngleUnit(AngleUnit unit) { angleUnit_ = unit; }
   void SetFaultChecks(FaultChecks checks) { faultChecks_ = checks; }
+  // On (the default), the scanner reads "%k" and "^k" (k a short run of digits) as one token
+  // each where that cannot change the outcome, which saves the reader work on the commonest
+  // pieces of a formula. Off reads every token on its own; values, error kinds and positions
+  // are the same either way.
+  void SetTokenFusion(bool on) { tokenFusion_ = on; }
   // Used when the error output is not connected; may be null (the failure is then silent).
   void SetReporter(const MessageReporter* reporter) { reporter_ = reporter; }
 
@@ -68,6 +73,8 @@ class FormulaEvaluator {
   // Data output result: the last result, or after a failure the NULL record whose integer is
   // the error kind and whose text is "MathParse Exception".
   TData Result() const;
+  // The same written into a record a puller keeps (no temporary record).
+  void ResultInto(TData& out) const;
 
   // Data input Xk, 1 <= k <= argument count.
   DataInput& Argument(int k) { return arguments_.at(static_cast<std::size_t>(k - 1)); }
@@ -91,12 +98,14 @@ class FormulaEvaluator {
   double default_ = 0.0;
   AngleUnit angleUnit_ = AngleUnit::Radians;
   FaultChecks faultChecks_ = FaultChecks::Deferred;
+  bool tokenFusion_ = true;
   const MessageReporter* reporter_ = nullptr;
 
   double lastResult_ = 0.0;
   FormulaError errorKind_ = FormulaError::None;
   int position_ = -1;
   TData incoming_;
+  TData pulled_;  // the record each argument is pulled into, kept between pulls
   const TData* incomingOriginal_ = nullptr;
   bool incomingCopied_ = false;
   // The per-calculation argument cache: an entry is valid in the calculation whose stamp it
@@ -110,6 +119,13 @@ class FormulaEvaluator {
   // Values of %k(x) and %k[i] pulled in this calculation, in order: the second reading of a
   // faulted calculation takes them from here instead of pulling again.
   std::vector<double> suffixValues_;
+  // Decimal literals without an exponent, converted once: the offset of each in the text,
+  // in reading order, with its value.
+  struct ConvertedLiteral {
+    std::size_t offset = 0;
+    double value = 0.0;
+  };
+  std::vector<ConvertedLiteral> literals_;
   bool calculating_ = false;  // a source that fires this element again meanwhile is ignored
 };
 

@@ -99,9 +99,10 @@ void Check(bool condition, const char* what) {
 // Builds one element, calculates once or twice, checks the invariants, returns the outcome of
 // the last calculation.
 Outcome Run(const std::string& formula, const std::vector<Source>& sources, std::uint8_t options,
-            gascalc::FaultChecks checks) {
+            gascalc::FaultChecks checks, bool tokenFusion) {
   FormulaEvaluator element(formula, static_cast<int>(sources.size()));
   element.SetFaultChecks(checks);
+  element.SetTokenFusion(tokenFusion);
   if (options & 1U) element.SetAngleUnit(gascalc::AngleUnit::Degrees);
   if (options & 2U) element.SetResultKind(gascalc::ResultKind::Integer);
   Outcome outcome;
@@ -227,9 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string formula = in.Rest();
 
-  const Outcome first = Run(formula, sources, options, gascalc::FaultChecks::Deferred);
-  const Outcome second = Run(formula, sources, options, gascalc::FaultChecks::EachOperation);
+  const Outcome first = Run(formula, sources, options, gascalc::FaultChecks::Deferred, true);
+  const Outcome second = Run(formula, sources, options, gascalc::FaultChecks::EachOperation, true);
   Check(first.kind == second.kind && first.position == second.position && first.bits == second.bits,
         "deferred and per-operation fault tests disagree");
+  const Outcome plain = Run(formula, sources, options, gascalc::FaultChecks::Deferred, false);
+  Check(first.kind == plain.kind && first.position == plain.position && first.bits == plain.bits,
+        "reading with and without one-piece tokens disagree");
   return 0;
 }

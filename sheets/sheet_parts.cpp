@@ -61,7 +61,7 @@ DataInput::Source NameSource(const NamedValue& name) {
 }
 
 DataInput::Source ResultSource(const FormulaEvaluator& formula) {
-  return [&formula](TData& out) { out = formula.Result(); };
+  return [&formula](TData& out) { formula.ResultInto(out); };
 }
 
 FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageReporter* reporter) {

@@ -51,8 +51,13 @@ class DataInput {
   bool connected() const { return static_cast<bool>(source_); }
   // Pulls into `preset`, which the source may read first (a formula's %k(x) presets a Real).
   TData Pull(TData preset = TData{}) const {
-    if (source_ && (gate_ == nullptr || gate_->on)) source_(preset);
+    PullInto(preset);
     return preset;
+  }
+  // The same into a record the caller keeps and has preset (no temporary records: the
+  // formula element pulls its arguments this way on every calculation).
+  void PullInto(TData& preset) const {
+    if (source_ && (gate_ == nullptr || gate_->on)) source_(preset);
   }
 
  private:

@@ -87,6 +87,22 @@ struct TData {
     return d;
   }
 
+  // Makes this record a Real (or NULL, see Reset) in place, releasing only what it holds:
+  // cheaper than assigning a new record where a record is filled again and again.
+  void SetReal(double value) {
+    Reset();
+    kind = Kind::Real;
+    real = value;
+  }
+  void Reset() {
+    kind = Kind::Null;
+    integer = 0;
+    real = 0.0;
+    if (!text.empty()) text.clear();
+    if (source) source.reset();
+    if (next) next.reset();
+  }
+
   bool IsNull() const { return kind == Kind::Null; }
   bool IsBreak() const { return kind == Kind::Break; }
 

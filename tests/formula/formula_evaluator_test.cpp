@@ -145,6 +145,10 @@ void CheckCase(const Case& c) {
   Bench eachOperation(c.formula, c.wires, c.unit);
   eachOperation.element.SetFaultChecks(FaultChecks::EachOperation);
   CheckOutcome(c, eachOperation.Calculate(), "fault flags tested after each operation");
+  // Reading "%k" and "^k" as one token each changes nothing.
+  Bench tokenByToken(c.formula, c.wires, c.unit);
+  tokenByToken.element.SetTokenFusion(false);
+  CheckOutcome(c, tokenByToken.Calculate(), "every token read on its own");
   // Fault flags someone else left raised neither disturb the calculation nor get lost.
   Bench flagged(c.formula, c.wires, c.unit);
   std::feraiseexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
@@ -372,6 +376,16 @@ const Case kLanguage[] = {
     CASE("%1", {Text("1e400")}, CalculationAt(2)),
     CASE("%1 - %1", {Text("1e400")}, CalculationAt(5)),
     CASE("%1*2", {Text("1e999999")}, CalculationAt(3)),
+    // "%k" and "^k" where a failure meets them: the position is the one of "%" or "^" read alone.
+    CASE("(1 %1)", {Real(1)}, SyntaxAt(4)),
+    CASE("%1%1", {Real(1)}, SyntaxAt(3)),
+    CASE("1/0%1", {Real(1)}, CalculationAt(4)),
+    CASE("(^2)", {}, SyntaxAt(2)),
+    CASE("2^2*3^2-2^10", {}, Is(36 - 1024)),
+    CASE("2^2 and 0", {}, Is(1)),
+    CASE("2^999999999", {}, CalculationAt(11)),
+    CASE("2^1000000000", {}, CalculationAt(12)),
+    CASE("%1^2^3", {Real(2)}, Is(64)),
 };
 
 TEST(FormulaLanguage, EveryCaseAgreesFreshRepeatedAndAfterAFailure) {
