@@ -17,8 +17,10 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #define GASCALC_INLINE __attribute__((always_inline)) inline
+#define GASCALC_OUT_OF_LINE __attribute__((noinline))
 #else
 #define GASCALC_INLINE inline
+#define GASCALC_OUT_OF_LINE
 #endif
 
 namespace gascalc {
@@ -343,8 +345,7 @@ class FormulaReader {
         text_(element.formula_.data()),
         pos_(text_),
         argumentCount_(static_cast<int>(element.arguments_.size())),
-        fuse_(element.tokenFusion_),
-        angleFactor_(element.angleUnit_ == AngleUnit::Degrees ? kPi / 180.0L : 1.0L) {}
+        fuse_(element.tokenFusion_) {}
 
   // Reads the whole formula; false on failure (kind() and reportedPosition() tell which, or
   // needsPreciseReading() asks for a second reading).
@@ -372,7 +373,7 @@ class FormulaReader {
   // `certain`: the failure does not depend on what came before it in this reading (a source's
   // answer, a conversion made on clean flags); otherwise a deferred reading that has a fault
   // flag raised may have read on past an unnoticed fault, and the precise reading decides.
-  void Fail(FormulaError kind, bool certain = false) {
+  GASCALC_OUT_OF_LINE void Fail(FormulaError kind, bool certain = false) {
     if (failed_) return;
     if (!precise_ && !certain && formula_fp::PendingFaults() != 0) deferredFault_ = true;
     failed_ = true;
@@ -822,15 +823,14 @@ class FormulaReader {
       } else {
         break;
       }
-      a = Raise(a, b);
+      // The square, the commonest power, is the exponent rule's result for k = 2: one
+      // extended multiplication stored to double.
+      a = b == 2.0 ? Checked87(static_cast<long double>(a) * a) : Raise(a, b);
     }
     return a;
   }
 
   double Raise(double a, double b) {
-    // The square, the commonest power, is the exponent rule's result for k = 2: one extended
-    // multiplication stored to double.
-    if (b == 2.0) return Checked87(static_cast<long double>(a) * a);
     std::int64_t nearest = 0;
     if (!RoundToInt64(b, nearest)) {
       CalculationError();  // invalid operation: the exponent is outside the 64-bit range
@@ -1208,7 +1208,8 @@ class FormulaReader {
   double Apply(Name name, double xd, double yd) {
     const long double x = xd;
     const long double y = yd;
-    const long double f = angleFactor_;
+    // The factor that turns the angle unit into radians.
+    const long double f = element_.angleUnit_ == AngleUnit::Degrees ? kPi / 180.0L : 1.0L;
     switch (name) {
       case Name::Cos:
       case Name::Sin: {
@@ -1311,7 +1312,6 @@ class FormulaReader {
   int depth_ = 0;
   const int argumentCount_;
   const bool fuse_;  // "%k" and "^k" read as one token each
-  const long double angleFactor_;
 };
 
 FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount)
