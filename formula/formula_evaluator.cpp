@@ -1,5 +1,6 @@
 #include "formula/formula_evaluator.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -18,7 +19,9 @@
 #if defined(__GNUC__) || defined(__clang__)
 #define GASCALC_INLINE __attribute__((always_inline)) inline
 #define GASCALC_OUT_OF_LINE __attribute__((noinline))
+#define GASCALC_UNREACHABLE() __builtin_unreachable()
 #else
+#define GASCALC_UNREACHABLE() break
 #define GASCALC_INLINE inline
 #define GASCALC_OUT_OF_LINE
 #endif
@@ -158,6 +161,98 @@ constexpr bool EndsPowerInteger(char c) {
 }
 constexpr char LowerAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// What a token starting with a character can be: one table lookup picks the scanner's path.
+enum class Lead : std::uint8_t {
+  Other,
+  Blank,
+  End,
+  Dollar,
+  Zero,
+  Digit,
+  Point,
+  Percent,
+  LParen,
+  RParen,
+  Comma,
+  LBracket,
+  RBracket,
+  Equal,
+  Relation,  // < >
+  Caret,
+  Operator,  // + - * /
+  Letter,
+};
+
+constexpr std::array<Lead, 256> MakeLeadTable() {
+  std::array<Lead, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    Lead lead = Lead::Other;
+    if (IsBlank(c)) {
+      lead = Lead::Blank;
+    } else if (c == kEndMark) {
+      lead = Lead::End;
+    } else if (c == '0') {
+      lead = Lead::Zero;
+    } else if (IsDigit(c)) {
+      lead = Lead::Digit;
+    } else if (IsLetter(c)) {
+      lead = Lead::Letter;
+    } else {
+      switch (c) {
+        case '$':
+          lead = Lead::Dollar;
+          break;
+        case '.':
+          lead = Lead::Point;
+          break;
+        case '%':
+          lead = Lead::Percent;
+          break;
+        case '(':
+          lead = Lead::LParen;
+          break;
+        case ')':
+          lead = Lead::RParen;
+          break;
+        case ',':
+          lead = Lead::Comma;
+          break;
+        case '[':
+          lead = Lead::LBracket;
+          break;
+        case ']':
+          lead = Lead::RBracket;
+          break;
+        case '=':
+          lead = Lead::Equal;
+          break;
+        case '<':
+        case '>':
+          lead = Lead::Relation;
+          break;
+        case '^':
+          lead = Lead::Caret;
+          break;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+          lead = Lead::Operator;
+          break;
+        default:
+          break;
+      }
+    }
+    table[static_cast<std::size_t>(i)] = lead;
+  }
+  return table;
+}
+inline constexpr std::array<Lead, 256> kLeadTable = MakeLeadTable();
+constexpr Lead LeadOf(char c) {
+  return kLeadTable[static_cast<unsigned char>(c)];
 }
 
 // Up to eight bytes of a name packed into one word, for a switch over the known names.
@@ -446,39 +541,32 @@ class FormulaReader {
   void Next() {
     if (failed_) return;
     const char* p = pos_;
-    while (IsBlank(*p)) ++p;
+    Lead lead = LeadOf(*p);
+    while (lead == Lead::Blank) lead = LeadOf(*++p);
     const char c = *p;
     Token& t = token_;
-    switch (c) {
-      case kEndMark:
+    switch (lead) {
+      case Lead::End:
         t.kind = Tok::End;
         break;
-      case '$':
+      case Lead::Dollar:
         p = ScanHex(p + 1);
         break;
-      case '0':
+      case Lead::Zero:
         if (p[1] == 'x') {
           p = ScanHex(p + 2);
           break;
         }
         [[fallthrough]];
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7':
-      case '8':
-      case '9':
-      case '.':
+      case Lead::Digit:
+      case Lead::Point:
         p = ScanNumber(p);
         break;
-      case '%': {
-        // "%k" written without blanks is one token: it reads exactly as "%" followed by the
-        // integer k would, and saves the reader a token. Anything that would make the number
-        // more than digits (a point, an exponent, a hexadecimal prefix, trailing blanks) is
-        // left to the general path.
+      case Lead::Percent: {
+        // "%k" written without blanks between is one token: it reads exactly as "%" followed
+        // by the integer k would, and saves the reader a token. Anything that would make the
+        // number more than digits (a point, an exponent, a hexadecimal prefix) is left to the
+        // general path.
         const char* q = p + 1;
         if (fuse_ && IsDigit(*q) && !(q[0] == '0' && q[1] == 'x')) {
           int k = 0;
@@ -486,12 +574,14 @@ class FormulaReader {
             k = k > 100000000 ? k : k * 10 + (*q - '0');  // saturated far above any count
             ++q;
           } while (IsDigit(*q));
-          const char after = *q;
-          if (after != '.' && after != 'e' && after != 'E' && !IsBlank(after)) {
+          // Blanks after the digits belong to the number token, unless an exponent follows.
+          const char* next = q;
+          while (IsBlank(*next)) ++next;
+          if (*q != '.' && *next != 'e' && *next != 'E') {
             t.kind = Tok::Argument;
             t.begin = p;
             t.argument = k;
-            p = q;
+            p = next;
             break;
           }
         }
@@ -499,62 +589,60 @@ class FormulaReader {
         ++p;
         break;
       }
-      case '(':
+      case Lead::LParen:
         t.kind = Tok::LParen;
         ++p;
         break;
-      case ')':
+      case Lead::RParen:
         t.kind = Tok::RParen;
         ++p;
         break;
-      case ',':
+      case Lead::Comma:
         t.kind = Tok::Comma;
         ++p;
         break;
-      case '[':
+      case Lead::LBracket:
         t.kind = Tok::LBracket;
         ++p;
         break;
-      case ']':
+      case Lead::RBracket:
         t.kind = Tok::RBracket;
         ++p;
         break;
-      case '=':
+      case Lead::Equal:
         t.kind = Tok::Equal;
         ++p;
         break;
-      case '<':
-      case '>': {
+      case Lead::Relation: {
         const bool orEqual = p[1] == '=';
         t.kind = c == '<' ? (orEqual ? Tok::LessEq : Tok::Less)
                           : (orEqual ? Tok::GreaterEq : Tok::Greater);
         p += orEqual ? 2 : 1;
         break;
       }
-      case '^':
+      case Lead::Caret:
         if (fuse_ && IsDigit(p[1])) {
-          // "^k" with a short run of digits that only an operator, a closing bracket, a comma
-          // or the end follows is one token: the reader then has the exponent at hand, and
-          // reads exactly what "^" followed by the integer literal k would give.
+          // "^k" with a short run of digits that only blanks and then an operator, a closing
+          // bracket, a comma or the end follow is one token: the reader then has the exponent
+          // at hand, and reads exactly what "^" followed by the integer literal k would give.
           const char* q = p + 1;
           std::int64_t k = 0;
           do {
             k = k * 10 + (*q - '0');
             ++q;
           } while (IsDigit(*q) && q - p <= 9);
-          if (EndsPowerInteger(*q)) {
+          const char* next = q;
+          while (IsBlank(*next)) ++next;
+          if (EndsPowerInteger(*next)) {
             t.kind = Tok::CaretInteger;
             t.begin = p;
             t.integer = k;
-            p = q;
+            p = next;
             break;
           }
         }
         [[fallthrough]];
-      case '+':
-      case '-':
-      case '*':
-      case '/': {
+      case Lead::Operator: {
         t.kind = c == '+'   ? Tok::Plus
                  : c == '-' ? Tok::Minus
                  : c == '*' ? Tok::Star
@@ -566,17 +654,20 @@ class FormulaReader {
         if (*p == '+' || *p == '-') t.kind = Tok::None;
         break;
       }
-      default:
-        if (IsLetter(c)) {
-          const char* begin = p;
-          do ++p;
-          while (IsLetter(*p) || IsDigit(*p));
-          t.kind = Tok::Identifier;
-          t.name = ClassifyIdentifier(begin, static_cast<std::size_t>(p - begin));
-        } else {
-          t.kind = Tok::None;  // the position does not move
-        }
+      case Lead::Letter: {
+        const char* begin = p;
+        do ++p;
+        while (IsLetter(*p) || IsDigit(*p));
+        t.kind = Tok::Identifier;
+        t.name = ClassifyIdentifier(begin, static_cast<std::size_t>(p - begin));
         break;
+      }
+      case Lead::Blank:  // skipped above
+      case Lead::Other:
+        t.kind = Tok::None;  // the position does not move
+        break;
+      default:
+        GASCALC_UNREACHABLE();  // the table holds nothing else
     }
     pos_ = p;
   }

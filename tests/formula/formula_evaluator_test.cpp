@@ -386,6 +386,14 @@ const Case kLanguage[] = {
     CASE("2^999999999", {}, CalculationAt(11)),
     CASE("2^1000000000", {}, CalculationAt(12)),
     CASE("%1^2^3", {Real(2)}, Is(64)),
+    CASE("%1 ^2 -1", {Real(3)}, Is(8)),
+    CASE("2^2 and 0", {}, Is(1)),
+    CASE("2^2  < 5", {}, Is(1)),
+    CASE("2^2 e1", {}, Is(1048576)),  // the exponent is the literal 2 e1
+    CASE("(%1 %1)", {Real(1)}, SyntaxAt(5)),
+    CASE("%1 e2", {Real(1)}, SyntaxAt(5)),
+    CASE("%1 .5", {Real(1)}, SyntaxAt(5)),
+    CASE("1/0 %1", {Real(1)}, CalculationAt(5)),
 };
 
 TEST(FormulaLanguage, EveryCaseAgreesFreshRepeatedAndAfterAFailure) {
