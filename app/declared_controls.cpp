@@ -61,9 +61,54 @@ QWidget* DeclaredControls::Realize(const Control& control, QWidget* parent) {
   return widget;
 }
 
-QWidget* DeclaredControls::WidgetOf(const Control& control) const {
+QWidget* DeclaredControls::RealizeDeferred(const Control& control, QWidget* parent) {
+  QWidget* widget = Create(control, parent);
+  widgets_[&control] = widget;
+  if (!control.children.empty()) {
+    deferred_.insert(&control);
+    WatchDeferredFields(control);
+  }
+  widget->show();
+  return widget;
+}
+
+bool DeclaredControls::RealizeChildren(const Control& control) {
+  if (deferred_.erase(&control) == 0) return false;
+  QWidget* widget = ExistingWidgetOf(control);
+  for (const auto& child : control.children) Realize(*child, widget);
+  return true;
+}
+
+QWidget* DeclaredControls::WidgetOf(const Control& control) {
+  if (QWidget* widget = ExistingWidgetOf(control)) return widget;
+  const std::function<bool(const Control&)> holds = [&](const Control& box) {
+    for (const auto& child : box.children) {
+      if (child.get() == &control || holds(*child)) return true;
+    }
+    return false;
+  };
+  for (const Control* box : deferred_) {
+    if (holds(*box)) {
+      RealizeChildren(*box);
+      return ExistingWidgetOf(control);
+    }
+  }
+  return nullptr;
+}
+
+QWidget* DeclaredControls::ExistingWidgetOf(const Control& control) const {
   auto it = widgets_.find(&control);
   return it == widgets_.end() ? nullptr : it->second;
+}
+
+void DeclaredControls::WatchDeferredFields(const Control& control) {
+  for (const auto& child : control.children) {
+    if (child->kind == ControlKind::EditField && child->field != nullptr) {
+      EditField* field = child->field;
+      Follow(*field, [this, field] { changedWhileDeferred_.insert(field); });
+    }
+    WatchDeferredFields(*child);
+  }
 }
 
 QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
@@ -103,6 +148,8 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
         break;
       }
       auto* edit = new FieldEdit(*control.field, parent);
+      // Had the widget existed, it would have followed each change of its model's display.
+      if (changedWhileDeferred_.contains(control.field)) edit->ShowModel();
       QPointer<FieldEdit> view(edit);
       Follow(*control.field, [view] {
         if (view) view->ShowModel();

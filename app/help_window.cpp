@@ -72,15 +72,6 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
   SetUpTextView(*text_, sheet_.text());
-
-  sheet_.onShow = [this] { ShowWindow(); };
-  sheet_.onHide = [this] { HideWindow(); };
-  if (sheet_.visible()) ShowWindow();
-}
-
-HelpWindow::~HelpWindow() {
-  sheet_.onShow = nullptr;
-  sheet_.onHide = nullptr;
 }
 
 void HelpWindow::ShowWindow() {

@@ -1,6 +1,7 @@
 // A help window (the licence agreement or the about text): a resizable top-level window owned
 // by the main window, holding one read-only text that fills it. It follows its sheet: the
-// sheet's show and hide become the window's, and the user's close only hides it.
+// owner passes the sheet's show and hide on to ShowWindow and HideWindow, and the user's close
+// only hides it.
 #pragma once
 
 #include <QPointer>
@@ -17,17 +18,17 @@ class HelpWindow : public QWidget {
 
  public:
   HelpWindow(HelpWindowSheet& sheet, QWidget* owner);
-  ~HelpWindow() override;
 
   QPlainTextEdit& textView() const { return *text_; }
+
+  // Shows the window, or only brings it forward when it is shown.
+  void ShowWindow();
+  void HideWindow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ShowWindow();
-  void HideWindow();
-
   HelpWindowSheet& sheet_;
   QPlainTextEdit* text_ = nullptr;
   QPointer<QWidget> activeBeforeShow_;  // re-activated when the window hides

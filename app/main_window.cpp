@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 
 #include "app/font_mapping.h"
 #include "app/help_window.h"
@@ -120,10 +122,8 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   BuildMenu();
 
-  agreementWindow_ = new HelpWindow(root_.agreementWindow(), this);
-  agreementWindow_->setObjectName(QStringLiteral("AgreementWindow"));
-  aboutWindow_ = new HelpWindow(root_.aboutWindow(), this);
-  aboutWindow_->setObjectName(QStringLiteral("AboutWindow"));
+  FollowHelpSheet(root_.agreementWindow(), agreementWindow_, "AgreementWindow");
+  FollowHelpSheet(root_.aboutWindow(), aboutWindow_, "AboutWindow");
 
   reportProgressBar_ = new QProgressBar(clientArea_);
   reportProgressBar_->setObjectName(QStringLiteral("ReportProgressBar"));
@@ -145,6 +145,10 @@ MainWindow::MainWindow(SchemaRoot& root)
 MainWindow::~MainWindow() {
   // The root outlives the window: take back everything that points into it.
   root_.stacking().onRaised = nullptr;
+  for (HelpWindowSheet* sheet : {&root_.agreementWindow(), &root_.aboutWindow()}) {
+    sheet->onShow = nullptr;
+    sheet->onHide = nullptr;
+  }
   root_.SetReporter(MessageReporter{});
   inputTabs_->disconnect(this);
   resultTabs_->disconnect(this);
@@ -189,18 +193,116 @@ void MainWindow::BuildMenu() {
   for (const MenuItem& item : ParseMenuText(kMainMenuText)) add(item, bar);
 }
 
+HelpWindow& MainWindow::agreementWindow() {
+  return HelpWindowFor(root_.agreementWindow(), agreementWindow_, "AgreementWindow");
+}
+
+HelpWindow& MainWindow::aboutWindow() {
+  return HelpWindowFor(root_.aboutWindow(), aboutWindow_, "AboutWindow");
+}
+
+void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {
+  // The window, with its long text, is made when the sheet first shows it.
+  sheet.onShow = [this, &sheet, &window, name] { HelpWindowFor(sheet, window, name).ShowWindow(); };
+  sheet.onHide = [&window] {
+    if (window != nullptr) window->HideWindow();
+  };
+  if (sheet.visible()) HelpWindowFor(sheet, window, name).ShowWindow();
+}
+
+HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& window,
+                                      const char* name) {
+  if (window == nullptr) {
+    window = new HelpWindow(sheet, this);
+    window->setObjectName(QString::fromLatin1(name));
+  }
+  return *window;
+}
+
+namespace {
+
+bool Covers(const Rect& upper, const Rect& lower) {
+  return upper.left <= lower.left && upper.top <= lower.top &&
+         upper.left + upper.width >= lower.left + lower.width &&
+         upper.top + upper.height >= lower.top + lower.height;
+}
+
+}  // namespace
+
 void MainWindow::RealizeSheets() {
+  for (QObject* child : clientArea_->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) lastOwnFocusable_ = widget;
+  }
   // Bottom first, so each sheet's box lies above the window's own controls and above the
-  // boxes before it.
-  for (const Control* box : root_.stacking().order()) {
-    declaredControls_.Realize(*box, clientArea_);
+  // boxes before it. A box that a box above it covers whole gets its controls when it is first
+  // uncovered: until then nobody can see them, click them or reach them.
+  const std::vector<Control*>& order = root_.stacking().order();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const bool covered =
+        std::any_of(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, order.end(),
+                    [&](const Control* upper) { return Covers(upper->rect, order[i]->rect); });
+    if (covered) {
+      declaredControls_.RealizeDeferred(*order[i], clientArea_);
+    } else {
+      declaredControls_.Realize(*order[i], clientArea_);
+    }
+    sheetsInCreationOrder_.push_back(order[i]);
   }
   root_.stacking().onRaised = [this](Control& box) {
-    QWidget* widget = declaredControls_.WidgetOf(box);
+    QWidget* widget = declaredControls_.ExistingWidgetOf(box);
     if (widget == nullptr) return;
     widget->raise();
     widget->show();
+    RealizeUncoveredSheets();
   };
+}
+
+void MainWindow::RealizeUncoveredSheets() {
+  const std::vector<Control*>& order = root_.stacking().order();
+  bool made = false;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!declaredControls_.IsDeferred(*order[i])) continue;
+    const bool covered =
+        std::any_of(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, order.end(),
+                    [&](const Control* upper) { return Covers(upper->rect, order[i]->rect); });
+    if (!covered) made = declaredControls_.RealizeChildren(*order[i]) || made;
+  }
+  if (made) RestoreFocusOrder();
+}
+
+QWidget* MainWindow::WidgetOf(const Control& control) const {
+  if (QWidget* widget = declaredControls_.ExistingWidgetOf(control)) return widget;
+  QWidget* widget = declaredControls_.WidgetOf(control);
+  if (widget != nullptr) RestoreFocusOrder();
+  return widget;
+}
+
+void MainWindow::RealizeAllSheets() const {
+  bool made = false;
+  for (const Control* box : sheetsInCreationOrder_) {
+    made = declaredControls_.RealizeChildren(*box) || made;
+  }
+  if (made) RestoreFocusOrder();
+}
+
+void MainWindow::RestoreFocusOrder() const {
+  QWidget* previous = lastOwnFocusable_;
+  const std::function<void(const Control&)> follow = [&](const Control& control) {
+    QWidget* widget = declaredControls_.ExistingWidgetOf(control);
+    if (widget == nullptr) return;
+    if (widget->focusPolicy() != Qt::NoFocus) {
+      if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+    for (const auto& child : control.children) follow(*child);
+  };
+  for (const Control* box : sheetsInCreationOrder_) follow(*box);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  RealizeAllSheets();
+  return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::Connect() {

@@ -16,8 +16,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace gascalc {
+class HelpWindowSheet;
 class SchemaRoot;
-}
+}  // namespace gascalc
 
 namespace gascalc::app {
 
@@ -46,25 +47,42 @@ class MainWindow : public QMainWindow {
   QPushButton& printReportButton() const { return *printReportButton_; }
   SiteLinkButton& siteLinkButton() const { return *siteLinkButton_; }
   QProgressBar& reportProgressBar() const { return *reportProgressBar_; }
-  HelpWindow& agreementWindow() const { return *agreementWindow_; }
-  HelpWindow& aboutWindow() const { return *aboutWindow_; }
+  // The help windows are made when first shown or asked for.
+  HelpWindow& agreementWindow();
+  HelpWindow& aboutWindow();
   SiteLauncher& siteLauncher() { return siteLauncher_; }
   // The menu's items by their index (the bar's "Файл" is the action that opens its submenu).
   const std::vector<QAction*>& menuItems() const { return menuItems_; }
-  // The widget made for a sheet's declared control.
-  QWidget* WidgetOf(const Control& control) const { return declaredControls_.WidgetOf(control); }
+  // The widget made for a sheet's declared control. The controls of a sheet that lies under
+  // another one are made when the sheet is first raised, or when asked for here.
+  QWidget* WidgetOf(const Control& control) const;
+  // Makes the controls of every sheet that still waits for its first raise.
+  void RealizeAllSheets() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Keyboard focus moves through the controls of covered sheets too, in creation order.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void BuildMenu();
   void RealizeSheets();
   void Connect();
+  void FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name);
+  HelpWindow& HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& window, const char* name);
+  // Makes the controls of the sheets no sheet above covers any more.
+  void RealizeUncoveredSheets();
+  // Puts the focusable sheet controls made so far in the focus chain in creation order, as if
+  // every sheet had been made at once.
+  void RestoreFocusOrder() const;
 
   SchemaRoot& root_;
   SiteLauncher siteLauncher_;
-  DeclaredControls declaredControls_;
+  // Mutable: making a waiting sheet's widgets when they are asked for changes nothing anyone
+  // sees.
+  mutable DeclaredControls declaredControls_;
+  std::vector<const Control*> sheetsInCreationOrder_;
+  QWidget* lastOwnFocusable_ = nullptr;  // the sheets' controls follow it in the focus chain
   QWidget* clientArea_ = nullptr;
   TabControl* resultTabs_ = nullptr;
   TabControl* inputTabs_ = nullptr;

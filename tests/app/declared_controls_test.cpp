@@ -63,7 +63,7 @@ TEST_F(DeclaredControlsTest, shows_zero_when_a_field_is_emptied) {
 }
 
 TEST_F(DeclaredControlsTest, makes_every_field_show_its_model_and_result_fields_read_only) {
-  const auto edits = window_.clientArea().findChildren<FieldEdit*>();
+  const auto edits = AllSheetWidgets<FieldEdit*>();
   ASSERT_FALSE(edits.isEmpty());
   for (FieldEdit* edit : edits) {
     SCOPED_TRACE(edit->model().text());
@@ -92,7 +92,7 @@ TEST_F(DeclaredControlsTest, places_sheet_fields_in_their_box_in_their_colours) 
 }
 
 TEST_F(DeclaredControlsTest, fits_every_label_caption_into_its_rectangle) {
-  for (QLabel* label : window_.clientArea().findChildren<QLabel*>()) {
+  for (QLabel* label : AllSheetWidgets<QLabel*>()) {
     if (label->text().isEmpty()) continue;
     SCOPED_TRACE(label->text().toStdString());
     const QRect needed = label->fontMetrics().boundingRect(
@@ -107,7 +107,7 @@ TEST_F(DeclaredControlsTest, picks_a_list_item_through_its_choice) {
   ChoiceGroup& meters = root_.instruments().meters();
   ASSERT_GE(meters.items().size(), 2u);
   QComboBox* list = nullptr;
-  for (QComboBox* each : window_.clientArea().findChildren<QComboBox*>()) {
+  for (QComboBox* each : AllSheetWidgets<QComboBox*>()) {
     if (each->count() > 0 && each->itemText(0) == QString::fromStdString(meters.items()[0])) {
       list = each;
     }
@@ -123,7 +123,7 @@ TEST_F(DeclaredControlsTest, picks_a_list_item_through_its_choice) {
 
 TEST_F(DeclaredControlsTest, selects_one_method_radio_button_at_a_time) {
   ChoiceGroup& methods = root_.methodSelector().methods();
-  const auto buttons = window_.clientArea().findChildren<QRadioButton*>();
+  const auto buttons = AllSheetWidgets<QRadioButton*>();
   ASSERT_EQ(buttons.size(), 3);
   EXPECT_TRUE(buttons[0]->isChecked());
   QTest::mouseClick(buttons[1], Qt::LeftButton);

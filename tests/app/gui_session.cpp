@@ -221,6 +221,8 @@ GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
     ++siteOpenings_;
     return true;
   });
+  // The session clicks and types into the fields of every sheet, the covered ones included.
+  window_.RealizeAllSheets();
 }
 
 std::string GuiSession::Step() {

@@ -11,7 +11,7 @@ class GuiSessionTest : public WindowTest, public ::testing::WithParamInterface<s
  protected:
   std::vector<std::string> FieldTexts() const {
     std::vector<std::string> texts;
-    for (FieldEdit* edit : window_.clientArea().findChildren<FieldEdit*>()) {
+    for (FieldEdit* edit : AllSheetWidgets<FieldEdit*>()) {
       texts.push_back(edit->model().text());
     }
     return texts;

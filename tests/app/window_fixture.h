@@ -61,9 +61,17 @@ class WindowTest : public ::testing::Test {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
   }
 
+  // The widgets of type `Widget` of every sheet, the covered ones included (their controls are
+  // made for the asking).
+  template <typename Widget>
+  QList<Widget> AllSheetWidgets() const {
+    window_.RealizeAllSheets();
+    return window_.clientArea().findChildren<Widget>();
+  }
+
   // The field widget showing `field`.
   FieldEdit* WidgetOfField(const EditField& field) const {
-    for (FieldEdit* edit : window_.clientArea().findChildren<FieldEdit*>()) {
+    for (FieldEdit* edit : AllSheetWidgets<FieldEdit*>()) {
       if (&edit->model() == &field) return edit;
     }
     return nullptr;
