@@ -1,0 +1,100 @@
+// Sheets that lie under another sheet at start get their controls when first uncovered. Made
+// late, they must look, hold and behave as if they had been made with the window.
+#include <QApplication>
+#include <QPushButton>
+
+#include <functional>
+#include <set>
+
+#include "sheets/error_limit_sheet.h"
+#include "sheets/pressure_sheet.h"
+#include "sheets/result_rows.h"
+#include "tests/app/window_fixture.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+class DeferredSheetsTest : public WindowTest {
+ protected:
+  // The focusable widgets of every sheet in the order their controls are declared, the boxes
+  // taken in their order at start: the order they would have been made in all at once.
+  std::vector<QWidget*> FocusableInDeclarationOrder(const std::vector<Control*>& boxes) const {
+    std::vector<QWidget*> widgets;
+    const std::function<void(const Control&)> visit = [&](const Control& control) {
+      QWidget* widget = window_.WidgetOf(control);
+      if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) widgets.push_back(widget);
+      for (const auto& child : control.children) visit(*child);
+    };
+    for (const Control* box : boxes) visit(*box);
+    return widgets;
+  }
+
+  // The same widgets as they follow each other in the window's focus chain.
+  static std::vector<QWidget*> InFocusChain(const std::vector<QWidget*>& widgets, QWidget& window) {
+    const std::set<QWidget*> wanted(widgets.begin(), widgets.end());
+    std::vector<QWidget*> chain;
+    QWidget* each = &window;
+    do {
+      if (wanted.contains(each)) chain.push_back(each);
+      each = each->nextInFocusChain();
+    } while (each != &window && chain.size() < wanted.size());
+    return chain;
+  }
+};
+
+TEST_F(DeferredSheetsTest, keeps_the_focus_chain_in_declaration_order_whatever_sheet_comes_first) {
+  const std::vector<Control*> boxesAtStart = root_.stacking().order();
+  // Uncover the sheets in an order unlike the declared one.
+  for (int tab : {3, 1, 2}) ClickTab(window_.inputTabs(), tab);
+  ClickTab(window_.resultTabs(), 1);
+  const std::vector<QWidget*> expected = FocusableInDeclarationOrder(boxesAtStart);
+  ASSERT_GT(expected.size(), 40u);
+  EXPECT_EQ(InFocusChain(expected, window_), expected);
+}
+
+TEST_F(DeferredSheetsTest, moves_the_focus_with_tab_through_covered_sheets_as_declared) {
+  const std::vector<Control*> boxesAtStart = root_.stacking().order();
+  // The pressure sheet's last focusable control; Tab goes on to the next one declared, on the
+  // error limit sheet that still lies under the relative error sheet.
+  FieldEdit* last = nullptr;
+  const std::function<void(const Control&)> visit = [&](const Control& control) {
+    if (auto* edit = qobject_cast<FieldEdit*>(window_.WidgetOf(control))) last = edit;
+    for (const auto& child : control.children) visit(*child);
+  };
+  visit(root_.pressure().box());
+  ASSERT_NE(last, nullptr);
+  QApplication::setActiveWindow(&window_);
+  last->setFocus();
+  QTest::keyClick(last, Qt::Key_Tab);
+  const std::vector<QWidget*> order = FocusableInDeclarationOrder(boxesAtStart);
+  const auto at = std::find(order.begin(), order.end(), last);
+  ASSERT_NE(at, order.end());
+  ASSERT_NE(at + 1, order.end());
+  EXPECT_EQ(QApplication::focusWidget(), *(at + 1));
+}
+
+TEST_F(DeferredSheetsTest, shows_a_field_changed_under_a_covering_sheet_as_if_it_had_followed) {
+  // Calculate fills the error limit rows while their sheet lies under the relative error one.
+  QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
+  ASSERT_TRUE(reports_.empty());
+  ClickTab(window_.resultTabs(), 1);
+  EditField& row = root_.errorLimit().row(1);
+  FieldEdit* edit = WidgetOfField(row);
+  ASSERT_NE(edit, nullptr);
+  const QString shown = QString::fromStdString(row.text());
+  EXPECT_EQ(edit->text(), shown);
+  EXPECT_EQ(edit->toolTip(), shown);  // a result field's whole text, as after any change
+  EXPECT_TRUE(edit->isReadOnly());
+}
+
+TEST_F(DeferredSheetsTest, shows_an_unchanged_field_of_a_covered_sheet_as_made_at_start) {
+  ClickTab(window_.resultTabs(), 1);
+  FieldEdit* edit = WidgetOfField(root_.errorLimit().row(1));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), QString::fromStdString(root_.errorLimit().row(1).text()));
+  EXPECT_TRUE(edit->toolTip().isEmpty());  // nothing has changed it yet
+  EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
+}  // namespace
+}  // namespace gascalc::app::testing
