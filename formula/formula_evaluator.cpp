@@ -512,7 +512,7 @@ class FormulaReader {
   // that no source is pulled after the point where the calculation failed and no conversion
   // is blamed for an earlier fault. (Flags raised by a source are not looked at after each
   // pull; they only cost a precise reading.)
-  bool FaultPending() {
+  GASCALC_INLINE bool FaultPending() {
     if (precise_ || !unchecked_) return false;
     unchecked_ = false;
     if (formula_fp::PendingFaults() == 0) return false;
@@ -979,7 +979,7 @@ class FormulaReader {
   }
 
   // Level 7: primary.
-  double Primary() {
+  GASCALC_INLINE double Primary() {
     switch (token_.kind) {
       case Tok::Percent:
         return ArgumentReference();

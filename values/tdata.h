@@ -89,12 +89,12 @@ struct TData {
 
   // Makes this record a Real (or NULL, see Reset) in place, releasing only what it holds:
   // cheaper than assigning a new record where a record is filled again and again.
-  void SetReal(double value) {
+  [[gnu::always_inline]] void SetReal(double value) {
     Reset();
     kind = Kind::Real;
     real = value;
   }
-  void Reset() {
+  [[gnu::always_inline]] void Reset() {
     kind = Kind::Null;
     integer = 0;
     real = 0.0;
