@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include "app/sheet_group_box.h"
 
+#include "app/choice_box.h"
 #include "app/field_edit.h"
 #include "app/font_mapping.h"
 #include "app/window_frame.h"
@@ -158,7 +159,7 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
       break;
     }
     case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(parent);
+      auto* combo = new ChoiceBox(parent);
       combo->setEditable(false);
       widget = combo;
       if (control.choice == nullptr) break;

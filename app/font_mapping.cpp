@@ -17,6 +17,9 @@ QFont WidgetFont(const Font& font) {
   QFont result(InstalledFamily(font.family));
   result.setPixelSize(PixelSizeAt96Dpi(font.pointSize));
   result.setBold(font.bold);
+  // Russian and Latin text needs no shaping; unshaped, it is also set without kerning, as
+  // the Windows dialog fonts are, and the first paint of the window does less work.
+  result.setStyleStrategy(QFont::PreferNoShaping);
   return result;
 }
 

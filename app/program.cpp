@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "app/font_mapping.h"
+#include "app/font_warmup.h"
 #include "app/main_window.h"
 #include "sheets/schema_root.h"
 
@@ -75,6 +76,7 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
 
 int RunProgram(int argc, char** argv) {
   ReturnLargeBlocksToTheSystem();
+  FontConfigurationWarmup fontWarmup;
   const StartOptions options =
       ParseStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   QApplication application(argc, argv);
@@ -90,6 +92,7 @@ int RunProgram(int argc, char** argv) {
 
   // Built in this order and destroyed in the reverse one: the root outlives its window.
   SchemaRoot root;
+  fontWarmup.Finish();
   MainWindow window(root);
   std::unique_ptr<FirstPaintWatch> paintWatch;
   if (options.exitAfterPaint) {

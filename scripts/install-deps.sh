@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev nlohmann-json3-dev
-  fonts-liberation fontconfig
+  fonts-liberation fontconfig libfontconfig-dev
   xvfb xauth
 )
 # libFuzzer runtime, used only when clang is present.
