@@ -10,6 +10,7 @@
 #include "app/font_mapping.h"
 #include "app/font_warmup.h"
 #include "app/main_window.h"
+#include "app/program_style.h"
 #include "sheets/schema_root.h"
 
 namespace gascalc::app {
@@ -84,7 +85,7 @@ int RunProgram(int argc, char** argv) {
     ShowMakerInfo();
     return 0;
   }
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setStyle(new ProgramStyle);
   // Every window of the program, boxes included, starts from the controls' font; so no other
   // face is ever loaded just to lay out a widget before its own font is set.
   QApplication::setFont(WidgetFont(Font{}));
