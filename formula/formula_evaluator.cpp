@@ -487,6 +487,21 @@ class FormulaReader {
   void SyntaxError() { Fail(FormulaError::Syntax); }
   void CalculationError() { Fail(FormulaError::Calculation); }
 
+  // The result of a sum, difference, product, quotient or square of finite operands, stored
+  // to double. Such an operation faults exactly when the stored result is not finite
+  // (overflow and division by zero give an infinity, 0/0 a NaN; the extended intermediate
+  // itself cannot overflow), so its fault is told by the value, at once and in either
+  // reading, without reading the flags. Its operands are finite: every value that enters
+  // the calculation is admitted only finite, and each operation's result is checked, except
+  // in a deferred reading after a library function; an infinity from one of those fails
+  // here, and the flags it raised send the calculation to the precise reading, which finds
+  // the function's fault first.
+  GASCALC_INLINE double CheckedBasic(long double exact) {
+    const double stored = static_cast<double>(exact);
+    if (!std::isfinite(stored)) CalculationError();
+    return stored;
+  }
+
   // The result of an x87-only operation, stored to double; a fault fails the calculation.
   GASCALC_INLINE double Checked87(long double exact) {
     const double stored = static_cast<double>(exact);
@@ -853,7 +868,7 @@ class FormulaReader {
       const double b = Multiplicative();
       if (failed_) break;
       const long double la = a;
-      a = Checked87(op == Tok::Plus ? la + b : la - b);
+      a = CheckedBasic(op == Tok::Plus ? la + b : la - b);
     }
     return a;
   }
@@ -877,7 +892,7 @@ class FormulaReader {
         a = IntegerDivision(a, b, isMod);
       } else {
         const long double la = a;
-        a = Checked87(op == Tok::Star ? la * b : la / b);
+        a = CheckedBasic(op == Tok::Star ? la * b : la / b);
       }
     }
     return a;
@@ -916,7 +931,7 @@ class FormulaReader {
       }
       // The square, the commonest power, is the exponent rule's result for k = 2: one
       // extended multiplication stored to double.
-      a = b == 2.0 ? Checked87(static_cast<long double>(a) * a) : Raise(a, b);
+      a = b == 2.0 ? CheckedBasic(static_cast<long double>(a) * a) : Raise(a, b);
     }
     return a;
   }

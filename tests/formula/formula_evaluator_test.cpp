@@ -340,6 +340,17 @@ const Case kLanguage[] = {
     CASE("exp(1)", {}, Near(std::numbers::e)),
     CASE("exp(0)", {}, Is(1)),
     CASE("exp(1000)", {}, CalculationAt(9)),
+    // A function's fault comes first even where a later operation turns its infinity into a
+    // NaN or a finite number.
+    CASE("exp(1000) - exp(1000)", {}, CalculationAt(9)),
+    CASE("1/exp(1000)*2", {}, CalculationAt(11)),
+    CASE("(1e308*10)^0 + 1", {}, CalculationAt(10)),
+    CASE("1e308*10 > 0", {}, CalculationAt(10)),
+    CASE("min(1e308*10, 1)", {}, CalculationAt(13)),
+    CASE("(1e308*10)*0", {}, CalculationAt(10)),
+    CASE("%1*%2", {Real(1e200), Real(1e200)}, CalculationAt(5)),
+    CASE("%1^2", {Real(1e200)}, CalculationAt(4)),
+    CASE("1e-200*1e-200", {}, Is(0)),  // underflow is no fault
     CASE("exp(-1000)", {}, Is(0)),
     CASE("sqr(3)", {}, Is(9)),
     CASE("sqrt(16)", {}, Is(4)),
