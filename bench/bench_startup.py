@@ -77,6 +77,12 @@ def main():
                   for a, b in zip(results["gascalc"], results[baseline_name])]
         print(f"gascalc / {baseline_name:<13} wall {ratios[0]:.2f}x   cpu {ratios[1]:.2f}x   "
               f"peak RSS {ratios[2]:.2f}x{goals}")
+    # The runs alternate, so each gascalc run has a baseline run made right beside it: the
+    # median of those pairs' ratios is steadier than the ratio of medians when the machine's
+    # speed drifts during the measurement.
+    walls = results["gascalc"][0], results["empty window"][0]
+    paired = statistics.median(a / b for a, b in zip(*walls))
+    print(f"gascalc / empty window  wall, median of paired runs {paired:.2f}x")
 
 
 if __name__ == "__main__":
