@@ -12,9 +12,6 @@ void ReturnLargeBlocksToTheSystem() {
 #if defined(__GLIBC__)
   // Setting the threshold explicitly also turns off its dynamic raising.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  // One heap for every thread: the helper threads of the program (the early font loading, the
-  // toolkit's own) allocate little, and a heap of their own would stay resident for good.
-  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
