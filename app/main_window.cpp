@@ -237,6 +237,12 @@ bool Covers(const Rect& upper, const Rect& lower) {
          upper.top + upper.height >= lower.top + lower.height;
 }
 
+// Whether a box above the i-th one (bottom first) covers it whole.
+bool CoveredFromAbove(const std::vector<Control*>& order, std::size_t i) {
+  return std::any_of(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, order.end(),
+                     [&](const Control* upper) { return Covers(upper->rect, order[i]->rect); });
+}
+
 }  // namespace
 
 void MainWindow::RealizeSheets() {
@@ -249,10 +255,7 @@ void MainWindow::RealizeSheets() {
   // uncovered: until then nobody can see them, click them or reach them.
   const std::vector<Control*>& order = root_.stacking().order();
   for (std::size_t i = 0; i < order.size(); ++i) {
-    const bool covered =
-        std::any_of(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, order.end(),
-                    [&](const Control* upper) { return Covers(upper->rect, order[i]->rect); });
-    if (covered) {
+    if (CoveredFromAbove(order, i)) {
       declaredControls_.RealizeDeferred(*order[i], clientArea_);
     } else {
       declaredControls_.Realize(*order[i], clientArea_);
@@ -273,10 +276,7 @@ void MainWindow::RealizeUncoveredSheets() {
   bool made = false;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!declaredControls_.IsDeferred(*order[i])) continue;
-    const bool covered =
-        std::any_of(order.begin() + static_cast<std::ptrdiff_t>(i) + 1, order.end(),
-                    [&](const Control* upper) { return Covers(upper->rect, order[i]->rect); });
-    if (!covered) made = declaredControls_.RealizeChildren(*order[i]) || made;
+    if (!CoveredFromAbove(order, i)) made = declaredControls_.RealizeChildren(*order[i]) || made;
   }
   if (made) RestoreFocusOrder();
 }

@@ -138,27 +138,6 @@ constexpr bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
-// Characters after which a run of digits is a whole integer literal that nothing at the
-// level of a primary continues (no point, exponent, blank, letter or hexadecimal prefix).
-constexpr bool EndsPowerInteger(char c) {
-  switch (c) {
-    case ')':
-    case ']':
-    case ',':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '^':
-    case '<':
-    case '>':
-    case '=':
-    case '\x01':  // the end mark
-      return true;
-    default:
-      return false;
-  }
-}
 constexpr char LowerAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -253,6 +232,25 @@ constexpr std::array<Lead, 256> MakeLeadTable() {
 inline constexpr std::array<Lead, 256> kLeadTable = MakeLeadTable();
 constexpr Lead LeadOf(char c) {
   return kLeadTable[static_cast<unsigned char>(c)];
+}
+
+// Tokens after which a run of digits is a whole integer literal that nothing at the level of a
+// primary continues (no point, exponent, blank, letter or hexadecimal prefix): an operator, a
+// relation, a closing bracket, a comma or the end.
+constexpr bool EndsPowerInteger(Lead next) {
+  switch (next) {
+    case Lead::RParen:
+    case Lead::RBracket:
+    case Lead::Comma:
+    case Lead::Operator:
+    case Lead::Caret:
+    case Lead::Relation:
+    case Lead::Equal:
+    case Lead::End:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Up to eight bytes of a name packed into one word, for a switch over the known names.
@@ -648,7 +646,7 @@ class FormulaReader {
           } while (IsDigit(*q) && q - p <= 9);
           const char* next = q;
           while (IsBlank(*next)) ++next;
-          if (EndsPowerInteger(*next)) {
+          if (EndsPowerInteger(LeadOf(*next))) {
             t.kind = Tok::CaretInteger;
             t.begin = p;
             t.integer = k;
