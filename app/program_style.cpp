@@ -1,8 +1,11 @@
 #include "app/program_style.h"
 
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOption>
+#include <functional>
 
 namespace gascalc::app {
 namespace {
@@ -46,6 +49,89 @@ class ExtensionArrowEngine : public QIconEngine {
   bool horizontal_;
 };
 
+// Draws an element at a rectangle of the painter.
+using ElementPainter = std::function<void(QPainter*, const QRect&)>;
+
+// How far in from each side a stretched frame may differ from its edges' middles, and how far
+// out from its rectangle it may draw (Fusion's groove has a shadow line just above it).
+constexpr int kFrameBorder = 4;
+constexpr int kFrameOverhang = 1;
+
+// The stretched drawing is exact only where the painter lays pixels one to one and blends
+// them plainly; anything else is drawn directly.
+bool CanStretch(const QPainter& painter) {
+  return painter.deviceTransform().type() <= QTransform::TxTranslate && painter.opacity() == 1.0 &&
+         painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+         painter.device() != nullptr && painter.device()->devicePixelRatio() == 1.0;
+}
+
+// Covers `area` with one premultiplied colour. An opaque colour is a plain fill. A translucent
+// one is laid as an image in blocks of few rows: blended over what is beneath as the line it
+// stands for, and never in a piece long enough to be handed to the worker threads.
+void FillUniform(QPainter* painter, const QRect& area, QRgb premultiplied) {
+  if (area.isEmpty() || qAlpha(premultiplied) == 0) return;
+  if (qAlpha(premultiplied) == 255) {
+    painter->fillRect(area, QColor::fromRgb(premultiplied));
+    return;
+  }
+  constexpr int kBlockRows = 32;
+  QImage block(area.width(), qMin(area.height(), kBlockRows), QImage::Format_ARGB32_Premultiplied);
+  block.fill(premultiplied);
+  for (int row = 0; row < area.height(); row += kBlockRows) {
+    painter->drawImage(QPoint(area.x(), area.y() + row), block,
+                       QRect(0, 0, area.width(), qMin(kBlockRows, area.height() - row)));
+  }
+}
+
+// Draws a frame whose edges look the same all along their length (fills, straight lines,
+// small rounded corners) as `draw` would at `target`: the four corners directly, clipped to
+// them, and the edges and the inside from a drawing of the frame at a small size, one colour
+// per row or column.
+void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter& draw) {
+  constexpr int kSampleFrame = 2 * kFrameBorder + 1;
+  constexpr int kBorder = kFrameBorder + kFrameOverhang;  // of the area drawn, overhang included
+  constexpr int kSide = 2 * kBorder + 1;
+  if (target.width() <= kSampleFrame || target.height() <= kSampleFrame || !CanStretch(*painter)) {
+    draw(painter, target);
+    return;
+  }
+  QImage sample(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  sample.fill(Qt::transparent);
+  {
+    QPainter samplePainter(&sample);
+    draw(&samplePainter, QRect(kFrameOverhang, kFrameOverhang, kSampleFrame, kSampleFrame));
+  }
+  const auto at = [&sample](int x, int y) {
+    return reinterpret_cast<const QRgb*>(sample.constScanLine(y))[x];
+  };
+
+  const QRect area =
+      target.adjusted(-kFrameOverhang, -kFrameOverhang, kFrameOverhang, kFrameOverhang);
+  const int left = area.x();
+  const int top = area.y();
+  const int right = area.right() - kBorder + 1;  // first column of the right border
+  const int bottom = area.bottom() - kBorder + 1;
+  const int middleWidth = area.width() - 2 * kBorder;
+  const int middleHeight = area.height() - 2 * kBorder;
+  for (const QPoint corner :
+       {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)}) {
+    painter->save();
+    painter->setClipRect(QRect(corner, QSize(kBorder, kBorder)), Qt::IntersectClip);
+    draw(painter, target);
+    painter->restore();
+  }
+  for (int i = 0; i < kBorder; ++i) {
+    FillUniform(painter, QRect(left + kBorder, top + i, middleWidth, 1), at(kBorder, i));
+    FillUniform(painter, QRect(left + kBorder, bottom + i, middleWidth, 1),
+                at(kBorder, kBorder + 1 + i));
+    FillUniform(painter, QRect(left + i, top + kBorder, 1, middleHeight), at(i, kBorder));
+    FillUniform(painter, QRect(right + i, top + kBorder, 1, middleHeight),
+                at(kBorder + 1 + i, kBorder));
+  }
+  FillUniform(painter, QRect(left + kBorder, top + kBorder, middleWidth, middleHeight),
+              at(kBorder, kBorder));
+}
+
 }  // namespace
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
@@ -55,6 +141,34 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
   if (which == SP_ToolBarHorizontalExtensionButton) return ExtensionArrowIcon(true);
   if (which == SP_ToolBarVerticalExtensionButton) return ExtensionArrowIcon(false);
   return QProxyStyle::standardIcon(which, option, widget);
+}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+  const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+  if (element != PE_FrameTabWidget || frame == nullptr) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return;
+  }
+  DrawStretched(painter, frame->rect, [&](QPainter* into, const QRect& rect) {
+    QStyleOptionTabWidgetFrame copy(*frame);
+    copy.rect = rect;
+    QProxyStyle::drawPrimitive(element, &copy, into, widget);
+  });
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+  const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+  if (element != CE_ProgressBarGroove || bar == nullptr) {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    return;
+  }
+  DrawStretched(painter, bar->rect, [&](QPainter* into, const QRect& rect) {
+    QStyleOptionProgressBar copy(*bar);
+    copy.rect = rect;
+    QProxyStyle::drawControl(element, &copy, into, widget);
+  });
 }
 
 QIcon ExtensionArrowIcon(bool horizontal) {

@@ -1,7 +1,12 @@
-// The program's look: the Fusion style, with its two tool-bar extension arrows drawn instead
-// of read from picture files. The menu bar makes its overflow button (with that arrow) as it
-// is built, and reading the arrow's picture made the toolkit load and ask every image-format
-// plug-in on the system at start-up; the button only shows when the menu does not fit.
+// The program's look: the Fusion style, with two changes in how (not what) it draws.
+// - Its two tool-bar extension arrows are drawn instead of read from picture files. The menu
+//   bar makes its overflow button (with that arrow) as it is built, and reading the arrow's
+//   picture made the toolkit load and ask every image-format plug-in on the system at
+//   start-up; the button only shows when the menu does not fit.
+// - The tab pages' frame and the progress bar's groove are drawn from a small drawing of
+//   themselves, pixel for pixel as Fusion draws them. The toolkit hands every translucent line
+//   of 96 pixels or more to worker threads; for these frames the hand-offs cost far more than
+//   the drawing, and made up most of the threads' work in the window's first paint.
 #pragma once
 
 #include <QProxyStyle>
@@ -16,6 +21,10 @@ class ProgramStyle : public QProxyStyle {
 
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                      const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 };
 
 // The extension arrow "»" (pointing right, or down), drawn when first shown.
