@@ -7,6 +7,12 @@ alternate, so that both see the same machine state. Reported: median and spread 
 time from process start to exit, the processor time (user + system, less disturbed by other
 load on the machine) and the peak resident memory, with the ratios.
 
+Each run starts after a pause (--pause, 0.1 s), as a start by hand does on a quiet machine.
+Run back to back (--pause 0), every start pays several milliseconds for the end of the one
+before it (the display server and the kernel still tearing it down), the same for both
+programs, which pulls the ratio towards 1: on the development machine 1.17x back to back
+against about 1.3x with pauses, for the same build.
+
 Build first with the benchmark targets:
     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGASCALC_BUILD_BENCH=ON
     cmake --build build-bench --target gascalc gascalc_empty_window
@@ -20,7 +26,8 @@ import sys
 import time
 
 
-def run_once(command, env):
+def run_once(command, env, pause=0.0):
+    time.sleep(pause)
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -45,6 +52,8 @@ def main():
     parser.add_argument("--build-dir", default="build-bench")
     parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--warmup", type=int, default=2)
+    parser.add_argument("--pause", type=float, default=0.1,
+                        help="seconds of quiet before each run (0: back to back)")
     parser.add_argument("--platform", help="QT_QPA_PLATFORM for both programs (e.g. offscreen)")
     args = parser.parse_args()
 
@@ -60,14 +69,14 @@ def main():
             sys.exit(f"missing {command[0]}: build with -DGASCALC_BUILD_BENCH=ON")
 
     for _ in range(args.warmup):  # page cache and font cache, as on any second start
-        run_once(calculator, env)
-        run_once(baseline, env)
+        run_once(calculator, env, args.pause)
+        run_once(baseline, env, args.pause)
     programs = (("gascalc", calculator), ("empty window", baseline),
                 ("window + text", text_baseline))
     results = {name: ([], [], []) for name, _ in programs}
     for _ in range(args.runs):
         for name, command in programs:
-            for series, value in zip(results[name], run_once(command, env)):
+            for series, value in zip(results[name], run_once(command, env, args.pause)):
                 series.append(value)
 
     for name, series in results.items():
