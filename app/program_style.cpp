@@ -84,9 +84,10 @@ void FillUniform(QPainter* painter, const QRect& area, QRgb premultiplied) {
 }
 
 // Draws a frame whose edges look the same all along their length (fills, straight lines,
-// small rounded corners) as `draw` would at `target`: the four corners directly, clipped to
-// them, and the edges and the inside from a drawing of the frame at a small size, one colour
-// per row or column.
+// small rounded corners) as `draw` would at `target`: the four corners directly (so that their
+// antialiased pixels blend with what is beneath exactly as the frame's own would), and the
+// edges and the inside from a drawing of the frame at a small size, one colour per row or
+// column.
 void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter& draw) {
   constexpr int kSampleFrame = 2 * kFrameBorder + 1;
   constexpr int kBorder = kFrameBorder + kFrameOverhang;  // of the area drawn, overhang included
@@ -113,11 +114,22 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
   const int bottom = area.bottom() - kBorder + 1;
   const int middleWidth = area.width() - 2 * kBorder;
   const int middleHeight = area.height() - 2 * kBorder;
-  for (const QPoint corner :
-       {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)}) {
+  // Each corner from a small frame laid into it: a corner looks the same at any size, and the
+  // small frame is quicker to draw than the whole one clipped.
+  const QSize smallFrame(kSampleFrame, kSampleFrame);
+  const int smallLeft = target.right() - kSampleFrame + 1;
+  const int smallTop = target.bottom() - kSampleFrame + 1;
+  const struct {
+    QPoint corner;
+    QPoint smallFrameAt;
+  } corners[] = {{QPoint(left, top), target.topLeft()},
+                 {QPoint(right, top), QPoint(smallLeft, target.top())},
+                 {QPoint(left, bottom), QPoint(target.left(), smallTop)},
+                 {QPoint(right, bottom), QPoint(smallLeft, smallTop)}};
+  for (const auto& [corner, smallFrameAt] : corners) {
     painter->save();
     painter->setClipRect(QRect(corner, QSize(kBorder, kBorder)), Qt::IntersectClip);
-    draw(painter, target);
+    draw(painter, QRect(smallFrameAt, smallFrame));
     painter->restore();
   }
   for (int i = 0; i < kBorder; ++i) {
@@ -130,6 +142,20 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
   }
   FillUniform(painter, QRect(left + kBorder, top + kBorder, middleWidth, middleHeight),
               at(kBorder, kBorder));
+}
+
+// Draws through `base` with DrawStretched when `option` is an `Option`; false when it is not.
+template <typename Option>
+bool DrawStretchedAs(const QStyleOption* option, QPainter* painter,
+                     const std::function<void(const QStyleOption*, QPainter*)>& base) {
+  const auto* typed = qstyleoption_cast<const Option*>(option);
+  if (typed == nullptr) return false;
+  DrawStretched(painter, typed->rect, [&](QPainter* into, const QRect& rect) {
+    Option copy(*typed);
+    copy.rect = rect;
+    base(&copy, into);
+  });
+  return true;
 }
 
 }  // namespace
@@ -145,30 +171,27 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
-  const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
-  if (element != PE_FrameTabWidget || frame == nullptr) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    return;
-  }
-  DrawStretched(painter, frame->rect, [&](QPainter* into, const QRect& rect) {
-    QStyleOptionTabWidgetFrame copy(*frame);
-    copy.rect = rect;
-    QProxyStyle::drawPrimitive(element, &copy, into, widget);
-  });
+  const auto base = [&](const QStyleOption* baseOption, QPainter* into) {
+    QProxyStyle::drawPrimitive(element, baseOption, into, widget);
+  };
+  const bool stretched =
+      (element == PE_FrameTabWidget &&
+       DrawStretchedAs<QStyleOptionTabWidgetFrame>(option, painter, base)) ||
+      // A focused field's frame lays two translucent lines over each other, which the
+      // stretched drawing would blend with a rounding of its own: that one is drawn whole.
+      (element == PE_FrameLineEdit && !(option->state & State_HasFocus) &&
+       DrawStretchedAs<QStyleOptionFrame>(option, painter, base));
+  if (!stretched) base(option, painter);
 }
 
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
-  const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
-  if (element != CE_ProgressBarGroove || bar == nullptr) {
-    QProxyStyle::drawControl(element, option, painter, widget);
-    return;
-  }
-  DrawStretched(painter, bar->rect, [&](QPainter* into, const QRect& rect) {
-    QStyleOptionProgressBar copy(*bar);
-    copy.rect = rect;
-    QProxyStyle::drawControl(element, &copy, into, widget);
-  });
+  const auto base = [&](const QStyleOption* baseOption, QPainter* into) {
+    QProxyStyle::drawControl(element, baseOption, into, widget);
+  };
+  const bool stretched = element == CE_ProgressBarGroove &&
+                         DrawStretchedAs<QStyleOptionProgressBar>(option, painter, base);
+  if (!stretched) base(option, painter);
 }
 
 QIcon ExtensionArrowIcon(bool horizontal) {

@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/program_style.h"
 
@@ -55,7 +56,9 @@ struct FrameCase {
   qreal scale;
 };
 
-QImage Paint(const QStyle& style, const FrameCase& frameCase, bool tabFrame) {
+enum class Frame { TabPages, ProgressGroove, EditField, FocusedEditField };
+
+QImage Paint(const QStyle& style, const FrameCase& frameCase, Frame frame) {
   const QSize pixels = frameCase.size * frameCase.scale + QSize(4, 4);
   QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(frameCase.background);
@@ -66,22 +69,40 @@ QImage Paint(const QStyle& style, const FrameCase& frameCase, bool tabFrame) {
   if (frameCase.ringClip) {
     painter.setClipRegion(QRegion(rect) - QRegion(rect.adjusted(6, 6, -6, -6)));
   }
-  if (tabFrame) {
-    QStyleOptionTabWidgetFrame option;
-    option.rect = rect;
-    option.palette = style.standardPalette();
-    option.state = QStyle::State_Enabled;
-    option.shape = QTabBar::RoundedNorth;
-    style.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
-  } else {
-    QStyleOptionProgressBar option;
-    option.rect = rect;
-    option.palette = style.standardPalette();
-    option.state = QStyle::State_Enabled | QStyle::State_Horizontal;
-    option.minimum = 0;
-    option.maximum = 100;
-    option.progress = 0;
-    style.drawControl(QStyle::CE_ProgressBarGroove, &option, &painter);
+  switch (frame) {
+    case Frame::TabPages: {
+      QStyleOptionTabWidgetFrame option;
+      option.rect = rect;
+      option.palette = style.standardPalette();
+      option.state = QStyle::State_Enabled;
+      option.shape = QTabBar::RoundedNorth;
+      style.drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+      break;
+    }
+    case Frame::ProgressGroove: {
+      QStyleOptionProgressBar option;
+      option.rect = rect;
+      option.palette = style.standardPalette();
+      option.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+      option.minimum = 0;
+      option.maximum = 100;
+      option.progress = 0;
+      style.drawControl(QStyle::CE_ProgressBarGroove, &option, &painter);
+      break;
+    }
+    case Frame::EditField:
+    case Frame::FocusedEditField: {
+      // An edit field's panel: its fill, then its frame over it.
+      QStyleOptionFrame option;
+      option.rect = rect;
+      option.palette = style.standardPalette();
+      option.palette.setColor(QPalette::Base, QColor(192, 220, 192));
+      option.state = QStyle::State_Enabled | QStyle::State_Sunken;
+      if (frame == Frame::FocusedEditField) option.state |= QStyle::State_HasFocus;
+      option.lineWidth = 1;
+      style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter);
+      break;
+    }
   }
   return image;
 }
@@ -106,12 +127,13 @@ std::string FirstDifference(const QImage& ours, const QImage& fusion) {
   return {};
 }
 
-TEST(ProgramStyleTest, draws_the_tab_frame_and_the_progress_groove_exactly_as_fusion) {
+TEST(ProgramStyleTest, draws_the_frames_it_stretches_exactly_as_fusion) {
   ProgramStyle ours;
   const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
   ASSERT_NE(fusion, nullptr);
   const FrameCase cases[] = {
       {"the input pages' frame on white", QSize(590, 230), Qt::white, false, 1.0},
+      {"an edit field's size", QSize(165, 20), Qt::white, false, 1.0},
       {"a tall frame on a colour", QSize(120, 400), QColor(30, 160, 90), false, 1.0},
       {"through a ring-shaped clip", QSize(590, 230), QColor(200, 40, 40), true, 1.0},
       {"on a transparent image", QSize(300, 120), Qt::transparent, false, 1.0},
@@ -121,12 +143,13 @@ TEST(ProgramStyleTest, draws_the_tab_frame_and_the_progress_groove_exactly_as_fu
       {"scaled (drawn directly)", QSize(200, 60), Qt::white, false, 2.0},
   };
   for (const FrameCase& frameCase : cases) {
-    for (const bool tabFrame : {true, false}) {
-      SCOPED_TRACE(::testing::Message()
-                   << frameCase.name << (tabFrame ? ", tab frame" : ", groove"));
-      EXPECT_EQ(
-          FirstDifference(Paint(ours, frameCase, tabFrame), Paint(*fusion, frameCase, tabFrame)),
-          "");
+    for (const auto& [frame, frameName] :
+         {std::pair{Frame::TabPages, "tab pages"}, std::pair{Frame::ProgressGroove, "groove"},
+          std::pair{Frame::EditField, "edit field"},
+          std::pair{Frame::FocusedEditField, "focused edit field"}}) {
+      SCOPED_TRACE(::testing::Message() << frameCase.name << ", " << frameName);
+      EXPECT_EQ(FirstDifference(Paint(ours, frameCase, frame), Paint(*fusion, frameCase, frame)),
+                "");
     }
   }
 }
