@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
+#include <algorithm>
 #include <functional>
 
 namespace gascalc::app {
@@ -65,6 +66,9 @@ bool CanStretch(const QPainter& painter) {
          painter.device() != nullptr && painter.device()->devicePixelRatio() == 1.0;
 }
 
+// Rows laid as one piece of image: few enough that a piece is blended in place.
+constexpr int kBlockRows = 32;
+
 // Covers `area` with one premultiplied colour. An opaque colour is a plain fill. A translucent
 // one is laid as an image in blocks of few rows: blended over what is beneath as the line it
 // stands for, and never in a piece long enough to be handed to the worker threads.
@@ -74,12 +78,51 @@ void FillUniform(QPainter* painter, const QRect& area, QRgb premultiplied) {
     painter->fillRect(area, QColor::fromRgb(premultiplied));
     return;
   }
-  constexpr int kBlockRows = 32;
   QImage block(area.width(), qMin(area.height(), kBlockRows), QImage::Format_ARGB32_Premultiplied);
   block.fill(premultiplied);
   for (int row = 0; row < area.height(); row += kBlockRows) {
     painter->drawImage(QPoint(area.x(), area.y() + row), block,
                        QRect(0, 0, area.width(), qMin(kBlockRows, area.height() - row)));
+  }
+}
+
+// A frame this low is stretched across only: drawn at its full height and a small width.
+constexpr int kLowFrameHeight = 40;
+
+// DrawStretched for a low frame: its two ends drawn directly from a narrow frame laid into
+// them, its middle from the narrow frame's middle column, one colour per row.
+void DrawStretchedAcross(QPainter* painter, const QRect& target, const ElementPainter& draw) {
+  constexpr int kSampleWidth = 2 * kFrameBorder + 1;
+  constexpr int kEnd = kFrameBorder + kFrameOverhang;  // of the area drawn, overhang included
+  const QRect area =
+      target.adjusted(-kFrameOverhang, -kFrameOverhang, kFrameOverhang, kFrameOverhang);
+  QImage sample(2 * kEnd + 1, area.height(), QImage::Format_ARGB32_Premultiplied);
+  sample.fill(Qt::transparent);
+  {
+    QPainter samplePainter(&sample);
+    draw(&samplePainter, QRect(kFrameOverhang, kFrameOverhang, kSampleWidth, target.height()));
+  }
+  const QSize narrowFrame(kSampleWidth, target.height());
+  const struct {
+    int endLeft;
+    int narrowFrameLeft;
+  } ends[] = {{area.left(), target.left()},
+              {area.right() - kEnd + 1, target.right() - kSampleWidth + 1}};
+  for (const auto& [endLeft, narrowFrameLeft] : ends) {
+    painter->save();
+    painter->setClipRect(QRect(endLeft, area.top(), kEnd, area.height()), Qt::IntersectClip);
+    draw(painter, QRect(QPoint(narrowFrameLeft, target.top()), narrowFrame));
+    painter->restore();
+  }
+  QImage middle(area.width() - 2 * kEnd, area.height(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < middle.height(); ++y) {
+    const QRgb colour = reinterpret_cast<const QRgb*>(sample.constScanLine(y))[kEnd];
+    QRgb* row = reinterpret_cast<QRgb*>(middle.scanLine(y));
+    std::fill(row, row + middle.width(), colour);
+  }
+  for (int y = 0; y < middle.height(); y += kBlockRows) {
+    painter->drawImage(QPoint(area.left() + kEnd, area.top() + y), middle,
+                       QRect(0, y, middle.width(), qMin(kBlockRows, middle.height() - y)));
   }
 }
 
@@ -94,6 +137,10 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
   constexpr int kSide = 2 * kBorder + 1;
   if (target.width() <= kSampleFrame || target.height() <= kSampleFrame || !CanStretch(*painter)) {
     draw(painter, target);
+    return;
+  }
+  if (target.height() <= kLowFrameHeight) {
+    DrawStretchedAcross(painter, target, draw);
     return;
   }
   QImage sample(kSide, kSide, QImage::Format_ARGB32_Premultiplied);

@@ -137,6 +137,7 @@ TEST(ProgramStyleTest, draws_the_frames_it_stretches_exactly_as_fusion) {
       {"a tall frame on a colour", QSize(120, 400), QColor(30, 160, 90), false, 1.0},
       {"through a ring-shaped clip", QSize(590, 230), QColor(200, 40, 40), true, 1.0},
       {"on a transparent image", QSize(300, 120), Qt::transparent, false, 1.0},
+      {"a low frame through a ring-shaped clip", QSize(300, 30), QColor(200, 40, 40), true, 1.0},
       {"the report bar's size", QSize(590, 15), Qt::white, false, 1.0},
       {"just over the sample's size", QSize(10, 10), QColor(90, 90, 200), false, 1.0},
       {"smaller than the sample", QSize(7, 5), Qt::white, false, 1.0},
