@@ -131,7 +131,14 @@ void DrawStretchedAcross(QPainter* painter, const QRect& target, const ElementPa
 // antialiased pixels blend with what is beneath exactly as the frame's own would), and the
 // edges and the inside from a drawing of the frame at a small size, one colour per row or
 // column.
-void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter& draw) {
+// Which frames may be stretched.
+enum class Stretch {
+  Any,      // edges alike all along, in both directions
+  LowOnly,  // only rows alike along their length (a top-to-bottom gradient): low frames
+};
+
+void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter& draw,
+                   Stretch stretch) {
   constexpr int kSampleFrame = 2 * kFrameBorder + 1;
   constexpr int kBorder = kFrameBorder + kFrameOverhang;  // of the area drawn, overhang included
   constexpr int kSide = 2 * kBorder + 1;
@@ -141,6 +148,10 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
   }
   if (target.height() <= kLowFrameHeight) {
     DrawStretchedAcross(painter, target, draw);
+    return;
+  }
+  if (stretch == Stretch::LowOnly) {
+    draw(painter, target);
     return;
   }
   QImage sample(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
@@ -194,14 +205,18 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
 // Draws through `base` with DrawStretched when `option` is an `Option`; false when it is not.
 template <typename Option>
 bool DrawStretchedAs(const QStyleOption* option, QPainter* painter,
-                     const std::function<void(const QStyleOption*, QPainter*)>& base) {
+                     const std::function<void(const QStyleOption*, QPainter*)>& base,
+                     Stretch stretch = Stretch::Any) {
   const auto* typed = qstyleoption_cast<const Option*>(option);
   if (typed == nullptr) return false;
-  DrawStretched(painter, typed->rect, [&](QPainter* into, const QRect& rect) {
-    Option copy(*typed);
-    copy.rect = rect;
-    base(&copy, into);
-  });
+  DrawStretched(
+      painter, typed->rect,
+      [&](QPainter* into, const QRect& rect) {
+        Option copy(*typed);
+        copy.rect = rect;
+        base(&copy, into);
+      },
+      stretch);
   return true;
 }
 
@@ -227,7 +242,10 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
       // A focused field's frame lays two translucent lines over each other, which the
       // stretched drawing would blend with a rounding of its own: that one is drawn whole.
       (element == PE_FrameLineEdit && !(option->state & State_HasFocus) &&
-       DrawStretchedAs<QStyleOptionFrame>(option, painter, base));
+       DrawStretchedAs<QStyleOptionFrame>(option, painter, base)) ||
+      // A button's face is shaded from top to bottom.
+      (element == PE_PanelButtonCommand &&
+       DrawStretchedAs<QStyleOptionButton>(option, painter, base, Stretch::LowOnly));
   if (!stretched) base(option, painter);
 }
 

@@ -56,7 +56,16 @@ struct FrameCase {
   qreal scale;
 };
 
-enum class Frame { TabPages, ProgressGroove, EditField, FocusedEditField };
+enum class Frame {
+  TabPages,
+  ProgressGroove,
+  EditField,
+  FocusedEditField,
+  Button,
+  DefaultButton,
+  PressedButton,
+  DisabledButton
+};
 
 QImage Paint(const QStyle& style, const FrameCase& frameCase, Frame frame) {
   const QSize pixels = frameCase.size * frameCase.scale + QSize(4, 4);
@@ -103,6 +112,20 @@ QImage Paint(const QStyle& style, const FrameCase& frameCase, Frame frame) {
       style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter);
       break;
     }
+    case Frame::Button:
+    case Frame::DefaultButton:
+    case Frame::PressedButton:
+    case Frame::DisabledButton: {
+      QStyleOptionButton option;
+      option.rect = rect;
+      option.palette = style.standardPalette();
+      option.state = QStyle::State_Raised;
+      if (frame != Frame::DisabledButton) option.state |= QStyle::State_Enabled;
+      if (frame == Frame::PressedButton) option.state |= QStyle::State_Sunken;
+      if (frame == Frame::DefaultButton) option.features |= QStyleOptionButton::DefaultButton;
+      style.drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+      break;
+    }
   }
   return image;
 }
@@ -147,7 +170,10 @@ TEST(ProgramStyleTest, draws_the_frames_it_stretches_exactly_as_fusion) {
     for (const auto& [frame, frameName] :
          {std::pair{Frame::TabPages, "tab pages"}, std::pair{Frame::ProgressGroove, "groove"},
           std::pair{Frame::EditField, "edit field"},
-          std::pair{Frame::FocusedEditField, "focused edit field"}}) {
+          std::pair{Frame::FocusedEditField, "focused edit field"},
+          std::pair{Frame::Button, "button"}, std::pair{Frame::DefaultButton, "default button"},
+          std::pair{Frame::PressedButton, "pressed button"},
+          std::pair{Frame::DisabledButton, "disabled button"}}) {
       SCOPED_TRACE(::testing::Message() << frameCase.name << ", " << frameName);
       EXPECT_EQ(FirstDifference(Paint(ours, frameCase, frame), Paint(*fusion, frameCase, frame)),
                 "");
