@@ -64,7 +64,8 @@ enum class Frame {
   Button,
   DefaultButton,
   PressedButton,
-  DisabledButton
+  DisabledButton,
+  FocusedHoveredButton
 };
 
 QImage Paint(const QStyle& style, const FrameCase& frameCase, Frame frame) {
@@ -115,7 +116,8 @@ QImage Paint(const QStyle& style, const FrameCase& frameCase, Frame frame) {
     case Frame::Button:
     case Frame::DefaultButton:
     case Frame::PressedButton:
-    case Frame::DisabledButton: {
+    case Frame::DisabledButton:
+    case Frame::FocusedHoveredButton: {
       QStyleOptionButton option;
       option.rect = rect;
       option.palette = style.standardPalette();
@@ -123,6 +125,9 @@ QImage Paint(const QStyle& style, const FrameCase& frameCase, Frame frame) {
       if (frame != Frame::DisabledButton) option.state |= QStyle::State_Enabled;
       if (frame == Frame::PressedButton) option.state |= QStyle::State_Sunken;
       if (frame == Frame::DefaultButton) option.features |= QStyleOptionButton::DefaultButton;
+      if (frame == Frame::FocusedHoveredButton) {
+        option.state |= QStyle::State_HasFocus | QStyle::State_MouseOver;
+      }
       style.drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
       break;
     }
@@ -173,7 +178,8 @@ TEST(ProgramStyleTest, draws_the_frames_it_stretches_exactly_as_fusion) {
           std::pair{Frame::FocusedEditField, "focused edit field"},
           std::pair{Frame::Button, "button"}, std::pair{Frame::DefaultButton, "default button"},
           std::pair{Frame::PressedButton, "pressed button"},
-          std::pair{Frame::DisabledButton, "disabled button"}}) {
+          std::pair{Frame::DisabledButton, "disabled button"},
+          std::pair{Frame::FocusedHoveredButton, "focused hovered button"}}) {
       SCOPED_TRACE(::testing::Message() << frameCase.name << ", " << frameName);
       EXPECT_EQ(FirstDifference(Paint(ours, frameCase, frame), Paint(*fusion, frameCase, frame)),
                 "");
