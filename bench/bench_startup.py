@@ -50,7 +50,7 @@ def summary(name, walls, cpus, peaks):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default="build-bench")
-    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--runs", type=int, default=100)  # a run of 30 swings by about 0.05x
     parser.add_argument("--warmup", type=int, default=2)
     parser.add_argument("--pause", type=float, default=0.1,
                         help="seconds of quiet before each run (0: back to back)")
