@@ -126,17 +126,17 @@ void DrawStretchedAcross(QPainter* painter, const QRect& target, const ElementPa
   }
 }
 
-// Draws a frame whose edges look the same all along their length (fills, straight lines,
-// small rounded corners) as `draw` would at `target`: the four corners directly (so that their
-// antialiased pixels blend with what is beneath exactly as the frame's own would), and the
-// edges and the inside from a drawing of the frame at a small size, one colour per row or
-// column.
 // Which frames may be stretched.
 enum class Stretch {
   Any,      // edges alike all along, in both directions
   LowOnly,  // only rows alike along their length (a top-to-bottom gradient): low frames
 };
 
+// Draws a frame whose edges look the same all along their length (fills, straight lines,
+// small rounded corners) as `draw` would at `target`: the four corners directly (so that their
+// antialiased pixels blend with what is beneath exactly as the frame's own would), and the
+// edges and the inside from a drawing of the frame at a small size, one colour per row or
+// column. A frame of `Stretch::LowOnly` is stretched only when it is low.
 void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter& draw,
                    Stretch stretch) {
   constexpr int kSampleFrame = 2 * kFrameBorder + 1;
