@@ -57,6 +57,14 @@ using ElementPainter = std::function<void(QPainter*, const QRect&)>;
 // out from its rectangle it may draw (Fusion's groove has a shadow line just above it).
 constexpr int kFrameBorder = 4;
 constexpr int kFrameOverhang = 1;
+// The side of the small frame drawn as a sample, and the border of the area drawn around a
+// frame, its overhang included.
+constexpr int kSmallFrame = 2 * kFrameBorder + 1;
+constexpr int kAreaBorder = kFrameBorder + kFrameOverhang;
+// A frame this low is stretched across only: drawn at its full height and a small width.
+constexpr int kLowFrameHeight = 40;
+// Rows laid as one piece of image: few enough that a piece is blended in place.
+constexpr int kBlockRows = 32;
 
 // The stretched drawing is exact only where the painter lays pixels one to one and blends
 // them plainly; anything else is drawn directly.
@@ -66,64 +74,73 @@ bool CanStretch(const QPainter& painter) {
          painter.device() != nullptr && painter.device()->devicePixelRatio() == 1.0;
 }
 
-// Rows laid as one piece of image: few enough that a piece is blended in place.
-constexpr int kBlockRows = 32;
+// The area drawn for a frame at `target`: the frame with its overhang.
+QRect AreaOf(const QRect& target) {
+  return target.adjusted(-kFrameOverhang, -kFrameOverhang, kFrameOverhang, kFrameOverhang);
+}
 
-// Covers `area` with one premultiplied colour. An opaque colour is a plain fill. A translucent
-// one is laid as an image in blocks of few rows: blended over what is beneath as the line it
-// stands for, and never in a piece long enough to be handed to the worker threads.
+// The frame drawn alone at `frame` of a transparent image of `size`.
+QImage Sample(const QSize& size, const QRect& frame, const ElementPainter& draw) {
+  QImage sample(size, QImage::Format_ARGB32_Premultiplied);
+  sample.fill(Qt::transparent);
+  QPainter samplePainter(&sample);
+  draw(&samplePainter, frame);
+  return sample;
+}
+
+QRgb PixelAt(const QImage& image, int x, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+}
+
+// Draws the frame at `frame` onto the painter, but only inside `clip`.
+void DrawClipped(QPainter* painter, const QRect& clip, const QRect& frame,
+                 const ElementPainter& draw) {
+  painter->save();
+  painter->setClipRect(clip, Qt::IntersectClip);
+  draw(painter, frame);
+  painter->restore();
+}
+
+// Lays `image` one to one at `at`, in blocks of few rows: blended over what is beneath as the
+// lines it stands for, and never in a piece long enough to be handed to the worker threads.
+void LayImage(QPainter* painter, const QPoint& at, const QImage& image) {
+  for (int row = 0; row < image.height(); row += kBlockRows) {
+    painter->drawImage(at + QPoint(0, row), image,
+                       QRect(0, row, image.width(), qMin(kBlockRows, image.height() - row)));
+  }
+}
+
+// Covers `area` with one premultiplied colour: an opaque colour as a plain fill, a translucent
+// one laid as an image.
 void FillUniform(QPainter* painter, const QRect& area, QRgb premultiplied) {
   if (area.isEmpty() || qAlpha(premultiplied) == 0) return;
   if (qAlpha(premultiplied) == 255) {
     painter->fillRect(area, QColor::fromRgb(premultiplied));
     return;
   }
-  QImage block(area.width(), qMin(area.height(), kBlockRows), QImage::Format_ARGB32_Premultiplied);
-  block.fill(premultiplied);
-  for (int row = 0; row < area.height(); row += kBlockRows) {
-    painter->drawImage(QPoint(area.x(), area.y() + row), block,
-                       QRect(0, 0, area.width(), qMin(kBlockRows, area.height() - row)));
-  }
+  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(premultiplied);
+  LayImage(painter, area.topLeft(), image);
 }
-
-// A frame this low is stretched across only: drawn at its full height and a small width.
-constexpr int kLowFrameHeight = 40;
 
 // DrawStretched for a low frame: its two ends drawn directly from a narrow frame laid into
 // them, its middle from the narrow frame's middle column, one colour per row.
 void DrawStretchedAcross(QPainter* painter, const QRect& target, const ElementPainter& draw) {
-  constexpr int kSampleWidth = 2 * kFrameBorder + 1;
-  constexpr int kEnd = kFrameBorder + kFrameOverhang;  // of the area drawn, overhang included
-  const QRect area =
-      target.adjusted(-kFrameOverhang, -kFrameOverhang, kFrameOverhang, kFrameOverhang);
-  QImage sample(2 * kEnd + 1, area.height(), QImage::Format_ARGB32_Premultiplied);
-  sample.fill(Qt::transparent);
-  {
-    QPainter samplePainter(&sample);
-    draw(&samplePainter, QRect(kFrameOverhang, kFrameOverhang, kSampleWidth, target.height()));
-  }
-  const QSize narrowFrame(kSampleWidth, target.height());
-  const struct {
-    int endLeft;
-    int narrowFrameLeft;
-  } ends[] = {{area.left(), target.left()},
-              {area.right() - kEnd + 1, target.right() - kSampleWidth + 1}};
-  for (const auto& [endLeft, narrowFrameLeft] : ends) {
-    painter->save();
-    painter->setClipRect(QRect(endLeft, area.top(), kEnd, area.height()), Qt::IntersectClip);
-    draw(painter, QRect(QPoint(narrowFrameLeft, target.top()), narrowFrame));
-    painter->restore();
-  }
-  QImage middle(area.width() - 2 * kEnd, area.height(), QImage::Format_ARGB32_Premultiplied);
+  const QRect area = AreaOf(target);
+  const QSize narrowFrame(kSmallFrame, target.height());
+  const QImage sample = Sample(QSize(2 * kAreaBorder + 1, area.height()),
+                               QRect(QPoint(kFrameOverhang, kFrameOverhang), narrowFrame), draw);
+  DrawClipped(painter, QRect(area.left(), area.top(), kAreaBorder, area.height()),
+              QRect(target.topLeft(), narrowFrame), draw);
+  DrawClipped(painter,
+              QRect(area.right() - kAreaBorder + 1, area.top(), kAreaBorder, area.height()),
+              QRect(QPoint(target.right() - kSmallFrame + 1, target.top()), narrowFrame), draw);
+  QImage middle(area.width() - 2 * kAreaBorder, area.height(), QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < middle.height(); ++y) {
-    const QRgb colour = reinterpret_cast<const QRgb*>(sample.constScanLine(y))[kEnd];
     QRgb* row = reinterpret_cast<QRgb*>(middle.scanLine(y));
-    std::fill(row, row + middle.width(), colour);
+    std::fill(row, row + middle.width(), PixelAt(sample, kAreaBorder, y));
   }
-  for (int y = 0; y < middle.height(); y += kBlockRows) {
-    painter->drawImage(QPoint(area.left() + kEnd, area.top() + y), middle,
-                       QRect(0, y, middle.width(), qMin(kBlockRows, middle.height() - y)));
-  }
+  LayImage(painter, QPoint(area.left() + kAreaBorder, area.top()), middle);
 }
 
 // Which frames may be stretched.
@@ -139,10 +156,7 @@ enum class Stretch {
 // column. A frame of `Stretch::LowOnly` is stretched only when it is low.
 void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter& draw,
                    Stretch stretch) {
-  constexpr int kSampleFrame = 2 * kFrameBorder + 1;
-  constexpr int kBorder = kFrameBorder + kFrameOverhang;  // of the area drawn, overhang included
-  constexpr int kSide = 2 * kBorder + 1;
-  if (target.width() <= kSampleFrame || target.height() <= kSampleFrame || !CanStretch(*painter)) {
+  if (target.width() <= kSmallFrame || target.height() <= kSmallFrame || !CanStretch(*painter)) {
     draw(painter, target);
     return;
   }
@@ -154,29 +168,21 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
     draw(painter, target);
     return;
   }
-  QImage sample(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-  sample.fill(Qt::transparent);
-  {
-    QPainter samplePainter(&sample);
-    draw(&samplePainter, QRect(kFrameOverhang, kFrameOverhang, kSampleFrame, kSampleFrame));
-  }
-  const auto at = [&sample](int x, int y) {
-    return reinterpret_cast<const QRgb*>(sample.constScanLine(y))[x];
-  };
+  const QSize smallFrame(kSmallFrame, kSmallFrame);
+  const QImage sample = Sample(QSize(2 * kAreaBorder + 1, 2 * kAreaBorder + 1),
+                               QRect(QPoint(kFrameOverhang, kFrameOverhang), smallFrame), draw);
 
-  const QRect area =
-      target.adjusted(-kFrameOverhang, -kFrameOverhang, kFrameOverhang, kFrameOverhang);
+  const QRect area = AreaOf(target);
   const int left = area.x();
   const int top = area.y();
-  const int right = area.right() - kBorder + 1;  // first column of the right border
-  const int bottom = area.bottom() - kBorder + 1;
-  const int middleWidth = area.width() - 2 * kBorder;
-  const int middleHeight = area.height() - 2 * kBorder;
+  const int right = area.right() - kAreaBorder + 1;  // first column of the right border
+  const int bottom = area.bottom() - kAreaBorder + 1;
+  const int middleWidth = area.width() - 2 * kAreaBorder;
+  const int middleHeight = area.height() - 2 * kAreaBorder;
   // Each corner from a small frame laid into it: a corner looks the same at any size, and the
   // small frame is quicker to draw than the whole one clipped.
-  const QSize smallFrame(kSampleFrame, kSampleFrame);
-  const int smallLeft = target.right() - kSampleFrame + 1;
-  const int smallTop = target.bottom() - kSampleFrame + 1;
+  const int smallLeft = target.right() - kSmallFrame + 1;
+  const int smallTop = target.bottom() - kSmallFrame + 1;
   const struct {
     QPoint corner;
     QPoint smallFrameAt;
@@ -185,21 +191,21 @@ void DrawStretched(QPainter* painter, const QRect& target, const ElementPainter&
                  {QPoint(left, bottom), QPoint(target.left(), smallTop)},
                  {QPoint(right, bottom), QPoint(smallLeft, smallTop)}};
   for (const auto& [corner, smallFrameAt] : corners) {
-    painter->save();
-    painter->setClipRect(QRect(corner, QSize(kBorder, kBorder)), Qt::IntersectClip);
-    draw(painter, QRect(smallFrameAt, smallFrame));
-    painter->restore();
+    DrawClipped(painter, QRect(corner, QSize(kAreaBorder, kAreaBorder)),
+                QRect(smallFrameAt, smallFrame), draw);
   }
-  for (int i = 0; i < kBorder; ++i) {
-    FillUniform(painter, QRect(left + kBorder, top + i, middleWidth, 1), at(kBorder, i));
-    FillUniform(painter, QRect(left + kBorder, bottom + i, middleWidth, 1),
-                at(kBorder, kBorder + 1 + i));
-    FillUniform(painter, QRect(left + i, top + kBorder, 1, middleHeight), at(i, kBorder));
-    FillUniform(painter, QRect(right + i, top + kBorder, 1, middleHeight),
-                at(kBorder + 1 + i, kBorder));
+  for (int i = 0; i < kAreaBorder; ++i) {
+    FillUniform(painter, QRect(left + kAreaBorder, top + i, middleWidth, 1),
+                PixelAt(sample, kAreaBorder, i));
+    FillUniform(painter, QRect(left + kAreaBorder, bottom + i, middleWidth, 1),
+                PixelAt(sample, kAreaBorder, kAreaBorder + 1 + i));
+    FillUniform(painter, QRect(left + i, top + kAreaBorder, 1, middleHeight),
+                PixelAt(sample, i, kAreaBorder));
+    FillUniform(painter, QRect(right + i, top + kAreaBorder, 1, middleHeight),
+                PixelAt(sample, kAreaBorder + 1 + i, kAreaBorder));
   }
-  FillUniform(painter, QRect(left + kBorder, top + kBorder, middleWidth, middleHeight),
-              at(kBorder, kBorder));
+  FillUniform(painter, QRect(left + kAreaBorder, top + kAreaBorder, middleWidth, middleHeight),
+              PixelAt(sample, kAreaBorder, kAreaBorder));
 }
 
 // Draws through `base` with DrawStretched when `option` is an `Option`; false when it is not.

@@ -3,11 +3,12 @@
 //   bar makes its overflow button (with that arrow) as it is built, and reading the arrow's
 //   picture made the toolkit load and ask every image-format plug-in on the system at
 //   start-up; the button only shows when the menu does not fit.
-// - The tab pages' frame, the progress bar's groove and the edit fields' frames are drawn from
-//   a small drawing of themselves, pixel for pixel as Fusion draws them. The toolkit hands
-//   every translucent line of 96 pixels or more to worker threads; for the long frames the
-//   hand-offs cost far more than the drawing. And an antialiased frame costs by its length:
-//   an edit field's frame drawn whole takes about 60 us, drawn from the small one about 15.
+// - Some frames are drawn from a small drawing of themselves, pixel for pixel as Fusion draws
+//   them: the tab pages' frame, the progress bar's groove, unfocused edit fields' frames and
+//   low button faces (the drop-down lists' faces among them). The toolkit hands every
+//   translucent line of 96 pixels or more to worker threads, and for the long frames the
+//   hand-offs cost far more than the drawing. An antialiased frame also costs by its length:
+//   an edit field's frame drawn whole takes about 60 us, the small one about 3.
 #pragma once
 
 #include <QProxyStyle>
