@@ -10,8 +10,9 @@ load on the machine) and the peak resident memory, with the ratios.
 Each run starts after a pause (--pause, 0.1 s), as a start by hand does on a quiet machine.
 Run back to back (--pause 0), every start pays several milliseconds for the end of the one
 before it (the display server and the kernel still tearing it down), the same for both
-programs, which pulls the ratio towards 1: on the development machine 1.17x back to back
-against about 1.3x with pauses, for the same build.
+programs, which pulls the ratio towards 1. The ratio also depends on the machine: for the
+same build, one development machine gave 1.17x back to back and about 1.3x with pauses,
+another 1.10x back to back and 1.17x with pauses.
 
 Build first with the benchmark targets:
     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGASCALC_BUILD_BENCH=ON
