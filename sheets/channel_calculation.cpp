@@ -2,33 +2,33 @@
 
 namespace gascalc {
 
-ChannelCalculation::ChannelCalculation(SheetContext& context, std::string formulaA, int argumentsA,
-                                       Name resultA, std::string formulaB, int argumentsB,
-                                       Name resultB)
+ChannelCalculation::ChannelCalculation(SheetContext& context, ChannelSteps steps)
     : dispatch_(context.dispatch),
-      nameA_(DeclareName(context.names, resultA)),
-      nameB_(DeclareName(context.names, resultB)),
-      formulaA_(MakeFormula(std::move(formulaA), argumentsA, context.reporter)),
-      roundedA_(resultFieldA_, &nameA_, context.dispatch),
-      formulaB_(MakeFormula(std::move(formulaB), argumentsB, context.reporter)),
-      roundedB_(resultFieldB_, &nameB_, context.dispatch) {
-  formulaA_.result.Connect(roundedA_.Input(), &dispatch_);
-  roundedA_.done.Connect([this](TData&) { formulaB_.Calculate(TData{}); }, &dispatch_);
-  formulaB_.result.Connect(roundedB_.Input(), &dispatch_);
-  // Formula B's first argument is formula A's unrounded result.
-  BindB(1, ResultSource(formulaA_));
+      componentName_(DeclareName(context.names, steps.component.publishedAs)),
+      combinedName_(DeclareName(context.names, steps.combined.publishedAs)),
+      componentFormula_(MakeFormula(std::move(steps.component.formula),
+                                    steps.component.argumentCount, context.reporter)),
+      componentRounded_(componentResult_, &componentName_, context.dispatch),
+      combinedFormula_(MakeFormula(std::move(steps.combined.formula), steps.combined.argumentCount,
+                                   context.reporter)),
+      combinedRounded_(combinedResult_, &combinedName_, context.dispatch) {
+  componentFormula_.result.Connect(componentRounded_.Input(), &dispatch_);
+  componentRounded_.done.Connect([this](TData&) { combinedFormula_.Calculate(TData{}); },
+                                 &dispatch_);
+  combinedFormula_.result.Connect(combinedRounded_.Input(), &dispatch_);
+  BindCombined(1, ResultSource(componentFormula_));
 }
 
-void ChannelCalculation::BindA(int k, DataInput::Source source) {
-  formulaA_.Argument(k).Connect(std::move(source), &dispatch_);
+void ChannelCalculation::BindComponent(int k, DataInput::Source source) {
+  componentFormula_.Argument(k).Connect(std::move(source), &dispatch_);
 }
 
-void ChannelCalculation::BindB(int k, DataInput::Source source) {
-  formulaB_.Argument(k).Connect(std::move(source), &dispatch_);
+void ChannelCalculation::BindCombined(int k, DataInput::Source source) {
+  combinedFormula_.Argument(k).Connect(std::move(source), &dispatch_);
 }
 
 void ChannelCalculation::Run() {
-  formulaA_.Calculate(TData{});
+  componentFormula_.Calculate(TData{});
 }
 
 }  // namespace gascalc

@@ -1,6 +1,8 @@
-// The Calculate of a channel sheet: formula A, its rounded result shown and published, then
-// formula B, which reads A's unrounded result, rounded, shown and published likewise. A
-// formula that fails ends the calculation there: nothing after it is shown or written.
+// The Calculate of a channel sheet, in two steps. The component step computes one component
+// of the error from the sheet's inputs; its rounded result is shown and published. The
+// combined step reads the component's unrounded result as its first argument and combines it
+// with the further errors; its rounded result is shown and published likewise. A formula that
+// fails ends the calculation there: nothing after it is shown or written.
 #pragma once
 
 #include <string>
@@ -11,33 +13,43 @@
 
 namespace gascalc {
 
+struct ChannelStep {
+  std::string formula;
+  int argumentCount = 0;
+  Name publishedAs;  // the name its rounded result is written to
+};
+
+struct ChannelSteps {
+  ChannelStep component;
+  ChannelStep combined;  // argument 1 is the component step's unrounded result
+};
+
 class ChannelCalculation {
  public:
-  ChannelCalculation(SheetContext& context, std::string formulaA, int argumentsA, Name resultA,
-                     std::string formulaB, int argumentsB, Name resultB);
+  ChannelCalculation(SheetContext& context, ChannelSteps steps);
   ChannelCalculation(const ChannelCalculation&) = delete;
   ChannelCalculation& operator=(const ChannelCalculation&) = delete;
 
   void Run();
 
-  FormulaEvaluator& formulaA() { return formulaA_; }
-  FormulaEvaluator& formulaB() { return formulaB_; }
-  EditField& resultFieldA() { return resultFieldA_; }
-  EditField& resultFieldB() { return resultFieldB_; }
-  // Binds argument k of a formula to a source, through the root's dispatch switch.
-  void BindA(int k, DataInput::Source source);
-  void BindB(int k, DataInput::Source source);
+  FormulaEvaluator& componentFormula() { return componentFormula_; }
+  FormulaEvaluator& combinedFormula() { return combinedFormula_; }
+  EditField& componentResult() { return componentResult_; }
+  EditField& combinedResult() { return combinedResult_; }
+  // Binds argument k of a step's formula to a source, through the root's dispatch switch.
+  void BindComponent(int k, DataInput::Source source);
+  void BindCombined(int k, DataInput::Source source);
 
  private:
   const DispatchSwitch& dispatch_;
-  NamedValue nameA_;
-  NamedValue nameB_;
-  EditField resultFieldA_{"0", FieldMode::Text, /*readOnly=*/true};
-  EditField resultFieldB_{"0", FieldMode::Text, /*readOnly=*/true};
-  FormulaEvaluator formulaA_;
-  RoundedResult roundedA_;
-  FormulaEvaluator formulaB_;
-  RoundedResult roundedB_;
+  NamedValue componentName_;
+  NamedValue combinedName_;
+  EditField componentResult_{"0", FieldMode::Text, /*readOnly=*/true};
+  EditField combinedResult_{"0", FieldMode::Text, /*readOnly=*/true};
+  FormulaEvaluator componentFormula_;
+  RoundedResult componentRounded_;
+  FormulaEvaluator combinedFormula_;
+  RoundedResult combinedRounded_;
 };
 
 }  // namespace gascalc

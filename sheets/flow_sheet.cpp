@@ -11,20 +11,24 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
       meterUpperLimitName_(DeclareName(context.names, Name::MeterUpperLimit)),
       pressureChannelErrorName_(DeclareName(context.names, Name::PressureChannelError)),
       temperatureChannelErrorName_(DeclareName(context.names, Name::TemperatureChannelError)),
-      calculation_(context, "(%1^2+(%2*%3/%4)^2)^0.5", 4, Name::WorkingVolumeError,
-                   "(%1^2+%2^2+%3*%4^2+%5*%6^2)^0.5", 6, Name::StandardVolumeError) {
+      calculation_(context, {.component = {.formula = "(%1^2+(%2*%3/%4)^2)^0.5",
+                                           .argumentCount = 4,
+                                           .publishedAs = Name::WorkingVolumeError},
+                             .combined = {.formula = "(%1^2+%2^2+%3*%4^2+%5*%6^2)^0.5",
+                                          .argumentCount = 6,
+                                          .publishedAs = Name::StandardVolumeError}}) {
   // Working conditions: the meter error with the corrector's reduced error G*Qmax/Q.
-  calculation_.BindA(1, FieldSource(meterError_));
-  calculation_.BindA(2, FieldSource(correctorReducedError_));
-  calculation_.BindA(3, FieldSource(meterUpperLimit_));
-  calculation_.BindA(4, FieldSource(designFlow_));
+  calculation_.BindComponent(1, FieldSource(meterError_));
+  calculation_.BindComponent(2, FieldSource(correctorReducedError_));
+  calculation_.BindComponent(3, FieldSource(meterUpperLimit_));
+  calculation_.BindComponent(4, FieldSource(designFlow_));
   // Standard conditions: with the corrector's relative error and the pressure and temperature
   // channel errors just published by this same Calculate, each weighted by 1.
-  calculation_.BindB(2, FieldSource(correctorRelativeError_));
-  calculation_.BindB(3, pressureWeight_.Source());
-  calculation_.BindB(4, NameSource(pressureChannelErrorName_));
-  calculation_.BindB(5, temperatureWeight_.Source());
-  calculation_.BindB(6, NameSource(temperatureChannelErrorName_));
+  calculation_.BindCombined(2, FieldSource(correctorRelativeError_));
+  calculation_.BindCombined(3, pressureWeight_.Source());
+  calculation_.BindCombined(4, NameSource(pressureChannelErrorName_));
+  calculation_.BindCombined(5, temperatureWeight_.Source());
+  calculation_.BindCombined(6, NameSource(temperatureChannelErrorName_));
 
   MirrorField(meterError_, meterErrorName_, context.dispatch);
   MirrorField(correctorReducedError_, correctorReducedErrorName_, context.dispatch);

@@ -27,8 +27,8 @@ class FlowSheet : public Sheet {
   EditField& correctorRelativeError() { return correctorRelativeError_; }
   EditField& correctorReducedError() { return correctorReducedError_; }
   Label& meterErrorCaption() { return meterErrorCaption_; }
-  EditField& workingResult() { return calculation_.resultFieldA(); }
-  EditField& standardResult() { return calculation_.resultFieldB(); }
+  EditField& workingResult() { return calculation_.componentResult(); }
+  EditField& standardResult() { return calculation_.combinedResult(); }
 
  private:
   // Runs on every change of the design flow to a complete number.

@@ -7,22 +7,26 @@ PressureSheet::PressureSheet(SheetContext& context, SheetContainer& container)
       accuracyClassName_(DeclareName(context.names, Name::PressureAccuracyClass)),
       upperLimitName_(DeclareName(context.names, Name::PressureUpperLimit)),
       correctorErrorName_(DeclareName(context.names, Name::PressureCorrectorError)),
-      calculation_(context, "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5", 7,
-                   Name::PressureSensorError, "(%1^2+(%2*%3/%4)^2)^0.5", 4,
-                   Name::PressureChannelError) {
+      calculation_(context,
+                   {.component = {.formula = "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
+                                  .argumentCount = 7,
+                                  .publishedAs = Name::PressureSensorError},
+                    .combined = {.formula = "(%1^2+(%2*%3/%4)^2)^0.5",
+                                 .argumentCount = 4,
+                                 .publishedAs = Name::PressureChannelError}}) {
   // Transducer error: basic error K*Pu/P, the ambient temperature term and the ratio of the
   // ambient deviation to the range for which the additional error is stated.
-  calculation_.BindA(1, FieldSource(accuracyClass_));
-  calculation_.BindA(2, FieldSource(upperLimit_));
-  calculation_.BindA(3, FieldSource(gasPressure_));
-  calculation_.BindA(4, basicTemperatureFactor_.Source());
-  calculation_.BindA(5, basicTemperatureTerm_.Source());
-  calculation_.BindA(6, FieldSource(ambientDeviation_));
-  calculation_.BindA(7, FieldSource(normalisedRange_));
+  calculation_.BindComponent(1, FieldSource(accuracyClass_));
+  calculation_.BindComponent(2, FieldSource(upperLimit_));
+  calculation_.BindComponent(3, FieldSource(gasPressure_));
+  calculation_.BindComponent(4, basicTemperatureFactor_.Source());
+  calculation_.BindComponent(5, basicTemperatureTerm_.Source());
+  calculation_.BindComponent(6, FieldSource(ambientDeviation_));
+  calculation_.BindComponent(7, FieldSource(normalisedRange_));
   // Channel error: the transducer error with the corrector's reduced error G*Pu/P.
-  calculation_.BindB(2, FieldSource(correctorError_));
-  calculation_.BindB(3, FieldSource(upperLimit_));
-  calculation_.BindB(4, FieldSource(gasPressure_));
+  calculation_.BindCombined(2, FieldSource(correctorError_));
+  calculation_.BindCombined(3, FieldSource(upperLimit_));
+  calculation_.BindCombined(4, FieldSource(gasPressure_));
 
   MirrorField(accuracyClass_, accuracyClassName_, context.dispatch);
   MirrorField(upperLimit_, upperLimitName_, context.dispatch);

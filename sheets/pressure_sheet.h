@@ -21,8 +21,8 @@ class PressureSheet : public Sheet {
   EditField& ambientDeviation() { return ambientDeviation_; }
   EditField& normalisedRange() { return normalisedRange_; }
   EditField& correctorError() { return correctorError_; }
-  EditField& sensorResult() { return calculation_.resultFieldA(); }
-  EditField& channelResult() { return calculation_.resultFieldB(); }
+  EditField& sensorResult() { return calculation_.componentResult(); }
+  EditField& channelResult() { return calculation_.combinedResult(); }
 
  private:
   NamedValue accuracyClassName_;

@@ -7,17 +7,21 @@ TemperatureSheet::TemperatureSheet(SheetContext& context, SheetContainer& contai
       constantTermName_(DeclareName(context.names, Name::TemperatureTransducerError)),
       coefficientName_(DeclareName(context.names, Name::TemperatureCoefficient)),
       correctorAbsoluteErrorName_(DeclareName(context.names, Name::TemperatureCorrectorError)),
-      calculation_(context, "(%1+%2*%3)/(%4+%3)*100", 4, Name::TemperatureSensorError,
-                   "(%1^2+(%2/(%3+%4)*100)^2)^0.5", 4, Name::TemperatureChannelError) {
+      calculation_(context, {.component = {.formula = "(%1+%2*%3)/(%4+%3)*100",
+                                           .argumentCount = 4,
+                                           .publishedAs = Name::TemperatureSensorError},
+                             .combined = {.formula = "(%1^2+(%2/(%3+%4)*100)^2)^0.5",
+                                          .argumentCount = 4,
+                                          .publishedAs = Name::TemperatureChannelError}}) {
   // Transducer error (E0 + k*t) in per cent of the absolute temperature; t keeps its sign.
-  calculation_.BindA(1, FieldSource(constantTerm_));
-  calculation_.BindA(2, FieldSource(coefficient_));
-  calculation_.BindA(3, FieldSource(gasTemperature_));
-  calculation_.BindA(4, kelvinOffset_.Source());
+  calculation_.BindComponent(1, FieldSource(constantTerm_));
+  calculation_.BindComponent(2, FieldSource(coefficient_));
+  calculation_.BindComponent(3, FieldSource(gasTemperature_));
+  calculation_.BindComponent(4, kelvinOffset_.Source());
   // Channel error: with the corrector's absolute error of showing and recording.
-  calculation_.BindB(2, FieldSource(correctorAbsoluteError_));
-  calculation_.BindB(3, FieldSource(gasTemperature_));
-  calculation_.BindB(4, kelvinOffset_.Source());
+  calculation_.BindCombined(2, FieldSource(correctorAbsoluteError_));
+  calculation_.BindCombined(3, FieldSource(gasTemperature_));
+  calculation_.BindCombined(4, kelvinOffset_.Source());
 
   MirrorField(constantTerm_, constantTermName_, context.dispatch);
   MirrorField(coefficient_, coefficientName_, context.dispatch);

@@ -20,8 +20,8 @@ class TemperatureSheet : public Sheet {
   EditField& gasTemperature() { return gasTemperature_; }
   EditField& correctorRelativeError() { return correctorRelativeError_; }
   EditField& correctorAbsoluteError() { return correctorAbsoluteError_; }
-  EditField& sensorResult() { return calculation_.resultFieldA(); }
-  EditField& channelResult() { return calculation_.resultFieldB(); }
+  EditField& sensorResult() { return calculation_.componentResult(); }
+  EditField& channelResult() { return calculation_.combinedResult(); }
 
  private:
   NamedValue constantTermName_;

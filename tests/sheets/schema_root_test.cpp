@@ -71,11 +71,11 @@ TEST_F(SchemaRootRunning, CalculateRunsTheSheetsInPublishingOrder) {
   root_.Calculate();
   const std::string pressure = Named(Name::PressureChannelError);
   const std::string temperature = Named(Name::TemperatureChannelError);
-  const double working = root_.flow().calculation().formulaA().lastResult();
+  const double working = root_.flow().calculation().componentFormula().lastResult();
   const double standard =
       std::sqrt(working * working + 0.02 * 0.02 + std::pow(TextToReal(pressure), 2) +
                 std::pow(TextToReal(temperature), 2));
-  EXPECT_NEAR(root_.flow().calculation().formulaB().lastResult(), standard, 1e-12);
+  EXPECT_NEAR(root_.flow().calculation().combinedFormula().lastResult(), standard, 1e-12);
   EXPECT_EQ(root_.relativeError().row(2).text(), pressure);
   EXPECT_EQ(root_.relativeError().row(4).text(), temperature);
   EXPECT_EQ(root_.relativeError().row(6).text(), Named(Name::StandardVolumeError));
