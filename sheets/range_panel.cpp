@@ -5,39 +5,39 @@
 namespace gascalc {
 
 RangePanelLayout FlowRangePanel() {
-  return {{10, 100, 168, 65},
-          "Расход газа, м3/час",
-          {20, 5, 126, 17},
-          {0, 30, 33, 17},
-          "350",
-          {34, 30, 55, 20},
-          {90, 31, 23, 17},
-          "70",
-          {115, 30, 50, 20}};
+  return {.panel = {10, 100, 168, 65},
+          .caption = "Расход газа, м3/час",
+          .captionRect = {20, 5, 126, 17},
+          .maximumLabel = {0, 30, 33, 17},
+          .maximumDefault = "350",
+          .maximumField = {34, 30, 55, 20},
+          .minimumLabel = {90, 31, 23, 17},
+          .minimumDefault = "70",
+          .minimumField = {115, 30, 50, 20}};
 }
 
 RangePanelLayout TemperatureRangePanel() {
-  return {{190, 104, 174, 62},
-          "температура газа, С",
-          {25, 10, 110, 17},
-          {5, 35, 34, 17},
-          "10",
-          {40, 35, 55, 20},
-          {100, 36, 28, 17},
-          "-10",
-          {130, 35, 40, 20}};
+  return {.panel = {190, 104, 174, 62},
+          .caption = "температура газа, С",
+          .captionRect = {25, 10, 110, 17},
+          .maximumLabel = {5, 35, 34, 17},
+          .maximumDefault = "10",
+          .maximumField = {40, 35, 55, 20},
+          .minimumLabel = {100, 36, 28, 17},
+          .minimumDefault = "-10",
+          .minimumField = {130, 35, 40, 20}};
 }
 
 RangePanelLayout PressureRangePanel() {
-  return {{383, 106, 175, 60},
-          "Давление газа, Мпа",
-          {25, 10, 120, 17},
-          {5, 30, 34, 17},
-          "0.6",
-          {40, 30, 35, 20},
-          {100, 31, 28, 17},
-          "0.1",
-          {130, 30, 35, 20}};
+  return {.panel = {383, 106, 175, 60},
+          .caption = "Давление газа, Мпа",
+          .captionRect = {25, 10, 120, 17},
+          .maximumLabel = {5, 30, 34, 17},
+          .maximumDefault = "0.6",
+          .maximumField = {40, 30, 35, 20},
+          .minimumLabel = {100, 31, 28, 17},
+          .minimumDefault = "0.1",
+          .minimumField = {130, 30, 35, 20}};
 }
 
 RangePanel::RangePanel(const RangePanelLayout& layout, const DispatchSwitch& dispatch)
