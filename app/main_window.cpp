@@ -14,11 +14,11 @@
 #include "app/font_mapping.h"
 #include "app/help_window.h"
 #include "app/menu_bar_style.h"
-#include "app/menu_text.h"
 #include "app/message_box_reporter.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
+#include "schema/menu_text.h"
 #include "sheets/schema_root.h"
 
 // The resources live in the app library; a static library's resources must be registered

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/session_driver.h"
+#include "testing/session_driver.h"
 
 namespace {
 

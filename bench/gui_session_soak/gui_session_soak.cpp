@@ -20,7 +20,7 @@
 #include "app/main_window.h"
 #include "app/memory_tuning.h"
 #include "sheets/schema_root.h"
-#include "tests/app/gui_session.h"
+#include "testing/gui_session.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Random user sessions through the real window: whatever is typed, pasted or clicked, every
 // field keeps showing its model's number, no box blocks, and the report controls stay idle.
-#include "tests/app/gui_session.h"
+#include "testing/gui_session.h"
 
 #include "tests/app/window_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "fuzz/session_driver.h"
+#include "testing/session_driver.h"
 
 namespace gascalc::session {
 namespace {

@@ -1,12 +1,12 @@
 // The menu text: one item per line, "(" and ")" bracket a submenu, depth-first numbering.
-#include "app/menu_text.h"
+#include "schema/menu_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace gascalc::app {
+namespace gascalc {
 namespace {
 
 // An item tree written flat: text, index and nesting depth, in text order.
@@ -78,4 +78,4 @@ TEST(MainMenuText, gives_file_a_submenu_and_leaves_about_and_agreement_without_o
 }
 
 }  // namespace
-}  // namespace gascalc::app
+}  // namespace gascalc

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gascalc::app {
+namespace gascalc {
 
 struct MenuItem {
   std::string text;
@@ -24,4 +24,4 @@ std::vector<MenuItem> ParseMenuText(std::string_view text);
 inline constexpr std::string_view kMainMenuText =
     "Файл\r\n(\r\nЗагрузить\r\nСохранить\r\n)\r\nО программе\r\nЛицензионное соглашение";
 
-}  // namespace gascalc::app
+}  // namespace gascalc

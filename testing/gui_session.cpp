@@ -1,4 +1,4 @@
-#include "tests/app/gui_session.h"
+#include "testing/gui_session.h"
 
 #include <memory>
 

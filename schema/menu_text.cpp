@@ -1,6 +1,6 @@
-#include "app/menu_text.h"
+#include "schema/menu_text.h"
 
-namespace gascalc::app {
+namespace gascalc {
 namespace {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -42,4 +42,4 @@ std::vector<MenuItem> ParseMenuText(std::string_view text) {
   return top;
 }
 
-}  // namespace gascalc::app
+}  // namespace gascalc

@@ -1,13 +1,13 @@
-// The command-line mode: reads an input set, enters each value into its field of a headless
-// schema root exactly as typed over the whole field, runs Calculate once and prints both result
-// pages as a plain table, JSON or a printable HTML report. Needs no display.
+// The command-line mode: reads an input set, enters it into a headless schema root, runs
+// Calculate once and prints both result pages as a plain table, JSON or a printable HTML
+// report. Needs no display.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-namespace gascalc::app {
+namespace gascalc::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;
@@ -21,4 +21,4 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments);
 int RunCommandLine(const std::vector<std::string>& arguments, std::istream& input,
                    std::ostream& output, std::ostream& errors);
 
-}  // namespace gascalc::app
+}  // namespace gascalc::cli

@@ -1,21 +1,4 @@
-// Random user sessions on a headless schema root: typing key by key at the caret, pasting,
-// deleting, moving the caret, Calculate, tabs, lists, the method choice and the menu, in any
-// order, with the steps drawn from a byte stream (a fuzzer's input) or a seeded generator.
-// A model of what the user has done runs beside the root, and after every step the driver
-// checks:
-//   - every numeric input field holds exactly the text and caret the field rule gives for the
-//     edits so far: a complete number or a non-empty accepted prefix;
-//   - every input mirror holds the value of the last text of its field that fired a change
-//     (an emptied field shows "0" without a change, and its mirror receives 0), or its initial
-//     text while neither has happened;
-//   - the design flow rule has set the meter error and its caption as the typed flow says;
-//   - every result field shows a number as RealToText writes it (never "INF" or "NAN"), the
-//     channel results equal their named values and the summary rows show those values;
-//   - tabs, lists, the method choice and the menu change no text;
-//   - a second Calculate with no edit in between changes nothing and reports the same;
-//   - a Calculate with every input sensible reports no failure at all.
-// Header only, so that the fuzz target and the core tests build it without a library.
-#pragma once
+#include "testing/session_driver.h"
 
 #include <algorithm>
 #include <array>
@@ -26,11 +9,9 @@
 #include <deque>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include "catalogue/instrument_sheet.h"
 #include "catalogue/method_selector.h"
 #include "schema/choice.h"
@@ -46,48 +27,10 @@
 #include "values/conversions.h"
 #include "values/edit_field.h"
 
+#include "inputs/input_keys.h"
+
 namespace gascalc::session {
-
-// ------------------------------------------------------------------------------ step sources
-
-class StepSource {
- public:
-  virtual ~StepSource() = default;
-  virtual bool exhausted() const = 0;
-  virtual std::uint8_t Byte() = 0;
-  // A number in [0, bound); 0 for a bound of 0 or 1.
-  std::uint32_t Below(std::uint32_t bound) {
-    if (bound <= 1) return 0;
-    std::uint32_t value = Byte();
-    if (bound > 0x100) value = (value << 8) | Byte();
-    if (bound > 0x10000) value = (value << 8) | Byte();
-    return value % bound;
-  }
-  bool Chance(std::uint32_t percent) { return Below(100) < percent; }
-};
-
-// The bytes of a fuzzer's input; reads 0 once they run out.
-class ByteSource : public StepSource {
- public:
-  ByteSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool exhausted() const override { return position_ >= size_; }
-  std::uint8_t Byte() override { return position_ < size_ ? data_[position_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t position_ = 0;
-};
-
-class SeededSource : public StepSource {
- public:
-  explicit SeededSource(std::uint32_t seed) : generator_(seed) {}
-  bool exhausted() const override { return false; }
-  std::uint8_t Byte() override { return static_cast<std::uint8_t>(generator_() >> 24); }
-
- private:
-  std::mt19937 generator_;
-};
+namespace {
 
 // ------------------------------------------------------------------------- what is checked
 
@@ -96,7 +39,7 @@ class SeededSource : public StepSource {
 // -270 degrees.
 enum class Quantity { Magnitude, Pressure, Flow, Temperature, NormalisedRange };
 
-inline bool IsSensible(double value, Quantity quantity) {
+bool IsSensible(double value, Quantity quantity) {
   if (!std::isfinite(value)) return false;
   const double magnitude = std::fabs(value);
   if (magnitude != 0.0 && (magnitude < 1e-6 || magnitude > 1e6)) return false;
@@ -120,8 +63,8 @@ enum class NumberText { Complete, Prefix, Rejected };
 
 // A field holds at most kMaxNumberTextLength characters: a longer text is rejected, and so is
 // a prefix of exactly that length (one more digit would make it too long).
-inline NumberText ClassifyNumberTextIgnoringLength(std::string_view text);
-inline NumberText ClassifyNumberText(std::string_view text) {
+NumberText ClassifyNumberTextIgnoringLength(std::string_view text);
+NumberText ClassifyNumberText(std::string_view text) {
   if (text.size() > kMaxNumberTextLength) return NumberText::Rejected;
   const NumberText kind = ClassifyNumberTextIgnoringLength(text);
   if (kind == NumberText::Prefix && text.size() == kMaxNumberTextLength) {
@@ -130,7 +73,7 @@ inline NumberText ClassifyNumberText(std::string_view text) {
   return kind;
 }
 
-inline NumberText ClassifyNumberTextIgnoringLength(std::string_view text) {
+NumberText ClassifyNumberTextIgnoringLength(std::string_view text) {
   enum State {
     Start,
     Signed,
@@ -199,7 +142,7 @@ inline NumberText ClassifyNumberTextIgnoringLength(std::string_view text) {
 
 // The value a numeric field gives for a complete text: letters lowered, blanks and tabs left
 // out (an accepted "1 e 5" means 100000), read by TextToReal.
-inline double FieldValueOf(std::string_view text) {
+double FieldValueOf(std::string_view text) {
   std::string compact;
   compact.reserve(text.size());
   for (char c : text) {
@@ -212,7 +155,7 @@ inline double FieldValueOf(std::string_view text) {
 
 // A text as RealToText writes some finite double. TextToReal reads a long text back to a
 // double within a few units in the last place, so the neighbours are tried as well.
-inline bool IsShownNumber(const std::string& text) {
+bool IsShownNumber(const std::string& text) {
   if (text.empty()) return false;
   const double read = TextToReal(text);
   if (!std::isfinite(read)) return false;
@@ -227,7 +170,7 @@ inline bool IsShownNumber(const std::string& text) {
   return false;
 }
 
-inline std::string Printable(std::string_view text, std::size_t limit = 48) {
+std::string Printable(std::string_view text, std::size_t limit = 48) {
   std::string out;
   for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -245,51 +188,55 @@ inline std::string Printable(std::string_view text, std::size_t limit = 48) {
 
 // ------------------------------------------------------------------------------ the layout
 
+// What the driver knows of each input field beyond the key table, in the key table's order.
 struct InputField {
   const char* key;
-  EditField& (*get)(SchemaRoot&);
   Quantity quantity;
   std::optional<Name> mirror;
 };
 
 // clang-format off
-inline const std::array<InputField, 28> kInputFields = {{
-    {"pressure.accuracy_class", [](SchemaRoot& r) -> EditField& { return r.pressure().accuracyClass(); }, Quantity::Magnitude, Name::PressureAccuracyClass},
-    {"pressure.upper_limit", [](SchemaRoot& r) -> EditField& { return r.pressure().upperLimit(); }, Quantity::Pressure, Name::PressureUpperLimit},
-    {"pressure.gas_pressure", [](SchemaRoot& r) -> EditField& { return r.pressure().gasPressure(); }, Quantity::Pressure, std::nullopt},
-    {"pressure.ambient_deviation", [](SchemaRoot& r) -> EditField& { return r.pressure().ambientDeviation(); }, Quantity::Magnitude, std::nullopt},
-    {"pressure.normalised_range", [](SchemaRoot& r) -> EditField& { return r.pressure().normalisedRange(); }, Quantity::NormalisedRange, std::nullopt},
-    {"pressure.corrector_error", [](SchemaRoot& r) -> EditField& { return r.pressure().correctorError(); }, Quantity::Magnitude, Name::PressureCorrectorError},
-    {"temperature.constant_term", [](SchemaRoot& r) -> EditField& { return r.temperature().constantTerm(); }, Quantity::Magnitude, Name::TemperatureTransducerError},
-    {"temperature.coefficient", [](SchemaRoot& r) -> EditField& { return r.temperature().coefficient(); }, Quantity::Magnitude, Name::TemperatureCoefficient},
-    {"temperature.gas_temperature", [](SchemaRoot& r) -> EditField& { return r.temperature().gasTemperature(); }, Quantity::Temperature, std::nullopt},
-    {"temperature.corrector_relative_error", [](SchemaRoot& r) -> EditField& { return r.temperature().correctorRelativeError(); }, Quantity::Magnitude, std::nullopt},
-    {"temperature.corrector_absolute_error", [](SchemaRoot& r) -> EditField& { return r.temperature().correctorAbsoluteError(); }, Quantity::Magnitude, Name::TemperatureCorrectorError},
-    {"flow.upper_limit", [](SchemaRoot& r) -> EditField& { return r.flow().meterUpperLimit(); }, Quantity::Flow, Name::MeterUpperLimit},
-    {"flow.lower_limit", [](SchemaRoot& r) -> EditField& { return r.flow().meterLowerLimit(); }, Quantity::Flow, std::nullopt},
-    {"flow.design_flow", [](SchemaRoot& r) -> EditField& { return r.flow().designFlow(); }, Quantity::Flow, std::nullopt},
-    {"flow.meter_error", [](SchemaRoot& r) -> EditField& { return r.flow().meterError(); }, Quantity::Magnitude, Name::MeterError},
-    {"flow.corrector_relative_error", [](SchemaRoot& r) -> EditField& { return r.flow().correctorRelativeError(); }, Quantity::Magnitude, std::nullopt},
-    {"flow.corrector_reduced_error", [](SchemaRoot& r) -> EditField& { return r.flow().correctorReducedError(); }, Quantity::Magnitude, Name::FlowCorrectorReducedError},
-    {"conditions.density", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().density(); }, Quantity::Magnitude, std::nullopt},
-    {"conditions.nitrogen", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().nitrogen(); }, Quantity::Magnitude, std::nullopt},
-    {"conditions.carbon_dioxide", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().carbonDioxide(); }, Quantity::Magnitude, std::nullopt},
-    {"conditions.ambient_upper", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientUpper(); }, Quantity::Temperature, std::nullopt},
-    {"conditions.ambient_lower", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientLower(); }, Quantity::Temperature, std::nullopt},
-    {"conditions.flow_max", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().maximum(); }, Quantity::Flow, std::nullopt},
-    {"conditions.flow_min", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().minimum(); }, Quantity::Flow, Name::MinimumFlow},
-    {"conditions.temperature_max", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().maximum(); }, Quantity::Temperature, std::nullopt},
-    {"conditions.temperature_min", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().minimum(); }, Quantity::Temperature, Name::MinimumTemperature},
-    {"conditions.pressure_max", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().maximum(); }, Quantity::Pressure, std::nullopt},
-    {"conditions.pressure_min", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().minimum(); }, Quantity::Pressure, Name::GasPressure},
+const std::array<InputField, 28> kInputFields = {{
+    {"pressure.accuracy_class", Quantity::Magnitude, Name::PressureAccuracyClass},
+    {"pressure.upper_limit", Quantity::Pressure, Name::PressureUpperLimit},
+    {"pressure.gas_pressure", Quantity::Pressure, std::nullopt},
+    {"pressure.ambient_deviation", Quantity::Magnitude, std::nullopt},
+    {"pressure.normalised_range", Quantity::NormalisedRange, std::nullopt},
+    {"pressure.corrector_error", Quantity::Magnitude, Name::PressureCorrectorError},
+    {"temperature.constant_term", Quantity::Magnitude, Name::TemperatureTransducerError},
+    {"temperature.coefficient", Quantity::Magnitude, Name::TemperatureCoefficient},
+    {"temperature.gas_temperature", Quantity::Temperature, std::nullopt},
+    {"temperature.corrector_relative_error", Quantity::Magnitude, std::nullopt},
+    {"temperature.corrector_absolute_error", Quantity::Magnitude, Name::TemperatureCorrectorError},
+    {"flow.upper_limit", Quantity::Flow, Name::MeterUpperLimit},
+    {"flow.lower_limit", Quantity::Flow, std::nullopt},
+    {"flow.design_flow", Quantity::Flow, std::nullopt},
+    {"flow.meter_error", Quantity::Magnitude, Name::MeterError},
+    {"flow.corrector_relative_error", Quantity::Magnitude, std::nullopt},
+    {"flow.corrector_reduced_error", Quantity::Magnitude, Name::FlowCorrectorReducedError},
+    {"conditions.density", Quantity::Magnitude, std::nullopt},
+    {"conditions.nitrogen", Quantity::Magnitude, std::nullopt},
+    {"conditions.carbon_dioxide", Quantity::Magnitude, std::nullopt},
+    {"conditions.ambient_upper", Quantity::Temperature, std::nullopt},
+    {"conditions.ambient_lower", Quantity::Temperature, std::nullopt},
+    {"conditions.flow_max", Quantity::Flow, std::nullopt},
+    {"conditions.flow_min", Quantity::Flow, Name::MinimumFlow},
+    {"conditions.temperature_max", Quantity::Temperature, std::nullopt},
+    {"conditions.temperature_min", Quantity::Temperature, Name::MinimumTemperature},
+    {"conditions.pressure_max", Quantity::Pressure, std::nullopt},
+    {"conditions.pressure_min", Quantity::Pressure, Name::GasPressure},
 }};
 // clang-format on
 
-inline constexpr std::size_t kMeterLowerLimit = 12;
-inline constexpr std::size_t kDesignFlow = 13;
-inline constexpr std::size_t kMeterError = 14;
-inline constexpr std::size_t kTemperatureMaximum = 24;
-inline constexpr std::size_t kTemperatureMinimum = 25;
+EditField& InputFieldAt(SchemaRoot& root, std::size_t index) {
+  return FieldKeys()[index].field(root);
+}
+
+constexpr std::size_t kMeterLowerLimit = 12;
+constexpr std::size_t kDesignFlow = 13;
+constexpr std::size_t kMeterError = 14;
+constexpr std::size_t kTemperatureMaximum = 24;
+constexpr std::size_t kTemperatureMinimum = 25;
 
 enum class ResultKind {
   Channel,     // a channel sheet's result: its text is written to its named value
@@ -305,7 +252,7 @@ struct ResultField {
 };
 
 // clang-format off
-inline const std::array<ResultField, 20> kResultFields = {{
+const std::array<ResultField, 20> kResultFields = {{
     {"pressure.sensor_result", [](SchemaRoot& r) -> EditField& { return r.pressure().sensorResult(); }, ResultKind::Channel, Name::PressureSensorError},
     {"pressure.channel_result", [](SchemaRoot& r) -> EditField& { return r.pressure().channelResult(); }, ResultKind::Channel, Name::PressureChannelError},
     {"temperature.sensor_result", [](SchemaRoot& r) -> EditField& { return r.temperature().sensorResult(); }, ResultKind::Channel, Name::TemperatureSensorError},
@@ -329,8 +276,8 @@ inline const std::array<ResultField, 20> kResultFields = {{
 }};
 // clang-format on
 
-inline constexpr std::size_t kChoiceCount = 5;
-inline ChoiceGroup& ChoiceAt(SchemaRoot& root, std::size_t index) {
+constexpr std::size_t kChoiceCount = 5;
+ChoiceGroup& ChoiceAt(SchemaRoot& root, std::size_t index) {
   switch (index) {
     case 0:
       return root.instruments().correctors();
@@ -345,28 +292,31 @@ inline ChoiceGroup& ChoiceAt(SchemaRoot& root, std::size_t index) {
   }
 }
 
-inline std::string MeterErrorCaption(double designFlow) {
+std::string MeterErrorCaption(double designFlow) {
   return "Погрешность счетчика при расчетном расходе " + RealToText(designFlow) + " м3/час, %";
 }
 
-// --------------------------------------------------------------------------------- driver
+}  // namespace
 
-class SessionDriver {
+class SessionDriver::Session {
  public:
-  struct Options {
-    // Only sensible values are typed; before each Calculate any field or mirror that is not
-    // sensible is typed over with one that is.
-    bool sensibleOnly = false;
-    std::size_t traceLength = 40;
-  };
-
-  SessionDriver(StepSource& source, Options options) : source_(source), options_(options) {
+ public:
+  Session(StepSource& source, Options options) : source_(source), options_(options) {
     root_.SetReporter([this](const std::string& caption, const std::string& text) {
       messages_.push_back(caption + ": " + text);
     });
     root_.Start();
+    if (FieldKeys().size() != kInputFields.size()) {
+      Fail("the driver's field table and the key table differ in size");
+      return;
+    }
     for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-      const std::string& text = kInputFields[i].get(root_).text();
+      if (FieldKeys()[i].key != kInputFields[i].key) {
+        Fail(std::string("the driver's field table is out of order at ") + kInputFields[i].key);
+      }
+    }
+    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+      const std::string& text = InputFieldAt(root_, i).text();
       fields_[i] = FieldModel{text, 0, text, 0, 0, std::nullopt};
     }
     caption_ = root_.flow().meterErrorCaption().caption();
@@ -376,8 +326,6 @@ class SessionDriver {
     for (std::size_t i = 0; i < kChoiceCount; ++i) choices_[i] = ChoiceAt(root_, i).selected();
     Check("the freshly started root");
   }
-
-  explicit SessionDriver(StepSource& source) : SessionDriver(source, Options{}) {}
 
   // Plays one step and checks everything; false once a check failed or the source ran dry.
   bool Step() {
@@ -801,7 +749,7 @@ class SessionDriver {
 
   // The user's edit of a field, applied to the field and to the model.
   void Edit(std::size_t field, std::string newText, int caret) {
-    EditField& edit = kInputFields[field].get(root_);
+    EditField& edit = InputFieldAt(root_, field);
     const NumberText kind = ClassifyNumberText(newText);
     const std::string lowered = LowerAscii(newText);
     // The field's own test of the text must agree with the rule written above.
@@ -965,7 +913,9 @@ class SessionDriver {
 
   Snapshot Take() {
     Snapshot s;
-    for (const InputField& f : kInputFields) s.texts.push_back(f.get(root_).text());
+    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+      s.texts.push_back(InputFieldAt(root_, i).text());
+    }
     for (const ResultField& f : kResultFields) s.texts.push_back(f.get(root_).text());
     s.texts.push_back(root_.flow().meterErrorCaption().caption());
     for (const NameEntry& entry : kNames) {
@@ -996,7 +946,7 @@ class SessionDriver {
 
   void CheckField(std::size_t field) {
     if (!failure_.empty()) return;
-    const EditField& edit = kInputFields[field].get(root_);
+    const EditField& edit = InputFieldAt(root_, field);
     const FieldModel& model = fields_[field];
     const char* key = kInputFields[field].key;
     const NumberText held = ClassifyNumberText(edit.text());
@@ -1126,5 +1076,36 @@ class SessionDriver {
   std::string failure_;
   std::deque<std::string> trace_;
 };
+
+SessionDriver::SessionDriver(StepSource& source, Options options)
+    : session_(std::make_unique<Session>(source, options)) {}
+SessionDriver::~SessionDriver() = default;
+bool SessionDriver::Step() {
+  return session_->Step();
+}
+bool SessionDriver::Run(std::size_t count) {
+  return session_->Run(count);
+}
+const std::string& SessionDriver::failure() const {
+  return session_->failure();
+}
+std::string SessionDriver::Report() const {
+  return session_->Report();
+}
+std::size_t SessionDriver::steps() const {
+  return session_->steps();
+}
+std::size_t SessionDriver::calculates() const {
+  return session_->calculates();
+}
+std::size_t SessionDriver::sensibleCalculates() const {
+  return session_->sensibleCalculates();
+}
+std::size_t SessionDriver::failedCalculates() const {
+  return session_->failedCalculates();
+}
+SchemaRoot& SessionDriver::root() {
+  return session_->root();
+}
 
 }  // namespace gascalc::session

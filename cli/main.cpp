@@ -1,0 +1,15 @@
+// gascalc built without the window: the command-line modes only.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!gascalc::cli::IsCommandLineMode(arguments)) {
+    std::cerr << "gascalc: this build has no window; try 'gascalc --help'.\n";
+    return gascalc::cli::kExitBadInput;
+  }
+  return gascalc::cli::RunCommandLine(arguments, std::cin, std::cout, std::cerr);
+}

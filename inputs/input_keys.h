@@ -1,0 +1,38 @@
+// The one table of input keys: every editable field of the four input pages and every list
+// (and the method choice), each named by the key an input set uses, in the fixed order in
+// which a set is written and a report lists its inputs (page by page, the design flow before
+// the meter error).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace gascalc {
+
+class SchemaRoot;
+class EditField;
+class ChoiceGroup;
+
+enum class InputPage { Pressure, Temperature, Flow, Conditions };
+
+struct FieldKey {
+  std::string_view key;
+  InputPage page;
+  EditField& (*field)(SchemaRoot&);
+};
+
+struct ChoiceKey {
+  std::string_view key;
+  ChoiceGroup& (*choice)(SchemaRoot&);
+};
+
+// The 28 numeric input fields in page order.
+std::span<const FieldKey> FieldKeys();
+// The four instrument lists and the method choice.
+std::span<const ChoiceKey> ChoiceKeys();
+
+// The entry of `key`, or nullptr.
+const FieldKey* FindFieldKey(std::string_view key);
+const ChoiceKey* FindChoiceKey(std::string_view key);
+
+}  // namespace gascalc

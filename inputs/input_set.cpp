@@ -1,0 +1,89 @@
+#include "inputs/input_set.h"
+
+#include <map>
+
+#include "inputs/input_keys.h"
+#include "schema/choice.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
+
+namespace gascalc {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string KeyPrefix(const InputEntry& entry) {
+  return "key '" + entry.key + "': ";
+}
+
+}  // namespace
+
+ParsedInputSet ParseInputSet(std::string_view text) {
+  ParsedInputSet set;
+  std::map<std::string, std::size_t, std::less<>> seen;
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      set.problems.push_back({number, "expected 'key = value'"});
+      continue;
+    }
+    InputEntry entry{std::string(Trim(line.substr(0, equals))),
+                     std::string(Trim(line.substr(equals + 1))), number};
+    const auto [at, inserted] = seen.emplace(entry.key, number);
+    if (!inserted) {
+      set.problems.push_back({number, "key '" + entry.key + "' given again (first on line " +
+                                          std::to_string(at->second) + ")"});
+      continue;
+    }
+    set.entries.push_back(std::move(entry));
+  }
+  return set;
+}
+
+std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
+  std::vector<InputProblem> problems;
+  for (const InputEntry& entry : entries) {
+    if (FindFieldKey(entry.key) != nullptr) {
+      if (!IsCompleteNumber(LowerAscii(entry.value))) {
+        problems.push_back(
+            {entry.line, KeyPrefix(entry) + "'" + entry.value + "' is not a complete number"});
+      }
+    } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
+      if (choice->choice(root).Find(entry.value) < 0) {
+        problems.push_back(
+            {entry.line, KeyPrefix(entry) + "'" + entry.value + "' is not in its list"});
+      }
+    } else {
+      problems.push_back({entry.line, KeyPrefix(entry) + "unknown key"});
+    }
+  }
+  return problems;
+}
+
+void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
+  for (const InputEntry& entry : entries) {
+    if (const FieldKey* field = FindFieldKey(entry.key)) {
+      field->field(root).UserEdit(entry.value, static_cast<int>(entry.value.size()));
+    } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
+      ChoiceGroup& group = choice->choice(root);
+      group.Select(group.Find(entry.value));
+    }
+  }
+}
+
+std::string FormatProblem(std::string_view source, const InputProblem& problem) {
+  return std::string(source) + ":" + std::to_string(problem.line) + ": " + problem.message;
+}
+
+}  // namespace gascalc

@@ -1,0 +1,47 @@
+// An input set: `key = value` lines naming fields and lists of the input pages. Reading finds
+// every problem with its line and key; applying enters each value as if typed over the whole
+// text of its field, in the order of the set, so the fields' own rules (mirrors, the design
+// flow rule) run as they do in the window.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gascalc {
+
+class SchemaRoot;
+
+struct InputEntry {
+  std::string key;
+  std::string value;
+  std::size_t line = 0;
+};
+
+// One problem of a set: its line and the text after "FILE:LINE: ".
+struct InputProblem {
+  std::size_t line = 0;
+  std::string message;
+};
+
+struct ParsedInputSet {
+  std::vector<InputEntry> entries;
+  std::vector<InputProblem> problems;
+};
+
+// Splits the text into entries: blank lines and lines starting with '#' are skipped, blanks
+// around key and value are trimmed. A line without '=' and a key given again are problems.
+ParsedInputSet ParseInputSet(std::string_view text);
+
+// The problems of entries that parsed: an unknown key, a value its field would not accept as
+// a complete number, an item not in its list. Nothing is entered.
+std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
+
+// Enters checked entries into the root, in order.
+void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
+
+// "SOURCE:LINE: MESSAGE", as every problem is shown.
+std::string FormatProblem(std::string_view source, const InputProblem& problem);
+
+}  // namespace gascalc

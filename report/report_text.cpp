@@ -1,0 +1,54 @@
+// The report as an aligned plain-text table for a terminal.
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+
+#include "report/report.h"
+
+namespace gascalc {
+namespace {
+
+// Number of characters (code points) of a UTF-8 text, for aligning columns.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string Pad(std::string_view text, std::size_t width, bool right) {
+  const std::size_t fill = width > Width(text) ? width - Width(text) : 0;
+  return right ? std::string(fill, ' ') + std::string(text)
+               : std::string(text) + std::string(fill, ' ');
+}
+
+}  // namespace
+
+std::string RenderText(const Report& report) {
+  std::ostringstream out;
+  out << "gascalc " << GASCALC_VERSION << " - " << report.source << "\n\n";
+  std::size_t keyWidth = 0;
+  for (const auto& [key, value] : report.inputs) keyWidth = std::max(keyWidth, Width(key));
+  out << "Inputs\n";
+  for (const auto& [key, value] : report.inputs) {
+    out << "  " << Pad(key, keyWidth, false) << "  " << value << "\n";
+  }
+  out << "  " << Pad("meter error caption", keyWidth, false) << "  " << report.meterErrorCaption
+      << "\n";
+  const auto page = [&out](const std::string& title, const std::vector<ReportRow>& rows) {
+    std::size_t valueWidth = 1;
+    for (const ReportRow& row : rows) valueWidth = std::max(valueWidth, Width(row.value));
+    out << "\n" << title << "\n";
+    for (const ReportRow& row : rows) {
+      out << "  " << Pad(row.value, valueWidth, true) << " %  " << row.caption << "\n";
+    }
+  };
+  page(report.relativeTitle, report.relative);
+  page(report.limitTitle, report.limit);
+  if (!report.messages.empty()) {
+    out << "\nMessages\n";
+    for (const std::string& message : report.messages) out << "  " << OneLine(message) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace gascalc

@@ -1,0 +1,123 @@
+// Input sets: the key table, reading `key = value` text with every problem located, and
+// applying a set as typed.
+#include "inputs/input_set.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "inputs/input_keys.h"
+#include "schema/choice.h"
+#include "sheets/flow_sheet.h"
+#include "sheets/schema_root.h"
+#include "values/edit_field.h"
+
+namespace gascalc {
+namespace {
+
+TEST(InputKeys, EveryKeyNamesItsOwnEditableFieldOrList) {
+  SchemaRoot root;
+  std::set<const EditField*> fields;
+  std::set<std::string_view> keys;
+  for (const FieldKey& key : FieldKeys()) {
+    EditField& field = key.field(root);
+    EXPECT_FALSE(field.readOnly()) << key.key;
+    EXPECT_TRUE(fields.insert(&field).second) << key.key << " names a field named before";
+    EXPECT_TRUE(keys.insert(key.key).second) << key.key;
+    EXPECT_EQ(FindFieldKey(key.key), &key);
+  }
+  std::set<const ChoiceGroup*> choices;
+  for (const ChoiceKey& key : ChoiceKeys()) {
+    EXPECT_TRUE(choices.insert(&key.choice(root)).second) << key.key;
+    EXPECT_TRUE(keys.insert(key.key).second) << key.key;
+    EXPECT_EQ(FindChoiceKey(key.key), &key);
+  }
+  EXPECT_EQ(fields.size(), 28u);
+  EXPECT_EQ(choices.size(), 5u);
+  EXPECT_EQ(FindFieldKey("method"), nullptr);
+  EXPECT_EQ(FindChoiceKey("flow.design_flow"), nullptr);
+}
+
+TEST(InputKeys, DesignFlowComesBeforeTheMeterErrorItSets) {
+  const auto keys = FieldKeys();
+  const auto position = [&keys](std::string_view key) { return FindFieldKey(key) - keys.data(); };
+  EXPECT_LT(position("flow.design_flow"), position("flow.meter_error"));
+}
+
+struct ParseCase {
+  const char* text;
+  std::size_t entries;
+  std::vector<std::string> problems;  // "LINE: MESSAGE"
+};
+
+TEST(ParseInputSet, SplitsLinesAndLocatesEveryProblem) {
+  const ParseCase cases[] = {
+      {"", 0, {}},
+      {"# only a comment\n\n   \n", 0, {}},
+      {"  flow.design_flow=30  \n", 1, {}},
+      {"a = 1\r\nb = 2\r\n", 2, {}},
+      {"a = 1\nno equals sign\nb = 2", 2, {"2: expected 'key = value'"}},
+      {"a = 1\n\na = 2\n", 1, {"3: key 'a' given again (first on line 1)"}},
+      {"x\ny\n", 0, {"1: expected 'key = value'", "2: expected 'key = value'"}},
+      {"a = b = c\n", 1, {}},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedInputSet set = ParseInputSet(c.text);
+    EXPECT_EQ(set.entries.size(), c.entries);
+    std::vector<std::string> problems;
+    for (const InputProblem& p : set.problems) {
+      problems.push_back(std::to_string(p.line) + ": " + p.message);
+    }
+    EXPECT_EQ(problems, c.problems);
+  }
+  const ParsedInputSet set = ParseInputSet("  flow.design_flow =  30 \t\r\na = b = c\n");
+  ASSERT_EQ(set.entries.size(), 2u);
+  EXPECT_EQ(set.entries[0].key, "flow.design_flow");
+  EXPECT_EQ(set.entries[0].value, "30");
+  EXPECT_EQ(set.entries[0].line, 1u);
+  EXPECT_EQ(set.entries[1].key, "a");
+  EXPECT_EQ(set.entries[1].value, "b = c");
+}
+
+TEST(CheckInputSet, RefusesUnknownKeysIncompleteNumbersAndItemsNotInTheirList) {
+  SchemaRoot root;
+  const ParsedInputSet set = ParseInputSet(
+      "pressure.colour = 1\n"
+      "pressure.gas_pressure = -\n"
+      "pressure.accuracy_class = 1e\n"
+      "flow.design_flow = 1 E 2\n"
+      "instrument.meter = СГ-16МТ-999\n"
+      "method = GERG-91\n");
+  ASSERT_TRUE(set.problems.empty());
+  std::vector<std::string> problems;
+  for (const InputProblem& p : CheckInputSet(set.entries, root)) {
+    problems.push_back(FormatProblem("f", p));
+  }
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "f:1: key 'pressure.colour': unknown key",
+                          "f:2: key 'pressure.gas_pressure': '-' is not a complete number",
+                          "f:3: key 'pressure.accuracy_class': '1e' is not a complete number",
+                          "f:5: key 'instrument.meter': 'СГ-16МТ-999' is not in its list",
+                      }));
+}
+
+TEST(ApplyInputSet, EntersValuesInOrderSoTheDesignFlowRuleRunsFirst) {
+  for (const auto& [text, meterError] : std::vector<std::pair<std::string, std::string>>{
+           {"flow.design_flow = 30\n", "2"},
+           {"flow.design_flow = 30\nflow.meter_error = 1.5\n", "1.5"},
+           {"flow.meter_error = 1.5\nflow.design_flow = 30\n", "2"},
+       }) {
+    SCOPED_TRACE(text);
+    SchemaRoot root;
+    root.Start();
+    const ParsedInputSet set = ParseInputSet(text);
+    ASSERT_TRUE(CheckInputSet(set.entries, root).empty());
+    ApplyInputSet(set.entries, root);
+    EXPECT_EQ(root.flow().meterError().text(), meterError);
+  }
+}
+
+}  // namespace
+}  // namespace gascalc
