@@ -1,14 +1,15 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
+#include "cli/output_file.h"
+#include "inputs/input_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "report/report.h"
@@ -19,10 +20,11 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage:\n"
-    "  gascalc                       start the calculator window\n"
-    "  gascalc --calculate FILE [--format text|json|html] [--output OUT]\n"
-    "                                calculate an input set without a window\n"
+    "  gascalc [FILE]                start the calculator window (with FILE loaded)\n"
+    "  gascalc --calculate FILE... [--format text|json|html] [--output OUT]\n"
+    "                                calculate input sets without a window\n"
     "  gascalc --help                show this help\n"
+    "  gascalc --version             show the version\n"
     "\n"
     "FILE (\"-\" for standard input) holds one 'key = value' a line in UTF-8; blank lines and\n"
     "lines starting with '#' are ignored. Each value is entered as if typed over the whole\n"
@@ -30,28 +32,85 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kExitCodes =
     "\nExit codes: 0 success; 2 bad arguments, input or output file; 3 a formula failed\n"
-    "(its message is in the report and on standard error).\n";
+    "(its message is in the report and on standard error). With several files, the worst.\n";
+
+constexpr std::string_view kTryHelp = "Try 'gascalc --help'.\n";
+
+// The options of the command-line mode; those marked take a value.
+struct OptionName {
+  std::string_view name;
+  bool takesValue;
+};
+constexpr OptionName kOptions[] = {
+    {"--calculate", true}, {"--format", true},   {"--output", true},
+    {"--help", false},     {"--version", false},
+};
+
+// Options the window (app/program.cpp) or the toolkit takes; they never choose this mode.
+constexpr std::string_view kWindowOptions[] = {
+    "--exit-after-paint", "--platform",    "--platformpluginpath", "--platformtheme",
+    "--plugin",           "--style",       "--stylesheet",         "--reverse",
+    "--qwindowgeometry",  "--qwindowicon", "--qwindowtitle",       "--session",
+    "--display",          "--widgetcount",
+};
 
 enum class Format { Text, Json, Html };
 
 struct Options {
-  std::string inputPath;
+  std::vector<std::string> inputs;
   Format format = Format::Text;
-  std::optional<std::string> outputPath;
+  std::optional<std::string> output;
+  bool help = false;
+  bool version = false;
 };
 
-// Parses the command-line arguments after "--calculate"; nullopt after printing the problem.
+std::string_view OptionPart(std::string_view argument) {
+  return argument.substr(0, argument.find('='));
+}
+
+const OptionName* FindOption(std::string_view argument) {
+  for (const OptionName& option : kOptions) {
+    if (option.name == argument) return &option;
+  }
+  return nullptr;
+}
+
+// Parses every argument; nullopt after printing the first problem.
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::ostream& errors) {
   Options options;
-  bool haveInput = false;
+  std::vector<std::string_view> seen;
+  const auto fail = [&errors](const std::string& problem) {
+    errors << "gascalc: " << problem << "\n" << kTryHelp;
+    return std::nullopt;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (argument == "--calculate" && hasValue && !haveInput) {
-      options.inputPath = arguments[++i];
-      haveInput = true;
-    } else if (argument == "--format" && hasValue) {
+    const OptionName* option = FindOption(argument);
+    if (option == nullptr) {
+      if (argument.starts_with("-") && argument != "-") {
+        return fail("unknown option '" + Printable(argument) + "'");
+      }
+      return fail("unexpected argument '" + Printable(argument) + "'");
+    }
+    if (std::ranges::find(seen, option->name) != seen.end()) {
+      return fail(std::string(option->name) + " given twice");
+    }
+    seen.push_back(option->name);
+    const bool hasValue = i + 1 < arguments.size() && (!arguments[i + 1].starts_with("--"));
+    if (option->takesValue && !hasValue) {
+      return fail(std::string(option->name) +
+                  (option->name == "--calculate" ? " needs an input file"
+                   : option->name == "--format"  ? " needs a format: text, json or html"
+                                                 : " needs a file name"));
+    }
+    if (option->name == "--calculate") {
+      // Every following argument up to the next option is an input file.
+      while (i + 1 < arguments.size() &&
+             (arguments[i + 1] == "-" || !arguments[i + 1].starts_with("-"))) {
+        options.inputs.push_back(arguments[++i]);
+      }
+    } else if (option->name == "--format") {
       const std::string& format = arguments[++i];
       if (format == "text") {
         options.format = Format::Text;
@@ -60,20 +119,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
       } else if (format == "html") {
         options.format = Format::Html;
       } else {
-        errors << "gascalc: unknown format '" << format << "' (text, json or html)\n";
-        return std::nullopt;
+        return fail("unknown format '" + Printable(format) + "' (text, json or html)");
       }
-    } else if (argument == "--output" && hasValue && !options.outputPath) {
-      options.outputPath = arguments[++i];
+    } else if (option->name == "--output") {
+      options.output = arguments[++i];
+    } else if (option->name == "--help") {
+      options.help = true;
     } else {
-      errors << "gascalc: unexpected argument '" << argument << "'\n"
-             << "Try 'gascalc --help'.\n";
-      return std::nullopt;
+      options.version = true;
     }
   }
-  if (!haveInput) {
-    errors << "gascalc: --calculate needs an input file\n";
-    return std::nullopt;
+  if (options.help || options.version) {
+    if (arguments.size() != 1) return fail("--help and --version take no other argument");
+    return options;
+  }
+  if (options.inputs.empty()) return fail("--calculate needs an input file");
+  if (std::ranges::count(options.inputs, "-") > 1) return fail("standard input given twice");
+  if (options.format == Format::Html && options.inputs.size() > 1) {
+    return fail("--format html takes one input file");
   }
   return options;
 }
@@ -87,86 +150,155 @@ void PrintHelp(std::ostream& output) {
   output << kExitCodes;
 }
 
+// Prints the problems of one input set, at most kMaxProblemsShown of them; true when none.
 bool PrintProblems(std::string_view source, const std::vector<InputProblem>& problems,
                    std::ostream& errors) {
-  for (const InputProblem& problem : problems) errors << FormatProblem(source, problem) << "\n";
+  const std::size_t shown = std::min(problems.size(), kMaxProblemsShown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    errors << FormatProblem(source, problems[i]) << "\n";
+  }
+  if (problems.size() > shown) {
+    errors << source << ": and " << problems.size() - shown << " more problems\n";
+  }
   return problems.empty();
 }
 
-}  // namespace
+// One input set calculated: its report, or nothing when it was refused.
+struct Outcome {
+  int exitCode = kExitOk;
+  std::optional<Report> report;
+  std::string source;
+  std::vector<std::string> refusal;  // the problems, as printed
+};
 
-bool IsCommandLineMode(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && (arguments[0] == "--calculate" || arguments[0] == "--help");
-}
-
-int RunCommandLine(const std::vector<std::string>& arguments, std::istream& input,
-                   std::ostream& output, std::ostream& errors) {
-  if (!arguments.empty() && arguments[0] == "--help") {
-    if (arguments.size() != 1) {
-      errors << "gascalc: --help takes no arguments\n";
-      return kExitBadInput;
-    }
-    PrintHelp(output);
-    return kExitOk;
+Outcome CalculateOne(const std::string& name, std::ostream& errors) {
+  Outcome outcome;
+  outcome.source = name == "-" ? "<stdin>" : name;
+  // Messages show the name as it can be printed; the report keeps it as given.
+  const std::string shown = name == "-" ? "<stdin>" : Printable(name, std::string::npos);
+  const InputRead read = name == "-" ? ReadInputDescriptor(0) : ReadInputFile(name);
+  if (!read.ok) {
+    const std::string problem = "cannot read '" + shown + "': " + read.problem;
+    errors << "gascalc: " << problem << "\n";
+    outcome.refusal.push_back(problem);
+    outcome.exitCode = kExitBadInput;
+    return outcome;
   }
-  const std::optional<Options> options = ParseOptions(arguments, errors);
-  if (!options) return kExitBadInput;
 
-  const std::string& name = options->inputPath;
-  const std::string source = name == "-" ? "<stdin>" : name;
-  std::string text;
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
-      errors << "gascalc: cannot read '" << name << "': " << std::strerror(errno) << "\n";
-      return kExitBadInput;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-      errors << "gascalc: cannot read '" << name << "'\n";
-      return kExitBadInput;
-    }
-  }
-  const ParsedInputSet set = ParseInputSet(text);
-  if (!PrintProblems(source, set.problems, errors)) return kExitBadInput;
-
+  std::vector<InputProblem> problems;
+  const ParsedInputSet set = ParseInputSet(read.text);
   SchemaRoot root;
   std::vector<std::string> messages;
   root.SetReporter(
       [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
   root.Start();
-  if (!PrintProblems(source, CheckInputSet(set.entries, root), errors)) return kExitBadInput;
+  problems = set.problems;
+  if (problems.empty()) problems = CheckInputSet(set.entries, root);
+  if (!PrintProblems(shown, problems, errors)) {
+    for (const InputProblem& problem : problems) {
+      outcome.refusal.push_back(FormatProblem(shown, problem));
+    }
+    outcome.exitCode = kExitBadInput;
+    return outcome;
+  }
   ApplyInputSet(set.entries, root);
   root.Calculate();
   for (const std::string& message : messages) errors << "gascalc: " << OneLine(message) << "\n";
+  outcome.exitCode = messages.empty() ? kExitOk : kExitFormulaFailed;
+  outcome.report = CollectReport(outcome.source, root, std::move(messages));
+  root.Close();
+  return outcome;
+}
 
-  const Report report = CollectReport(source, root, messages);
-  std::string rendered;
-  switch (options->format) {
-    case Format::Text:
-      rendered = RenderText(report);
-      break;
-    case Format::Json:
-      rendered = RenderJson(report);
-      break;
-    case Format::Html:
-      rendered = RenderHtml(report);
-      break;
+// How bad an exit code is: a refused input is worse than a failed formula.
+int Severity(int exitCode) {
+  return exitCode == kExitBadInput ? 2 : exitCode == kExitFormulaFailed ? 1 : 0;
+}
+
+std::string Render(const std::vector<Outcome>& outcomes, Format format) {
+  if (outcomes.size() == 1) {
+    const Report& report = *outcomes.front().report;
+    return format == Format::Json   ? RenderJson(report)
+           : format == Format::Html ? RenderHtml(report)
+                                    : RenderText(report);
   }
-  if (options->outputPath) {
-    std::ofstream file(*options->outputPath, std::ios::binary | std::ios::trunc);
-    if (!file || !(file << rendered) || !file.flush()) {
-      errors << "gascalc: cannot write '" << *options->outputPath << "': " << std::strerror(errno)
-             << "\n";
-      return kExitBadInput;
+  std::string rendered;
+  if (format == Format::Json) {
+    std::vector<ReportOrRefusal> entries;
+    for (const Outcome& outcome : outcomes) {
+      entries.push_back(
+          {outcome.source, outcome.report ? &*outcome.report : nullptr, outcome.refusal});
+    }
+    return RenderJsonArray(entries);
+  }
+  for (const Outcome& outcome : outcomes) {
+    if (!rendered.empty()) rendered += "\n";
+    if (outcome.report) {
+      rendered += RenderText(*outcome.report);
+    } else {
+      rendered += "gascalc " GASCALC_VERSION " - " + outcome.source + "\n\nRefused\n";
+      for (const std::string& problem : outcome.refusal) rendered += "  " + problem + "\n";
+    }
+  }
+  return rendered;
+}
+
+}  // namespace
+
+bool IsCommandLineMode(const std::vector<std::string>& arguments) {
+  return std::ranges::any_of(arguments, [](const std::string& argument) {
+    if (!argument.starts_with("--")) return false;
+    if (FindOption(OptionPart(argument)) != nullptr) return true;
+    if (argument.starts_with("--grab=")) return false;
+    return std::ranges::find(kWindowOptions, OptionPart(argument)) == std::end(kWindowOptions);
+  });
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
+                   std::ostream& errors) {
+  const std::optional<Options> options = ParseOptions(arguments, errors);
+  if (!options) return kExitBadInput;
+  std::string rendered;
+  int exitCode = kExitOk;
+  if (options->help || options->version) {
+    if (options->help) {
+      std::ostringstream help;
+      PrintHelp(help);
+      rendered = help.str();
+    } else {
+      rendered = "gascalc " GASCALC_VERSION "\n";
     }
   } else {
-    output << rendered << std::flush;
+    std::vector<Outcome> outcomes;
+    for (const std::string& input : options->inputs) {
+      outcomes.push_back(CalculateOne(input, errors));
+      if (Severity(outcomes.back().exitCode) > Severity(exitCode)) {
+        exitCode = outcomes.back().exitCode;
+      }
+    }
+    // One refused set refuses a single-file run whole: nothing is written.
+    if (outcomes.size() == 1 && !outcomes.front().report) return kExitBadInput;
+    rendered = Render(outcomes, options->format);
   }
-  root.Close();
-  return messages.empty() ? kExitOk : kExitFormulaFailed;
+
+  if (options->output) {
+    const std::string problem = WriteFileAtomically(*options->output, rendered);
+    if (!problem.empty()) {
+      errors << "gascalc: cannot write '" << Printable(*options->output, std::string::npos)
+             << "': " << problem << "\n";
+      return kExitBadInput;
+    }
+    return exitCode;
+  }
+  errno = 0;
+  output << rendered << std::flush;
+  if (!output) {
+    const int error = errno;
+    errors << "gascalc: cannot write the report to standard output: "
+           << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
+    return kExitBadInput;
+  }
+  return exitCode;
 }
 
 }  // namespace gascalc::cli

@@ -1,6 +1,6 @@
-// The command-line mode: reads an input set, enters it into a headless schema root, runs
-// Calculate once and prints both result pages as a plain table, JSON or a printable HTML
-// report. Needs no display.
+// The command-line mode: reads input sets, enters each into a fresh headless schema root,
+// runs Calculate once and prints both result pages as a plain table, JSON or a printable
+// HTML report. Needs no display.
 #pragma once
 
 #include <iosfwd>
@@ -13,12 +13,17 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitFormulaFailed = 3;
 
-// True when the arguments ask for the command-line mode ("--calculate" or "--help" first).
+// At most this many problems are listed for one input set; the rest are counted.
+inline constexpr std::size_t kMaxProblemsShown = 100;
+
+// True when any argument asks for the command-line mode: one of its options in any position
+// (also written "--option=value"), or any other "--" option that neither the window nor the
+// toolkit takes, which the command line then refuses.
 bool IsCommandLineMode(const std::vector<std::string>& arguments);
 
-// Runs the command-line mode; `arguments` exclude the program name. Standard input is read
-// for the file "-". Returns the exit code.
-int RunCommandLine(const std::vector<std::string>& arguments, std::istream& input,
-                   std::ostream& output, std::ostream& errors);
+// Runs the command-line mode; `arguments` exclude the program name. Standard input (the file
+// "-") is read from descriptor 0. Returns the exit code.
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
+                   std::ostream& errors);
 
 }  // namespace gascalc::cli

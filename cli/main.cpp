@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
     std::cerr << "gascalc: this build has no window; try 'gascalc --help'.\n";
     return gascalc::cli::kExitBadInput;
   }
-  return gascalc::cli::RunCommandLine(arguments, std::cin, std::cout, std::cerr);
+  return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr);
 }

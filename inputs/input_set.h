@@ -30,8 +30,10 @@ struct ParsedInputSet {
   std::vector<InputProblem> problems;
 };
 
-// Splits the text into entries: blank lines and lines starting with '#' are skipped, blanks
-// around key and value are trimmed. A line without '=' and a key given again are problems.
+// Splits the text into entries: a leading UTF-8 byte-order mark, blank lines and lines
+// starting with '#' are skipped, blanks around key and value are trimmed (so CR LF line ends
+// read as LF). A line without '=', a key given again, a NUL byte and bytes that are not UTF-8
+// are problems.
 ParsedInputSet ParseInputSet(std::string_view text);
 
 // The problems of entries that parsed: an unknown key, a value its field would not accept as
@@ -43,5 +45,11 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
 // "SOURCE:LINE: MESSAGE", as every problem is shown.
 std::string FormatProblem(std::string_view source, const InputProblem& problem);
+
+// A text from outside as a message shows it: control characters escaped (\0, \r, \x1b),
+// bytes that are not UTF-8 as \xNN, and cut after `limit` characters with "…" (a typed
+// value after 80; a file name is shown whole).
+inline constexpr std::size_t kShownValueLength = 80;
+std::string Printable(std::string_view text, std::size_t limit = kShownValueLength);
 
 }  // namespace gascalc

@@ -37,6 +37,15 @@ std::string OneLine(std::string text);
 
 std::string RenderText(const Report& report);
 std::string RenderJson(const Report& report);
+
+// Several input sets, each calculated or refused, in order.
+struct ReportOrRefusal {
+  std::string source;
+  const Report* report = nullptr;    // null when the set was refused
+  std::vector<std::string> refusal;  // then: its problems
+};
+// A JSON array: each element the report with its "source" first, or {"source", "refused"}.
+std::string RenderJsonArray(const std::vector<ReportOrRefusal>& entries);
 std::string RenderHtml(const Report& report);
 
 }  // namespace gascalc

@@ -4,9 +4,9 @@
 #include "report/report.h"
 
 namespace gascalc {
+namespace {
 
-std::string RenderJson(const Report& report) {
-  nlohmann::ordered_json json;
+void AddReport(nlohmann::ordered_json& json, const Report& report) {
   json["inputs"] = nlohmann::ordered_json::object();
   for (const auto& [key, value] : report.inputs) json["inputs"][key] = value;
   json["meter_error_caption"] = report.meterErrorCaption;
@@ -20,9 +20,35 @@ std::string RenderJson(const Report& report) {
   json["relative_error"] = rows(report.relative);
   json["error_limit"] = rows(report.limit);
   json["messages"] = report.messages;
-  // Invalid UTF-8 in a typed value cannot reach here (every value is a checked number or a
-  // list item), but replace rather than throw should it ever happen.
+}
+
+// Invalid UTF-8 in a typed value cannot reach here (every value is a checked number or a list
+// item), but replace rather than throw should it ever happen.
+std::string Dump(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+std::string RenderJson(const Report& report) {
+  nlohmann::ordered_json json;
+  AddReport(json, report);
+  return Dump(json);
+}
+
+std::string RenderJsonArray(const std::vector<ReportOrRefusal>& entries) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  for (const ReportOrRefusal& entry : entries) {
+    nlohmann::ordered_json json;
+    json["source"] = entry.source;
+    if (entry.report != nullptr) {
+      AddReport(json, *entry.report);
+    } else {
+      json["refused"] = entry.refusal;
+    }
+    array.push_back(std::move(json));
+  }
+  return Dump(array);
 }
 
 }  // namespace gascalc

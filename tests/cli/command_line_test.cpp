@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "inputs/input_keys.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/schema_root.h"
@@ -49,13 +51,17 @@ class CommandLine : public ::testing::Test {
 
   Outcome Execute(const std::string& arguments, const std::string& stdinText = "") {
     const fs::path in = dir_ / "stdin.txt";
-    const fs::path err = dir_ / "stderr.txt";
     std::ofstream(in, std::ios::binary) << stdinText;
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") +
-                                GASCALC_EXECUTABLE + " " + arguments + " <" + Quote(in.string()) +
-                                " 2>" + Quote(err.string());
+    return Run(std::string(GASCALC_EXECUTABLE) + " " + arguments + " <" + Quote(in.string()));
+  }
+
+  // Runs a command line of the shell without a display; its standard error is collected.
+  Outcome Run(const std::string& command) {
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY bash -c " +
+                             Quote("exec 2>" + Quote(err.string()) + "; " + command);
     Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen(line.c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
@@ -66,6 +72,21 @@ class CommandLine : public ::testing::Test {
     std::ifstream errStream(err, std::ios::binary);
     run.err.assign(std::istreambuf_iterator<char>(errStream), std::istreambuf_iterator<char>());
     return run;
+  }
+
+  // Runs a shell command line in which G, IN and DIR stand for the executable, the input set
+  // in.txt and the test's folder.
+  Outcome Shell(std::string command) {
+    const auto replace = [&command](const std::string& word, const std::string& by) {
+      for (std::size_t at = 0; (at = command.find(word, at)) != std::string::npos;) {
+        command.replace(at, word.size(), by);
+        at += by.size();
+      }
+    };
+    replace("DIR", Quote(dir_.string()));
+    replace("IN", Quote((dir_ / "in.txt").string()));
+    replace("G ", std::string(GASCALC_EXECUTABLE) + " ");
+    return Run(command);
   }
 
   Outcome Calculate(const std::string& inputSet, const std::string& extra = "--format json") {
@@ -214,10 +235,185 @@ TEST_F(CommandLine, ReadsStandardInputAndWritesEveryFormat) {
 TEST_F(CommandLine, HelpListsEveryKey) {
   const Outcome run = Execute("--help");
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* key :
-       {"pressure.accuracy_class", "conditions.pressure_min", "instrument.corrector", "method"}) {
-    EXPECT_NE(run.out.find(key), std::string::npos) << key;
+  for (const FieldKey& key : FieldKeys()) {
+    EXPECT_NE(run.out.find("  " + std::string(key.key) + "\n"), std::string::npos) << key.key;
   }
+  for (const ChoiceKey& key : ChoiceKeys()) {
+    EXPECT_NE(run.out.find("  " + std::string(key.key) + " "), std::string::npos) << key.key;
+  }
+}
+
+// Faults around the input and the output: each case a shell command line (G stands for the
+// executable, IN for a good input set, DIR for the test's folder), its exit code, a text its
+// standard error must hold, and whether standard output must stay empty.
+struct FaultCase {
+  const char* command;
+  int exitCode;
+  const char* message;
+};
+
+TEST_F(CommandLine, FaultsOfInputAndOutputAreReportedAsFailures) {
+  Write("in.txt", "flow.design_flow = 30\n");
+  fs::create_directories(dir_ / "folder");
+  const FaultCase cases[] = {
+      {"G --calculate - <&-", 2, "cannot read '<stdin>': Bad file descriptor"},
+      {"G --calculate - < DIR/folder", 2, "cannot read '<stdin>': Is a directory"},
+      {"G --calculate DIR/folder", 2, "Is a directory"},
+      {"G --calculate IN > /dev/full", 2, "No space left on device"},
+      {"G --calculate IN >&-", 2, "cannot write the report to standard output"},
+      {"G --calculate /dev/zero", 2, "line 1 is longer than 4096 bytes"},
+      {"yes pressure.gas_pressure = 1 | head -c 2000000 | G --calculate -", 2, "larger than 1 MiB"},
+      {"G --calculate IN --output DIR/no-such-folder/out.txt", 2, "No such file or directory"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Outcome run = Shell(c.command);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(CommandLine, AWriteFailingPartWayLeavesTheEarlierOutputUntouched) {
+  Write("in.txt", "flow.design_flow = 30\n");
+  const std::string earlier = "an earlier report\n";
+  Write("part.txt", earlier);
+  // At most 2 blocks of 1 KiB may be written; the report is longer.
+  const Outcome run = Shell(
+      "bash -c \"trap '' XFSZ; ulimit -f 2; exec G --calculate IN "
+      "--output DIR/part.txt\"");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+  std::ifstream file(dir_ / "part.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), earlier);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"in.txt", "part.txt", "stderr.txt"}));
+
+  // Without the limit the same command replaces it whole.
+  const Outcome good = Shell("G --calculate IN --output DIR/part.txt");
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  std::ifstream replaced(dir_ / "part.txt", std::ios::binary);
+  const std::string report(std::istreambuf_iterator<char>(replaced), {});
+  EXPECT_NE(report.find("Погрешность счетчика при расчетном расходе 30 м3/час, %"),
+            std::string::npos);
+}
+
+struct OptionCase {
+  const char* arguments;
+  int exitCode;
+  const char* expected;  // on standard output for exit 0, else on standard error
+};
+
+TEST_F(CommandLine, OptionsAreTakenInAnyOrderAndBadOnesAreNamed) {
+  Write("in.txt", "flow.design_flow = 30\n");
+  const OptionCase cases[] = {
+      {"--calculate IN --format json", 0, "\"meter_error_caption\""},
+      {"--format json --calculate IN", 0, "\"meter_error_caption\""},
+      {"--format json --output DIR/o.json --calculate IN", 0, ""},
+      {"--output DIR/o.txt --calculate IN", 0, ""},
+      {"--version", 0, "gascalc " GASCALC_VERSION "\n"},
+      {"--bogus", 2, "unknown option '--bogus'\nTry 'gascalc --help'."},
+      {"--calculate=IN", 2, "unknown option '--calculate="},
+      {"--calculate IN --bogus", 2, "unknown option '--bogus'"},
+      {"--format json --format text --calculate IN", 2, "--format given twice"},
+      {"--calculate IN --calculate IN", 2, "--calculate given twice"},
+      {"--calculate", 2, "--calculate needs an input file"},
+      {"--format json --calculate", 2, "--calculate needs an input file"},
+      {"--calculate --format json", 2, "--calculate needs an input file"},
+      {"--calculate IN --format", 2, "--format needs a format"},
+      {"--calculate IN --format pdf", 2, "unknown format 'pdf'"},
+      {"--calculate IN --output", 2, "--output needs a file name"},
+      {"--calculate IN extra --format json", 2, "cannot read 'extra'"},
+      {"--calculate - -", 2, "standard input given twice"},
+      {"--help --version", 2, "take no other argument"},
+      {"--help extra", 2, "unexpected argument 'extra'"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = Shell(std::string("G ") + c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE((c.exitCode == 0 ? run.out : run.err).find(c.expected), std::string::npos)
+        << run.out << run.err;
+  }
+}
+
+TEST_F(CommandLine, ALeadingByteOrderMarkIsSkipped) {
+  const Outcome run = Calculate(
+      "\xEF\xBB\xBF"
+      "flow.design_flow = 30\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["inputs"]["flow.meter_error"], "2");
+}
+
+TEST_F(CommandLine, MessagesEscapeControlCharactersAndCutLongValues) {
+  struct Case {
+    std::string inputSet;
+    std::string expected;
+  };
+  const std::string longValue(200, '7');
+  const Case cases[] = {
+      {"pressure.gas_pressure = a\x1b[31mb\n", "'a\\x1b[31mb' is not a complete number"},
+      {"pressure.gas_pressure = 1\r\rx\n", "'1\\r\\rx' is not a complete number"},
+      {std::string("pressure.gas_pressure = 1\0 2\n", 28), ":1: a NUL byte"},
+      {"pressure.gas_pressure = \xff\xfe\n",
+       ":1: not UTF-8 text: 'pressure.gas_pressure = "
+       "\\xff\\xfe'"},
+      {"pressure.gas_pressure = " + longValue + "x\n",
+       "'" + std::string(80, '7') + "…' is not a complete number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const Outcome run = Calculate(c.inputSet);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find('\r'), std::string::npos);
+  }
+}
+
+TEST_F(CommandLine, ProblemsOfOneSetAreCappedAndCounted) {
+  std::string inputSet;
+  for (int i = 0; i < 150; ++i) inputSet += "no equals sign\n";
+  const Outcome run = Calculate(inputSet);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find(":100: expected 'key = value'"), std::string::npos);
+  EXPECT_EQ(run.err.find(":101:"), std::string::npos);
+  EXPECT_NE(run.err.find("and 50 more problems"), std::string::npos);
+}
+
+TEST_F(CommandLine, SeveralFilesAreReportedInOrderWithTheWorstExitCode) {
+  const std::string good = Write("good.txt", "flow.design_flow = 30\n");
+  const std::string failing = Write("failing.txt", "pressure.gas_pressure = 0\n");
+  const std::string refused = Write("refused.txt", "pressure.colour = 1\n");
+  Outcome run = Execute("--calculate " + Quote(good) + " " + Quote(failing) + " --format json");
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  nlohmann::json reports = nlohmann::json::parse(run.out);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0]["source"], good);
+  EXPECT_EQ(reports[0]["inputs"]["flow.meter_error"], "2");
+  EXPECT_EQ(reports[1]["source"], failing);
+  EXPECT_EQ(reports[1]["messages"].size(), 1u);
+
+  run = Execute("--calculate " + Quote(failing) + " " + Quote(refused) + " " + Quote(good) +
+                " --format json");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  reports = nlohmann::json::parse(run.out);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[1]["refused"][0].get<std::string>().find("unknown key"), std::string::npos);
+  EXPECT_EQ(reports[2]["inputs"]["flow.meter_error"], "2");
+
+  run = Execute("--calculate " + Quote(good) + " " + Quote(refused) + " " + Quote(good));
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  const std::string header = "gascalc " GASCALC_VERSION " - ";
+  const std::size_t second = run.out.find(header + refused);
+  const std::size_t third = run.out.find(header + good, second);
+  EXPECT_EQ(run.out.find(header + good), 0u);
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_NE(run.out.substr(second, third - second).find("unknown key"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "inputs/input_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#define GASCALC_READ _read
+#define GASCALC_CLOSE _close
+#define GASCALC_OPEN_FLAGS (_O_RDONLY | _O_BINARY)
+#define GASCALC_OPEN _open
+#else
+#include <unistd.h>
+#define GASCALC_READ ::read
+#define GASCALC_CLOSE ::close
+#define GASCALC_OPEN_FLAGS (O_RDONLY | O_CLOEXEC)
+#define GASCALC_OPEN ::open
+#endif
+
+namespace gascalc {
+
+InputRead ReadInputDescriptor(int descriptor) {
+  InputRead read;
+  char block[16 * 1024];
+  std::size_t lineLength = 0;
+  std::size_t line = 1;
+  for (;;) {
+    const auto count = GASCALC_READ(descriptor, block, sizeof block);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      read.problem = std::strerror(errno);
+      return read;
+    }
+    if (count == 0) break;
+    for (const char* c = block; c != block + count; ++c) {
+      if (*c == '\n') {
+        ++line;
+        lineLength = 0;
+      } else if (++lineLength > kMaxInputLineBytes) {
+        read.problem = "line " + std::to_string(line) + " is longer than " +
+                       std::to_string(kMaxInputLineBytes) + " bytes; refused without reading on";
+        return read;
+      }
+    }
+    if (read.text.size() + static_cast<std::size_t>(count) > kMaxInputSetBytes) {
+      read.problem =
+          "larger than 1 MiB; refused without reading on (an input set is a few "
+          "kilobytes of text)";
+      return read;
+    }
+    read.text.append(block, static_cast<std::size_t>(count));
+  }
+  read.ok = true;
+  return read;
+}
+
+InputRead ReadInputFile(const std::string& path) {
+  const int descriptor = GASCALC_OPEN(path.c_str(), GASCALC_OPEN_FLAGS);
+  if (descriptor < 0) {
+    InputRead read;
+    read.problem = std::strerror(errno);
+    return read;
+  }
+  InputRead read = ReadInputDescriptor(descriptor);
+  GASCALC_CLOSE(descriptor);
+  return read;
+}
+
+}  // namespace gascalc
