@@ -42,7 +42,20 @@ QString Text(const std::string& text) {
 }
 
 template <typename Model>
-void Detach(std::unordered_map<Model*, std::vector<std::function<void()>>>& views) {
+using Views = std::unordered_map<Model*, std::vector<std::function<void()>>>;
+
+// Adds a widget's refresh to those `model` runs when its display changes.
+template <typename Model>
+void Follow(Views<Model>& views, Model& model, std::function<void()> refresh) {
+  auto& refreshers = views[&model];
+  refreshers.push_back(std::move(refresh));
+  model.onDisplayChanged = [&refreshers] {
+    for (const auto& each : refreshers) each();
+  };
+}
+
+template <typename Model>
+void Detach(Views<Model>& views) {
   for (auto& [model, refreshers] : views) model->onDisplayChanged = nullptr;
 }
 
@@ -106,7 +119,7 @@ void DeclaredControls::WatchDeferredFields(const Control& control) {
   for (const auto& child : control.children) {
     if (child->kind == ControlKind::EditField && child->field != nullptr) {
       EditField* field = child->field;
-      Follow(*field, [this, field] { changedWhileDeferred_.insert(field); });
+      Follow(fieldViews_, *field, [this, field] { changedWhileDeferred_.insert(field); });
     }
     WatchDeferredFields(*child);
   }
@@ -132,7 +145,7 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
         label->setText(Text(model.caption()));
         QPointer<QLabel> view(label);
         const bool autoSize = control.autoSize;
-        Follow(model, [view, &model, autoSize] {
+        Follow(labelViews_, model, [view, &model, autoSize] {
           if (!view) return;
           view->setText(Text(model.caption()));
           if (autoSize) view->resize(view->sizeHint());
@@ -152,7 +165,7 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
       // Had the widget existed, it would have followed each change of its model's display.
       if (changedWhileDeferred_.contains(control.field)) edit->ShowModel();
       QPointer<FieldEdit> view(edit);
-      Follow(*control.field, [view] {
+      Follow(fieldViews_, *control.field, [view] {
         if (view) view->ShowModel();
       });
       widget = edit;
@@ -169,7 +182,7 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
       QObject::connect(combo, &QComboBox::activated, combo,
                        [&choice](int index) { choice.Select(index); });
       QPointer<QComboBox> view(combo);
-      Follow(choice, [view, &choice] {
+      Follow(choiceViews_, choice, [view, &choice] {
         if (!view) return;
         const QSignalBlocker blocker(view.data());
         view->setCurrentIndex(choice.selected());
@@ -203,7 +216,7 @@ QWidget* DeclaredControls::CreateRadioButton(const Control& control, QWidget* pa
                    [&choice, option] { choice.Select(option); });
   if (firstOfGroup) {
     QPointer<QButtonGroup> view(group);
-    Follow(choice, [view, &choice] {
+    Follow(choiceViews_, choice, [view, &choice] {
       if (!view) return;
       QAbstractButton* selected = view->button(choice.selected());
       if (selected != nullptr) {
@@ -217,30 +230,6 @@ QWidget* DeclaredControls::CreateRadioButton(const Control& control, QWidget* pa
     });
   }
   return button;
-}
-
-void DeclaredControls::Follow(EditField& field, std::function<void()> refresh) {
-  auto& views = fieldViews_[&field];
-  views.push_back(std::move(refresh));
-  field.onDisplayChanged = [&views] {
-    for (const auto& view : views) view();
-  };
-}
-
-void DeclaredControls::Follow(Label& label, std::function<void()> refresh) {
-  auto& views = labelViews_[&label];
-  views.push_back(std::move(refresh));
-  label.onDisplayChanged = [&views] {
-    for (const auto& view : views) view();
-  };
-}
-
-void DeclaredControls::Follow(ChoiceGroup& choice, std::function<void()> refresh) {
-  auto& views = choiceViews_[&choice];
-  views.push_back(std::move(refresh));
-  choice.onDisplayChanged = [&views] {
-    for (const auto& view : views) view();
-  };
 }
 
 }  // namespace gascalc::app

@@ -41,9 +41,6 @@ class DeclaredControls {
  private:
   QWidget* Create(const Control& control, QWidget* parent);
   QWidget* CreateRadioButton(const Control& control, QWidget* parent);
-  void Follow(EditField& field, std::function<void()> refresh);
-  void Follow(Label& label, std::function<void()> refresh);
-  void Follow(ChoiceGroup& choice, std::function<void()> refresh);
   // Notes the fields under `control` whose display changes while their widgets do not exist.
   void WatchDeferredFields(const Control& control);
 
