@@ -132,6 +132,27 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
   }
 }
 
+WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
+  WrittenInputSet written;
+  std::string text = "# gascalc " GASCALC_VERSION ", input set of " + std::string(date) + "\n";
+  for (const FieldKey& key : FieldKeys()) {
+    const std::string value(Trim(key.field(root).text()));
+    if (!IsCompleteNumber(LowerAscii(value))) {
+      written.incompleteKeys.emplace_back(key.key);
+      continue;
+    }
+    text += std::string(key.key) + " = " + value + "\n";
+  }
+  for (const ChoiceKey& key : ChoiceKeys()) {
+    const ChoiceGroup& group = key.choice(root);
+    if (group.selected() < 0) continue;
+    text += std::string(key.key) + " = " +
+            group.items()[static_cast<std::size_t>(group.selected())] + "\n";
+  }
+  if (written.incompleteKeys.empty()) written.text = std::move(text);
+  return written;
+}
+
 std::string FormatProblem(std::string_view source, const InputProblem& problem) {
   return std::string(source) + ":" + std::to_string(problem.line) + ": " + problem.message;
 }

@@ -43,6 +43,16 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
 // Enters checked entries into the root, in order.
 void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
+// A written input set: every key in the order of the key table, each field's text trimmed,
+// the lists and the method by their item text, after a comment line naming the program, its
+// version and `date`. Fields that do not hold a complete number cannot be written: their keys
+// come back instead, and the text is empty.
+struct WrittenInputSet {
+  std::string text;
+  std::vector<std::string> incompleteKeys;
+};
+WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date);
+
 // "SOURCE:LINE: MESSAGE", as every problem is shown.
 std::string FormatProblem(std::string_view source, const InputProblem& problem);
 

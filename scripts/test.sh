@@ -12,13 +12,15 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGASCALC_BU
 cmake --build "$root/build" -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
-echo "== core suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== core and command-line suites without the window, under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGASCALC_SANITIZE=ON \
   -DGASCALC_BUILD_GUI=OFF >/dev/null
-cmake --build "$root/build-asan" --target gascalc_core_tests -j"$jobs"
+cmake --build "$root/build-asan" -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The core suite in one process, so that no test leans on running alone.
 "$root/build-asan/gascalc_core_tests" --gtest_brief=1
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -L 'cli|layers'
 
 if command -v clang++ >/dev/null 2>&1 && compgen -G "$root/fuzz/fuzz_*.cpp" >/dev/null; then
   echo "== fuzz targets on their saved corpora"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "schema/choice.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/schema_root.h"
+#include "values/conversions.h"
 #include "values/edit_field.h"
 
 namespace gascalc {
@@ -117,6 +120,70 @@ TEST(ApplyInputSet, EntersValuesInOrderSoTheDesignFlowRuleRunsFirst) {
     ApplyInputSet(set.entries, root);
     EXPECT_EQ(root.flow().meterError().text(), meterError);
   }
+}
+
+// Each field's value as its text gives it, and each list's selected item.
+struct Values {
+  std::vector<double> numbers;
+  std::vector<int> choices;
+  bool operator==(const Values&) const = default;
+};
+
+Values ValuesOf(SchemaRoot& root) {
+  Values values;
+  for (const FieldKey& key : FieldKeys()) {
+    std::string text = LowerAscii(key.field(root).text());
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+    values.numbers.push_back(static_cast<double>(TextToReal(text)));
+  }
+  for (const ChoiceKey& key : ChoiceKeys()) values.choices.push_back(key.choice(root).selected());
+  return values;
+}
+
+TEST(WriteInputSet, WrittenAndReadBackGivesTheSameNumbersAndChoices) {
+  const std::vector<std::string> typed = {"0",      "-0",   "1e300", "1e-300", "123456789012345",
+                                          " 1 e 5", "-2.5", "7.",    ".5",     "0.0001",
+                                          "99999",  "1E2",  "+3",    "30",     "1.5"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    SchemaRoot original;
+    original.Start();
+    for (int edit = 0; edit < 20; ++edit) {
+      const FieldKey& key = FieldKeys()[random() % FieldKeys().size()];
+      const std::string& text = typed[random() % typed.size()];
+      key.field(original).UserEdit(text, static_cast<int>(text.size()));
+      const ChoiceKey& list = ChoiceKeys()[random() % ChoiceKeys().size()];
+      ChoiceGroup& group = list.choice(original);
+      group.Select(static_cast<int>(random() % group.items().size()));
+    }
+    const WrittenInputSet written = WriteInputSet(original, "2026-12-13");
+    ASSERT_TRUE(written.incompleteKeys.empty());
+    EXPECT_TRUE(
+        written.text.starts_with("# gascalc " GASCALC_VERSION ", input set of 2026-12-13\n"));
+
+    SchemaRoot loaded;
+    loaded.Start();
+    const ParsedInputSet set = ParseInputSet(written.text);
+    ASSERT_TRUE(set.problems.empty());
+    ASSERT_TRUE(CheckInputSet(set.entries, loaded).empty()) << written.text;
+    EXPECT_EQ(set.entries.size(), FieldKeys().size() + ChoiceKeys().size());
+    ApplyInputSet(set.entries, loaded);
+    EXPECT_EQ(ValuesOf(loaded), ValuesOf(original)) << written.text;
+  }
+}
+
+TEST(WriteInputSet, FieldsWithoutACompleteNumberAreNamedAndNothingIsWritten) {
+  SchemaRoot root;
+  root.Start();
+  for (const auto& [key, text] : std::vector<std::pair<std::string_view, std::string>>{
+           {"pressure.gas_pressure", "-"}, {"conditions.density", "1e"}}) {
+    FindFieldKey(key)->field(root).UserEdit(text, static_cast<int>(text.size()));
+  }
+  const WrittenInputSet written = WriteInputSet(root, "today");
+  EXPECT_TRUE(written.text.empty());
+  EXPECT_EQ(written.incompleteKeys,
+            (std::vector<std::string>{"pressure.gas_pressure", "conditions.density"}));
 }
 
 }  // namespace
