@@ -17,7 +17,7 @@ QFont BoldLarge() {
   return font;
 }
 
-TEST(ChoiceBoxTest, opened_pop_up_shows_the_font_set_before_it_was_opened) {
+TEST(ChoiceBoxTest, OpenedPopUpShowsTheFontSetBeforeItWasOpened) {
   QWidget parent;
   auto* list = new ChoiceBox(&parent);
   list->addItems({QStringLiteral("СПГ-741"), QStringLiteral("СПГ-742")});
@@ -27,7 +27,7 @@ TEST(ChoiceBoxTest, opened_pop_up_shows_the_font_set_before_it_was_opened) {
   list->hidePopup();
 }
 
-TEST(ChoiceBoxTest, pop_up_made_early_by_asking_for_its_view_still_gets_the_font) {
+TEST(ChoiceBoxTest, PopUpMadeEarlyByAskingForItsViewStillGetsTheFont) {
   QWidget parent;
   auto* list = new ChoiceBox(&parent);
   list->addItem(QStringLiteral("NX-19"));
@@ -38,7 +38,7 @@ TEST(ChoiceBoxTest, pop_up_made_early_by_asking_for_its_view_still_gets_the_font
   list->hidePopup();
 }
 
-TEST(ChoiceBoxTest, a_font_set_after_the_first_opening_reaches_the_pop_up_at_once) {
+TEST(ChoiceBoxTest, AFontSetAfterTheFirstOpeningReachesThePopUpAtOnce) {
   QWidget parent;
   auto* list = new ChoiceBox(&parent);
   list->addItem(QStringLiteral("GERG-91"));

@@ -32,7 +32,7 @@ struct TypingCase {
   int caret;
 };
 
-TEST_F(DeclaredControlsTest, shows_what_the_numeric_field_rule_leaves_after_each_typing) {
+TEST_F(DeclaredControlsTest, ShowsWhatTheNumericFieldRuleLeavesAfterEachTyping) {
   const TypingCase cases[] = {
       {"1.5", "1.5", 3},  // every step a number or the start of one
       {"-", "-", 1},      // the start of a number stays
@@ -52,7 +52,7 @@ TEST_F(DeclaredControlsTest, shows_what_the_numeric_field_rule_leaves_after_each
   }
 }
 
-TEST_F(DeclaredControlsTest, shows_zero_when_a_field_is_emptied) {
+TEST_F(DeclaredControlsTest, ShowsZeroWhenAFieldIsEmptied) {
   FieldEdit* edit = WidgetOfField(root_.pressure().gasPressure());
   ASSERT_NE(edit, nullptr);
   edit->setFocus();
@@ -62,7 +62,7 @@ TEST_F(DeclaredControlsTest, shows_zero_when_a_field_is_emptied) {
   EXPECT_EQ(root_.pressure().gasPressure().text(), "0");
 }
 
-TEST_F(DeclaredControlsTest, makes_every_field_show_its_model_and_result_fields_read_only) {
+TEST_F(DeclaredControlsTest, MakesEveryFieldShowItsModelAndResultFieldsReadOnly) {
   const auto edits = AllSheetWidgets<FieldEdit*>();
   ASSERT_FALSE(edits.isEmpty());
   for (FieldEdit* edit : edits) {
@@ -78,7 +78,7 @@ TEST_F(DeclaredControlsTest, makes_every_field_show_its_model_and_result_fields_
   EXPECT_EQ(result->text(), QStringLiteral("0"));
 }
 
-TEST_F(DeclaredControlsTest, places_sheet_fields_in_their_box_in_their_colours) {
+TEST_F(DeclaredControlsTest, PlacesSheetFieldsInTheirBoxInTheirColours) {
   FieldEdit* accuracyClass = WidgetOfField(root_.pressure().accuracyClass());
   ASSERT_NE(accuracyClass, nullptr);
   EXPECT_EQ(accuracyClass->geometry(), QRect(10, 60, 165, 20));
@@ -91,7 +91,7 @@ TEST_F(DeclaredControlsTest, places_sheet_fields_in_their_box_in_their_colours) 
   EXPECT_EQ(box->parentWidget(), &window_.clientArea());
 }
 
-TEST_F(DeclaredControlsTest, fits_every_label_caption_into_its_rectangle) {
+TEST_F(DeclaredControlsTest, FitsEveryLabelCaptionIntoItsRectangle) {
   for (QLabel* label : AllSheetWidgets<QLabel*>()) {
     if (label->text().isEmpty()) continue;
     SCOPED_TRACE(label->text().toStdString());
@@ -103,7 +103,7 @@ TEST_F(DeclaredControlsTest, fits_every_label_caption_into_its_rectangle) {
   }
 }
 
-TEST_F(DeclaredControlsTest, picks_a_list_item_through_its_choice) {
+TEST_F(DeclaredControlsTest, PicksAListItemThroughItsChoice) {
   ChoiceGroup& meters = root_.instruments().meters();
   ASSERT_GE(meters.items().size(), 2u);
   QComboBox* list = nullptr;
@@ -121,7 +121,7 @@ TEST_F(DeclaredControlsTest, picks_a_list_item_through_its_choice) {
   EXPECT_EQ(list->currentIndex(), 1);
 }
 
-TEST_F(DeclaredControlsTest, selects_one_method_radio_button_at_a_time) {
+TEST_F(DeclaredControlsTest, SelectsOneMethodRadioButtonAtATime) {
   ChoiceGroup& methods = root_.methodSelector().methods();
   const auto buttons = AllSheetWidgets<QRadioButton*>();
   ASSERT_EQ(buttons.size(), 3);
@@ -135,7 +135,7 @@ TEST_F(DeclaredControlsTest, selects_one_method_radio_button_at_a_time) {
   EXPECT_FALSE(buttons[1]->isChecked());
 }
 
-TEST(MessageBoxReporter, shows_a_modal_box_with_only_ok_owned_by_the_window) {
+TEST(MessageBoxReporter, ShowsAModalBoxWithOnlyOkOwnedByTheWindow) {
   QWidget owner;
   ExpectModalBox expected;
   QString caption, text;

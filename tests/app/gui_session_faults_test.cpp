@@ -20,7 +20,7 @@ struct InputMethodCase {
   int replaceLength;
 };
 
-TEST_F(GuiSessionFaultsTest, help_texts_take_nothing_from_an_input_method) {
+TEST_F(GuiSessionFaultsTest, HelpTextsTakeNothingFromAnInputMethod) {
   const InputMethodCase cases[] = {
       {"", "XYZ", 0, 0},   // a plain commit, as an input method delivers typed letters
       {"1", "1e5", 0, 0},  // a composition in progress
@@ -55,7 +55,7 @@ TEST_F(GuiSessionFaultsTest, help_texts_take_nothing_from_an_input_method) {
   }
 }
 
-TEST_F(GuiSessionFaultsTest, result_fields_take_nothing_from_an_input_method) {
+TEST_F(GuiSessionFaultsTest, ResultFieldsTakeNothingFromAnInputMethod) {
   for (const EditField* result :
        {&root_.pressure().channelResult(), &root_.relativeError().row(1)}) {
     FieldEdit* edit = WidgetOfField(*result);

@@ -18,7 +18,7 @@ class GuiSessionTest : public WindowTest, public ::testing::WithParamInterface<s
   }
 };
 
-TEST_P(GuiSessionTest, keeps_every_field_showing_its_models_number_through_a_random_session) {
+TEST_P(GuiSessionTest, KeepsEveryFieldShowingItsModelsNumberThroughARandomSession) {
   constexpr int kSteps = 300;
   const std::vector<std::string> defaults = FieldTexts();
   GuiSession session(root_, window_, GetParam());

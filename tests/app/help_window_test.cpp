@@ -45,7 +45,7 @@ class HelpWindowTest : public WindowTest {
   }
 };
 
-TEST_F(HelpWindowTest, starts_hidden_with_its_caption_place_size_and_text) {
+TEST_F(HelpWindowTest, StartsHiddenWithItsCaptionPlaceSizeAndText) {
   for (const HelpCase& c : kHelpCases) {
     SCOPED_TRACE(c.name);
     HelpWindow& help = Window(c.menuItem);
@@ -63,7 +63,7 @@ TEST_F(HelpWindowTest, starts_hidden_with_its_caption_place_size_and_text) {
   }
 }
 
-TEST_F(HelpWindowTest, shows_its_text_read_only_in_its_colours_wrapped_without_horizontal_bar) {
+TEST_F(HelpWindowTest, ShowsItsTextReadOnlyInItsColoursWrappedWithoutHorizontalBar) {
   for (const HelpCase& c : kHelpCases) {
     SCOPED_TRACE(c.name);
     const QPlainTextEdit& text = Window(c.menuItem).textView();
@@ -81,7 +81,7 @@ TEST_F(HelpWindowTest, shows_its_text_read_only_in_its_colours_wrapped_without_h
   }
 }
 
-TEST_F(HelpWindowTest, ignores_typing_in_the_text) {
+TEST_F(HelpWindowTest, IgnoresTypingInTheText) {
   Choose(kAboutItem);
   QPlainTextEdit& text = window_.aboutWindow().textView();
   const QString before = text.toPlainText();
@@ -92,7 +92,7 @@ TEST_F(HelpWindowTest, ignores_typing_in_the_text) {
   EXPECT_EQ(text.toPlainText(), before);
 }
 
-TEST_F(HelpWindowTest, shows_one_window_when_chosen_twice) {
+TEST_F(HelpWindowTest, ShowsOneWindowWhenChosenTwice) {
   Choose(kAboutItem);
   QPointer<HelpWindow> first = &window_.aboutWindow();
   Choose(kAboutItem);
@@ -100,7 +100,7 @@ TEST_F(HelpWindowTest, shows_one_window_when_chosen_twice) {
   EXPECT_TRUE(root_.aboutWindow().visible());
 }
 
-TEST_F(HelpWindowTest, hides_but_survives_when_the_user_closes_it) {
+TEST_F(HelpWindowTest, HidesButSurvivesWhenTheUserClosesIt) {
   for (const HelpCase& c : kHelpCases) {
     SCOPED_TRACE(c.name);
     Choose(c.menuItem);
@@ -114,7 +114,7 @@ TEST_F(HelpWindowTest, hides_but_survives_when_the_user_closes_it) {
   }
 }
 
-TEST_F(HelpWindowTest, comes_back_with_its_size_place_and_scroll_position) {
+TEST_F(HelpWindowTest, ComesBackWithItsSizePlaceAndScrollPosition) {
   Choose(kAgreementItem);
   HelpWindow& help = window_.agreementWindow();
   help.setGeometry(QRect(60, 140, 300, 160));
@@ -131,7 +131,7 @@ TEST_F(HelpWindowTest, comes_back_with_its_size_place_and_scroll_position) {
   EXPECT_EQ(help.textView().verticalScrollBar()->value(), scrolled);
 }
 
-TEST_F(HelpWindowTest, fills_the_window_with_the_text_at_any_size) {
+TEST_F(HelpWindowTest, FillsTheWindowWithTheTextAtAnySize) {
   Choose(kAboutItem);
   HelpWindow& help = window_.aboutWindow();
   for (QSize size : {QSize(250, 120), QSize(600, 400)}) {

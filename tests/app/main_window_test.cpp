@@ -21,7 +21,7 @@ QString Utf8(const char* text) {
 
 using MainWindowTest = WindowTest;
 
-TEST_F(MainWindowTest, shows_its_caption_at_its_place_with_a_fixed_size_and_no_maximize_button) {
+TEST_F(MainWindowTest, ShowsItsCaptionAtItsPlaceWithAFixedSizeAndNoMaximizeButton) {
   EXPECT_EQ(window_.windowTitle(), Utf8("Расчет погрешностей узла учета газа. Версия 0.31"));
   EXPECT_EQ(window_.pos(), QPoint(20, 105));
   // The outer 609 x 754 less the fixed frame (3 on each side) and the caption bar (26).
@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, shows_its_caption_at_its_place_with_a_fixed_size_and_no_m
   EXPECT_EQ(window_.palette().color(QPalette::Window), QColor(255, 255, 255));
 }
 
-TEST_F(MainWindowTest, leaves_room_below_the_menu_for_every_control) {
+TEST_F(MainWindowTest, LeavesRoomBelowTheMenuForEveryControl) {
   const QRect client = window_.clientArea().rect();
   EXPECT_GE(client.width(), 595);   // the tab controls end at 5 + 590
   EXPECT_GE(client.height(), 693);  // the result tabs end at 413 + 280
@@ -45,7 +45,7 @@ struct OwnControl {
   QRect rect;
 };
 
-TEST_F(MainWindowTest, places_each_of_its_own_controls_with_its_text) {
+TEST_F(MainWindowTest, PlacesEachOfItsOwnControlsWithItsText) {
   const OwnControl controls[] = {
       {"InputTabs", nullptr, QRect(5, 130, 590, 215)},
       {"CalculateButton", "Расчет", QRect(6, 350, 165, 35)},
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, places_each_of_its_own_controls_with_its_text) {
   }
 }
 
-TEST_F(MainWindowTest, draws_the_buttons_in_their_fonts_and_colours) {
+TEST_F(MainWindowTest, DrawsTheButtonsInTheirFontsAndColours) {
   // Whole pixels at 96 DPI, rounded down: 12 points are 16 pixels, 8 points 10.
   EXPECT_TRUE(window_.calculateButton().font().bold());
   EXPECT_EQ(window_.calculateButton().font().pixelSize(), 16);
@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, draws_the_buttons_in_their_fonts_and_colours) {
   EXPECT_EQ(window_.siteLinkButton().toolTip(), Utf8("Нажав на кнопку вы попадете на наш сайт"));
 }
 
-TEST_F(MainWindowTest, names_the_tabs_and_selects_the_first_of_each) {
+TEST_F(MainWindowTest, NamesTheTabsAndSelectsTheFirstOfEach) {
   const std::vector<QString> inputCaptions = {Utf8("Давление газа"), Utf8("Температура газа"),
                                               Utf8("Расход газа"),
                                               Utf8("Характеристики измеряемой среды")};
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, names_the_tabs_and_selects_the_first_of_each) {
   EXPECT_EQ(window_.resultTabs().currentIndex(), 0);
 }
 
-TEST_F(MainWindowTest, shows_every_tab_caption_whole) {
+TEST_F(MainWindowTest, ShowsEveryTabCaptionWhole) {
   for (TabControl* tabs : {&window_.inputTabs(), &window_.resultTabs()}) {
     QTabBar* bar = tabs->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
@@ -108,12 +108,12 @@ TEST_F(MainWindowTest, shows_every_tab_caption_whole) {
   }
 }
 
-TEST_F(MainWindowTest, starts_with_the_pressure_and_relative_error_sheets_on_top) {
+TEST_F(MainWindowTest, StartsWithThePressureAndRelativeErrorSheetsOnTop) {
   EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("давление"));
   EXPECT_EQ(TopSheetAt(kResultStackRect), Utf8("Относительная погрешность"));
 }
 
-TEST_F(MainWindowTest, creates_its_own_controls_first_and_the_sheet_boxes_above_them) {
+TEST_F(MainWindowTest, CreatesItsOwnControlsFirstAndTheSheetBoxesAboveThem) {
   const std::vector<QWidget*> children = ClientChildren();
   const char* ownOrder[] = {"ResultTabs",        "InputTabs",      "CalculateButton",
                             "PrintReportButton", "SiteLinkButton", "ReportProgressBar"};
@@ -135,7 +135,7 @@ struct TabCase {
   const char* sheet;
 };
 
-TEST_F(MainWindowTest, brings_the_sheet_of_each_input_tab_to_the_top) {
+TEST_F(MainWindowTest, BringsTheSheetOfEachInputTabToTheTop) {
   const TabCase cases[] = {{1, "температура"},
                            {2, "расход"},
                            {3, "Рабочие параметра газа"},
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, brings_the_sheet_of_each_input_tab_to_the_top) {
   }
 }
 
-TEST_F(MainWindowTest, brings_the_sheet_of_each_result_tab_to_the_top) {
+TEST_F(MainWindowTest, BringsTheSheetOfEachResultTabToTheTop) {
   const TabCase cases[] = {
       {1, "Предел погрешности"}, {0, "Относительная погрешность"}, {1, "Предел погрешности"}};
   for (const TabCase& c : cases) {
@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, brings_the_sheet_of_each_result_tab_to_the_top) {
   }
 }
 
-TEST_F(MainWindowTest, reports_nothing_for_a_tab_selected_by_the_program_or_clicked_again) {
+TEST_F(MainWindowTest, ReportsNothingForATabSelectedByTheProgramOrClickedAgain) {
   QSignalSpy inputSpy(&window_.inputTabs(), &TabControl::userSelected);
   QSignalSpy resultSpy(&window_.resultTabs(), &TabControl::userSelected);
 
@@ -191,14 +191,14 @@ TEST_F(MainWindowTest, reports_nothing_for_a_tab_selected_by_the_program_or_clic
   EXPECT_EQ(inputSpy.at(0).at(0).toInt(), 3);
 }
 
-TEST_F(MainWindowTest, selects_a_tab_from_the_keyboard_as_the_user) {
+TEST_F(MainWindowTest, SelectsATabFromTheKeyboardAsTheUser) {
   window_.inputTabs().tabBar()->setFocus();
   QTest::keyClick(window_.inputTabs().tabBar(), Qt::Key_Right);
   EXPECT_EQ(window_.inputTabs().currentIndex(), 1);
   EXPECT_EQ(TopSheetAt(kInputStackRect), Utf8("температура"));
 }
 
-TEST_F(MainWindowTest, numbers_the_menu_items_depth_first) {
+TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   const char* texts[] = {"Файл", "Загрузить", "Сохранить", "О программе",
                          "Лицензионное соглашение"};
   const auto& items = window_.menuItems();
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, numbers_the_menu_items_depth_first) {
   EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4]}));
 }
 
-TEST_F(MainWindowTest, gives_the_menu_image_to_file_only_at_16_by_16) {
+TEST_F(MainWindowTest, GivesTheMenuImageToFileOnlyAt16By16) {
   const auto& items = window_.menuItems();
   ASSERT_FALSE(items.empty());
   ASSERT_FALSE(items[0]->icon().isNull());
@@ -226,7 +226,7 @@ struct MenuCase {
   bool agreementShown;
 };
 
-TEST_F(MainWindowTest, shows_the_about_and_agreement_windows_from_items_three_and_four_only) {
+TEST_F(MainWindowTest, ShowsTheAboutAndAgreementWindowsFromItemsThreeAndFourOnly) {
   const MenuCase cases[] = {
       {0, false, false}, {1, false, false}, {2, false, false}, {3, true, false}, {4, false, true}};
   for (const MenuCase& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, shows_the_about_and_agreement_windows_from_items_three_an
   }
 }
 
-TEST_F(MainWindowTest, keeps_the_print_button_disabled_and_the_progress_bar_empty) {
+TEST_F(MainWindowTest, KeepsThePrintButtonDisabledAndTheProgressBarEmpty) {
   QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
   QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
   QTest::mouseClick(&window_.siteLinkButton(), Qt::LeftButton);
@@ -257,12 +257,12 @@ TEST_F(MainWindowTest, keeps_the_print_button_disabled_and_the_progress_bar_empt
   EXPECT_FALSE(bar.isTextVisible());
 }
 
-TEST_F(MainWindowTest, opens_the_maker_site_when_the_link_button_is_clicked) {
+TEST_F(MainWindowTest, OpensTheMakerSiteWhenTheLinkButtonIsClicked) {
   QTest::mouseClick(&window_.siteLinkButton(), Qt::LeftButton);
   EXPECT_EQ(openedUrls_, std::vector<std::string>{kMakerSiteAddress});
 }
 
-TEST_F(MainWindowTest, runs_the_calculation_when_calculate_is_clicked) {
+TEST_F(MainWindowTest, RunsTheCalculationWhenCalculateIsClicked) {
   FieldEdit* pressureChannel = WidgetOfField(root_.pressure().channelResult());
   ASSERT_NE(pressureChannel, nullptr);
   EXPECT_EQ(pressureChannel->text(), QStringLiteral("0"));
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, runs_the_calculation_when_calculate_is_clicked) {
             QString::fromStdString(root_.pressure().channelResult().text()));
 }
 
-TEST_F(MainWindowTest, closing_hides_the_help_windows_first_and_stops_dispatch) {
+TEST_F(MainWindowTest, ClosingHidesTheHelpWindowsFirstAndStopsDispatch) {
   window_.menuItems()[3]->trigger();
   window_.menuItems()[4]->trigger();
   ASSERT_TRUE(window_.aboutWindow().isVisible());

@@ -40,7 +40,7 @@ class SheetWidgetsTest : public WindowTest {
   }
 };
 
-TEST_F(SheetWidgetsTest, shows_the_worked_results_after_calculate_with_the_defaults) {
+TEST_F(SheetWidgetsTest, ShowsTheWorkedResultsAfterCalculateWithTheDefaults) {
   EXPECT_EQ(Rows(root_.relativeError().rows()), QStringList({"0", "0", "0", "0", "0", "0", "0"}));
   ClickCalculate();
   EXPECT_TRUE(reports_.empty());
@@ -54,7 +54,7 @@ TEST_F(SheetWidgetsTest, shows_the_worked_results_after_calculate_with_the_defau
             QStringList({"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
 }
 
-TEST_F(SheetWidgetsTest, typing_a_comma_is_undone_with_the_caret_back) {
+TEST_F(SheetWidgetsTest, TypingACommaIsUndoneWithTheCaretBack) {
   FieldEdit& edit = Widget(root_.pressure().accuracyClass());
   TypeOver(root_.pressure().accuracyClass(), "0.5");
   EXPECT_EQ(edit.text(), "0.5");
@@ -68,7 +68,7 @@ TEST_F(SheetWidgetsTest, typing_a_comma_is_undone_with_the_caret_back) {
   EXPECT_EQ(mirror.real, 0.5);
 }
 
-TEST_F(SheetWidgetsTest, keeps_prefixes_and_shows_zero_for_an_emptied_field) {
+TEST_F(SheetWidgetsTest, KeepsPrefixesAndShowsZeroForAnEmptiedField) {
   const EditField& gasPressure = root_.pressure().gasPressure();
   TypeOver(gasPressure, "-");
   EXPECT_EQ(Shown(gasPressure), "-");
@@ -80,7 +80,7 @@ TEST_F(SheetWidgetsTest, keeps_prefixes_and_shows_zero_for_an_emptied_field) {
   EXPECT_EQ(edit.text(), "0");
 }
 
-TEST_F(SheetWidgetsTest, zero_gas_pressure_reports_a_calculation_error_and_goes_on) {
+TEST_F(SheetWidgetsTest, ZeroGasPressureReportsACalculationErrorAndGoesOn) {
   ClickCalculate();
   TypeOver(root_.pressure().gasPressure(), "0");
   TypeOver(root_.temperature().gasTemperature(), "-20");
@@ -95,7 +95,7 @@ TEST_F(SheetWidgetsTest, zero_gas_pressure_reports_a_calculation_error_and_goes_
   EXPECT_EQ(relative[2], "0.07");
 }
 
-TEST_F(SheetWidgetsTest, design_flow_sets_the_meter_error_and_its_caption_as_typed) {
+TEST_F(SheetWidgetsTest, DesignFlowSetsTheMeterErrorAndItsCaptionAsTyped) {
   ClickTab(window_.inputTabs(), 2);
   FlowSheet& flow = root_.flow();
   FieldEdit& designFlow = Widget(flow.designFlow());
@@ -114,7 +114,7 @@ TEST_F(SheetWidgetsTest, design_flow_sets_the_meter_error_and_its_caption_as_typ
   EXPECT_EQ(Shown(root_.relativeError().row(5)), "1.64");
 }
 
-TEST_F(SheetWidgetsTest, error_limit_uses_the_minimums_typed_on_the_conditions_page) {
+TEST_F(SheetWidgetsTest, ErrorLimitUsesTheMinimumsTypedOnTheConditionsPage) {
   ClickTab(window_.inputTabs(), 3);
   ClickTab(window_.resultTabs(), 1);
   OperatingConditionsSheet& conditions = root_.operatingConditions();
@@ -131,7 +131,7 @@ TEST_F(SheetWidgetsTest, error_limit_uses_the_minimums_typed_on_the_conditions_p
   EXPECT_EQ(Rows(root_.errorLimit().rows()), rows);
 }
 
-TEST_F(SheetWidgetsTest, zero_minimum_flow_fails_each_dependent_row_with_its_own_message) {
+TEST_F(SheetWidgetsTest, ZeroMinimumFlowFailsEachDependentRowWithItsOwnMessage) {
   ClickCalculate();
   TypeOver(root_.operatingConditions().flowRange().minimum(), "0");
   ClickCalculate();
@@ -140,7 +140,7 @@ TEST_F(SheetWidgetsTest, zero_minimum_flow_fails_each_dependent_row_with_its_own
             QStringList({"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
 }
 
-TEST(SheetWidgetsMessageBox, shows_a_failure_in_a_modal_box_owned_by_the_main_window) {
+TEST(SheetWidgetsMessageBox, ShowsAFailureInAModalBoxOwnedByTheMainWindow) {
   SchemaRoot root;
   MainWindow window(root);
   window.show();

@@ -18,7 +18,7 @@ struct StartCase {
 
 class StartArgumentsTest : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(StartArgumentsTest, decides_between_the_information_box_and_the_window) {
+TEST_P(StartArgumentsTest, DecidesBetweenTheInformationBoxAndTheWindow) {
   EXPECT_EQ(ParseStartArguments(GetParam().arguments).mode, GetParam().expected);
 }
 
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"empty_first", {"", "/ih"}, StartMode::Window}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
-TEST(StartArguments, hidden_paint_options_never_replace_the_window) {
+TEST(StartArguments, HiddenPaintOptionsNeverReplaceTheWindow) {
   const StartOptions plain = ParseStartArguments({});
   EXPECT_FALSE(plain.exitAfterPaint);
   EXPECT_TRUE(plain.grabPath.isEmpty());

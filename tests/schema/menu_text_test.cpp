@@ -38,7 +38,7 @@ struct MenuCase {
 
 class MenuTextTest : public ::testing::TestWithParam<MenuCase> {};
 
-TEST_P(MenuTextTest, builds_the_item_tree_with_depth_first_indices) {
+TEST_P(MenuTextTest, BuildsTheItemTreeWithDepthFirstIndices) {
   EXPECT_EQ(FlatMenu(GetParam().text), GetParam().expected);
 }
 
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{" A ", 0, 0}, {"( ", 1, 0}, {"B", 2, 0}}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
-TEST(MainMenuText, gives_file_a_submenu_and_leaves_about_and_agreement_without_one) {
+TEST(MainMenuText, GivesFileASubmenuAndLeavesAboutAndAgreementWithoutOne) {
   const std::vector<MenuItem> menu = ParseMenuText(kMainMenuText);
   ASSERT_EQ(menu.size(), 3u);
   EXPECT_EQ(menu[0].submenu.size(), 2u);
