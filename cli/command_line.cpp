@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
+#include "cli/batch.h"
 #include "cli/output_file.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
@@ -23,6 +25,8 @@ constexpr std::string_view kUsage =
     "  gascalc [FILE]                start the calculator window (with FILE loaded)\n"
     "  gascalc --calculate FILE... [--format text|json|html] [--output OUT]\n"
     "                                calculate input sets without a window\n"
+    "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
+    "                                calculate every row of a CSV table of input sets\n"
     "  gascalc --help                show this help\n"
     "  gascalc --version             show the version\n"
     "\n"
@@ -42,8 +46,8 @@ struct OptionName {
   bool takesValue;
 };
 constexpr OptionName kOptions[] = {
-    {"--calculate", true}, {"--format", true},   {"--output", true},
-    {"--help", false},     {"--version", false},
+    {"--calculate", true}, {"--batch", true}, {"--format", true},
+    {"--output", true},    {"--help", false}, {"--version", false},
 };
 
 // Options the window (app/program.cpp) or the toolkit takes; they never choose this mode.
@@ -58,6 +62,7 @@ enum class Format { Text, Json, Html };
 
 struct Options {
   std::vector<std::string> inputs;
+  std::optional<std::string> batch;
   Format format = Format::Text;
   std::optional<std::string> output;
   bool help = false;
@@ -110,6 +115,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
              (arguments[i + 1] == "-" || !arguments[i + 1].starts_with("-"))) {
         options.inputs.push_back(arguments[++i]);
       }
+    } else if (option->name == "--batch") {
+      options.batch = arguments[++i];
     } else if (option->name == "--format") {
       const std::string& format = arguments[++i];
       if (format == "text") {
@@ -131,6 +138,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
   }
   if (options.help || options.version) {
     if (arguments.size() != 1) return fail("--help and --version take no other argument");
+    return options;
+  }
+  if (options.batch) {
+    if (!options.inputs.empty()) return fail("--batch and --calculate exclude each other");
+    if (std::ranges::find(seen, "--format") != seen.end()) {
+      return fail("--batch writes CSV; it takes no --format");
+    }
     return options;
   }
   if (options.inputs.empty()) return fail("--calculate needs an input file");
@@ -243,6 +257,72 @@ std::string Render(const std::vector<Outcome>& outcomes, Format format) {
   return rendered;
 }
 
+// Passes what is written on to an atomic output file, a block at a time.
+class AtomicFileBuffer : public std::streambuf {
+ public:
+  explicit AtomicFileBuffer(AtomicOutputFile& file) : file_(file) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    const bool written = file_.Write(std::string_view(pbase(), pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return written ? 0 : -1;
+  }
+
+ private:
+  AtomicOutputFile& file_;
+  char buffer_[64 * 1024];
+};
+
+int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& errors) {
+  const std::string& name = *options.batch;
+  std::ifstream file;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) {
+      errors << "gascalc: cannot read '" << Printable(name, std::string::npos)
+             << "': " << std::strerror(errno) << "\n";
+      return kExitBadInput;
+    }
+  }
+  std::istream& table = name == "-" ? std::cin : file;
+  const std::string source = name == "-" ? "<stdin>" : name;
+  if (options.output) {
+    AtomicOutputFile out(*options.output);
+    AtomicFileBuffer buffer(out);
+    std::ostream stream(&buffer);
+    const int exitCode = RunBatch(table, source, stream, errors);
+    stream.flush();
+    const std::string problem = out.Commit();
+    if (!problem.empty()) {
+      errors << "gascalc: cannot write '" << Printable(*options.output, std::string::npos)
+             << "': " << problem << "\n";
+      return kExitBadInput;
+    }
+    return exitCode;
+  }
+  errno = 0;
+  const int exitCode = RunBatch(table, source, output, errors);
+  output.flush();
+  if (!output) {
+    const int error = errno;
+    errors << "gascalc: cannot write to standard output: "
+           << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
+    return kExitBadInput;
+  }
+  return exitCode;
+}
+
 }  // namespace
 
 bool IsCommandLineMode(const std::vector<std::string>& arguments) {
@@ -258,6 +338,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
                    std::ostream& errors) {
   const std::optional<Options> options = ParseOptions(arguments, errors);
   if (!options) return kExitBadInput;
+  if (options->batch) return RunBatchOptions(*options, output, errors);
   std::string rendered;
   int exitCode = kExitOk;
   if (options->help || options->version) {

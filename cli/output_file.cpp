@@ -61,37 +61,59 @@ std::string Reason(int error) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+AtomicOutputFile::AtomicOutputFile(std::string path) : path_(std::move(path)) {
   static std::atomic<unsigned> counter{0};
-  std::string temporary;
-  int file = -1;
-  for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
-    temporary = path + ".tmp-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
-    file = OpenNew(temporary);
-    if (file < 0 && errno != EEXIST) return Reason(errno);
+  for (int attempt = 0; attempt < 100 && file_ < 0; ++attempt) {
+    temporary_ = path_ + ".tmp-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
+    file_ = OpenNew(temporary_);
+    if (file_ < 0 && errno != EEXIST) break;
   }
-  if (file < 0) return Reason(EEXIST);
+  if (file_ < 0) {
+    error_ = Reason(errno);
+  } else {
+    created_ = true;
+  }
+}
 
-  int error = 0;
-  for (std::size_t written = 0; written < bytes.size() && error == 0;) {
-    const long long count = WriteSome(file, bytes.data() + written, bytes.size() - written);
+AtomicOutputFile::~AtomicOutputFile() {
+  if (file_ >= 0) Close(file_);
+  if (created_ && !committed_) {
+    std::remove(temporary_.c_str());
+  }
+}
+
+bool AtomicOutputFile::Write(std::string_view bytes) {
+  if (!error_.empty()) return false;
+  for (std::size_t written = 0; written < bytes.size();) {
+    const long long count = WriteSome(file_, bytes.data() + written, bytes.size() - written);
     if (count < 0) {
-      if (errno != EINTR) error = errno;
-    } else {
-      written += static_cast<std::size_t>(count);
+      if (errno == EINTR) continue;
+      error_ = Reason(errno);
+      return false;
     }
+    written += static_cast<std::size_t>(count);
   }
-  if (error == 0 && Flush(file) != 0) error = errno;
-  if (Close(file) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    std::remove(temporary.c_str());
-    return Reason(error);
-  }
+  return true;
+}
+
+std::string AtomicOutputFile::Commit() {
+  if (!error_.empty()) return error_;
+  if (Flush(file_) != 0) error_ = Reason(errno);
+  const int closed = Close(file_);
+  file_ = -1;
+  if (closed != 0 && error_.empty()) error_ = Reason(errno);
+  if (!error_.empty()) return error_;
   std::error_code renamed;
-  std::filesystem::rename(temporary, path, renamed);
-  if (!renamed) return {};
-  std::remove(temporary.c_str());
-  return renamed.message();
+  std::filesystem::rename(temporary_, path_, renamed);
+  if (renamed) return error_ = renamed.message();
+  committed_ = true;
+  return {};
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicOutputFile file(path);
+  file.Write(bytes);
+  return file.Commit();
 }
 
 }  // namespace gascalc::cli
