@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -54,23 +53,14 @@ void SetTextColor(QWidget& widget, const QColor& color) {
 
 // From a pixmap of a named format: an icon made from a file name looks its type up in the
 // MIME database, and a picture of unnamed format is probed by every image plugin.
-// A picture of the program's own, read in the format it is stored in. Told the format only,
-// the toolkit would first load and ask every image-format plug-in on the system whether it
-// reads it (a good part of the start-up); PNG and BMP are read by the toolkit itself.
-QPixmap ResourcePicture(const char* path, const char* format) {
-  QImageReader reader(QString::fromLatin1(path), format);
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
-}
-
 QIcon ResourceIcon(const char* path, const char* format) {
-  const QPixmap picture = ResourcePicture(path, format);
+  const QPixmap picture(QString::fromLatin1(path), format);
   return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 // The menu's one image, shrunk from its 32x32 bitmap with smoothing.
 QIcon MenuImage() {
-  const QPixmap bitmap = ResourcePicture(":/BITMAP0", "BMP");
+  const QPixmap bitmap(QStringLiteral(":/BITMAP0"), "BMP");
   if (bitmap.isNull()) return QIcon();
   return QIcon(bitmap.scaled(kMenuImageSize, kMenuImageSize, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation));

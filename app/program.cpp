@@ -10,7 +10,6 @@
 #include "app/font_mapping.h"
 #include "app/font_warmup.h"
 #include "app/main_window.h"
-#include "app/program_style.h"
 #include "sheets/schema_root.h"
 
 namespace gascalc::app {
@@ -85,7 +84,7 @@ int RunProgram(int argc, char** argv) {
     ShowMakerInfo();
     return 0;
   }
-  QApplication::setStyle(new ProgramStyle);
+  QApplication::setStyle(QStringLiteral("Fusion"));
   // Every window of the program, boxes included, starts from the controls' font; so no other
   // face is ever loaded just to lay out a widget before its own font is set.
   QApplication::setFont(WidgetFont(Font{}));
