@@ -17,12 +17,6 @@ QFont WidgetFont(const Font& font) {
   QFont result(InstalledFamily(font.family));
   result.setPixelSize(PixelSizeAt96Dpi(font.pointSize));
   result.setBold(font.bold);
-  // Set as Windows sets its dialog fonts: Russian and Latin text unshaped (so without
-  // kerning), glyphs fully hinted to whole pixels (so at whole-pixel positions). Both also
-  // spare the first paint of the window work: no shaping, one rendering of each glyph
-  // instead of one per fraction of a pixel.
-  result.setStyleStrategy(QFont::PreferNoShaping);
-  result.setHintingPreference(QFont::PreferFullHinting);
   return result;
 }
 
