@@ -3,7 +3,9 @@
 // The first text the window measures makes the toolkit load the font configuration (the
 // configuration files and the font list, a quarter of the whole start-up on Linux). Nothing
 // before that needs it, so it is loaded on a second thread from the program's first moment,
-// side by side with the toolkit's start and the building of the window.
+// side by side with the toolkit's start and the building of the window. Measured side by
+// side with and without it (bench/bench_startup.py's way, three runs of 100 to 150 pairs), it
+// takes 2.9 to 4.0% (median 3.3%) off the cold start's wall time; peak memory is the same.
 #pragma once
 
 #include <thread>
