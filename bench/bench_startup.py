@@ -18,6 +18,11 @@ Build first with the benchmark targets:
     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGASCALC_BUILD_BENCH=ON
     cmake --build build-bench --target gascalc gascalc_empty_window
 Run on a display (xvfb-run -a python3 bench/bench_startup.py) or with --platform offscreen.
+
+Whether a start-up measure pays: build gascalc once with it and once without (another build
+folder) and start both in the same run, --against build-without; the runs alternate and the
+median of the paired wall-time ratios is printed. A measure stays only where it gains 3% or
+more; differences of 1 to 2% need 100 runs or more, and a repeat, to be told from noise.
 """
 import argparse
 import os
@@ -56,6 +61,8 @@ def main():
     parser.add_argument("--pause", type=float, default=0.1,
                         help="seconds of quiet before each run (0: back to back)")
     parser.add_argument("--platform", help="QT_QPA_PLATFORM for both programs (e.g. offscreen)")
+    parser.add_argument("--against", metavar="BUILD_DIR",
+                        help="another build of gascalc (e.g. without a measure) to start alongside")
     args = parser.parse_args()
 
     env = dict(os.environ)
@@ -65,15 +72,21 @@ def main():
     baseline = [os.path.join(args.build_dir, "gascalc_empty_window")]
     # Context only: the same window with one line of text.
     text_baseline = baseline + ["--with-text"]
-    for command in (calculator, baseline):
+    variant = ([os.path.join(args.against, "gascalc"), "--exit-after-paint"]
+               if args.against else None)
+    for command in (calculator, baseline) + ((variant,) if variant else ()):
         if not os.access(command[0], os.X_OK):
             sys.exit(f"missing {command[0]}: build with -DGASCALC_BUILD_BENCH=ON")
 
     for _ in range(args.warmup):  # page cache and font cache, as on any second start
         run_once(calculator, env, args.pause)
         run_once(baseline, env, args.pause)
+        if variant:
+            run_once(variant, env, args.pause)
     programs = (("gascalc", calculator), ("empty window", baseline),
                 ("window + text", text_baseline))
+    if variant:
+        programs += (("other build", variant),)
     results = {name: ([], [], []) for name, _ in programs}
     for _ in range(args.runs):
         for name, command in programs:
@@ -82,7 +95,7 @@ def main():
 
     for name, series in results.items():
         print(summary(name, *series))
-    for baseline_name, goals in (("empty window", " (goal <= 1.2x / 1.3x)"), ("window + text", "")):
+    for baseline_name, goals in (("empty window", " (goal <= 1.3x)"), ("window + text", "")):
         ratios = [statistics.median(a) / statistics.median(b)
                   for a, b in zip(results["gascalc"], results[baseline_name])]
         print(f"gascalc / {baseline_name:<13} wall {ratios[0]:.2f}x   cpu {ratios[1]:.2f}x   "
@@ -93,6 +106,12 @@ def main():
     walls = results["gascalc"][0], results["empty window"][0]
     paired = statistics.median(a / b for a, b in zip(*walls))
     print(f"gascalc / empty window  wall, median of paired runs {paired:.2f}x")
+    if variant:
+        walls = results["gascalc"][0], results["other build"][0]
+        paired = statistics.median(a / b for a, b in zip(*walls))
+        peaks = statistics.median(results["gascalc"][2]) - statistics.median(results["other build"][2])
+        print(f"gascalc / other build   wall, median of paired runs {paired:.3f}x   "
+              f"peak RSS {peaks / 1024:+.2f} MiB")
 
 
 if __name__ == "__main__":
