@@ -42,7 +42,7 @@ class DeferredSheetsTest : public WindowTest {
   }
 };
 
-TEST_F(DeferredSheetsTest, keeps_the_focus_chain_in_declaration_order_whatever_sheet_comes_first) {
+TEST_F(DeferredSheetsTest, KeepsTheFocusChainInDeclarationOrderWhateverSheetComesFirst) {
   const std::vector<Control*> boxesAtStart = root_.stacking().order();
   // Uncover the sheets in an order unlike the declared one.
   for (int tab : {3, 1, 2}) ClickTab(window_.inputTabs(), tab);
@@ -52,7 +52,7 @@ TEST_F(DeferredSheetsTest, keeps_the_focus_chain_in_declaration_order_whatever_s
   EXPECT_EQ(InFocusChain(expected, window_), expected);
 }
 
-TEST_F(DeferredSheetsTest, moves_the_focus_with_tab_through_covered_sheets_as_declared) {
+TEST_F(DeferredSheetsTest, MovesTheFocusWithTabThroughCoveredSheetsAsDeclared) {
   const std::vector<Control*> boxesAtStart = root_.stacking().order();
   // The pressure sheet's last focusable control; Tab goes on to the next one declared, on the
   // error limit sheet that still lies under the relative error sheet.
@@ -73,7 +73,7 @@ TEST_F(DeferredSheetsTest, moves_the_focus_with_tab_through_covered_sheets_as_de
   EXPECT_EQ(QApplication::focusWidget(), *(at + 1));
 }
 
-TEST_F(DeferredSheetsTest, shows_a_field_changed_under_a_covering_sheet_as_if_it_had_followed) {
+TEST_F(DeferredSheetsTest, ShowsAFieldChangedUnderACoveringSheetAsIfItHadFollowed) {
   // Calculate fills the error limit rows while their sheet lies under the relative error one.
   QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
   ASSERT_TRUE(reports_.empty());
@@ -87,7 +87,7 @@ TEST_F(DeferredSheetsTest, shows_a_field_changed_under_a_covering_sheet_as_if_it
   EXPECT_TRUE(edit->isReadOnly());
 }
 
-TEST_F(DeferredSheetsTest, shows_an_unchanged_field_of_a_covered_sheet_as_made_at_start) {
+TEST_F(DeferredSheetsTest, ShowsAnUnchangedFieldOfACoveredSheetAsMadeAtStart) {
   ClickTab(window_.resultTabs(), 1);
   FieldEdit* edit = WidgetOfField(root_.errorLimit().row(1));
   ASSERT_NE(edit, nullptr);

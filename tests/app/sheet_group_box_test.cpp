@@ -11,7 +11,7 @@
 namespace gascalc::app::testing {
 namespace {
 
-TEST(SheetGroupBoxTest, draws_an_etched_frame_broken_by_its_caption) {
+TEST(SheetGroupBoxTest, DrawsAnEtchedFrameBrokenByItsCaption) {
   QPalette palette;
   palette.setColor(QPalette::Window, QColor(250, 250, 250));
   palette.setColor(QPalette::Mid, QColor(128, 0, 0));
