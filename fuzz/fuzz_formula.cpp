@@ -2,9 +2,7 @@
 // the element's options. Checks, beyond the absence of crashes and sanitizer reports:
 //   - a success fires one finite result and leaves the position at -1;
 //   - a failure reports a kind, a position inside the text and the exact message;
-//   - no fault flag is left raised after a calculation (unless a source raised it);
-//   - two fresh elements given the same input, one deferring the fault flag tests and one
-//     testing after every operation, agree bit for bit.
+//   - no fault flag is left raised after a calculation (unless a source raised it).
 //
 // Input layout (missing bytes read as 0):
 //   byte 0     options: bit 0 degrees, bit 1 Integer result, bit 2 error output connected,
@@ -84,7 +82,6 @@ struct Source {
 struct Outcome {
   FormulaError kind = FormulaError::None;
   int position = -1;
-  std::uint64_t bits = 0;
   int fired = 0;
   std::string message;
 };
@@ -96,13 +93,9 @@ void Check(bool condition, const char* what) {
   }
 }
 
-// Builds one element, calculates once or twice, checks the invariants, returns the outcome of
-// the last calculation.
-Outcome Run(const std::string& formula, const std::vector<Source>& sources, std::uint8_t options,
-            gascalc::FaultChecks checks, bool tokenFusion) {
+// Builds one element, calculates once or twice and checks the invariants.
+void Run(const std::string& formula, const std::vector<Source>& sources, std::uint8_t options) {
   FormulaEvaluator element(formula, static_cast<int>(sources.size()));
-  element.SetFaultChecks(checks);
-  element.SetTokenFusion(tokenFusion);
   if (options & 1U) element.SetAngleUnit(gascalc::AngleUnit::Degrees);
   if (options & 2U) element.SetResultKind(gascalc::ResultKind::Integer);
   Outcome outcome;
@@ -116,10 +109,8 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
     ++outcome.fired;
     if (value.kind == Kind::Real) {
       Check(std::isfinite(value.real), "fired a result that is not finite");
-      std::memcpy(&outcome.bits, &value.real, sizeof outcome.bits);
     } else {
       Check(value.kind == Kind::Integer, "fired kind");
-      outcome.bits = static_cast<std::uint32_t>(value.integer);
     }
   });
   for (std::size_t k = 0; k < sources.size(); ++k) {
@@ -180,7 +171,6 @@ Outcome Run(const std::string& formula, const std::vector<Source>& sources, std:
       }
     }
   }
-  return outcome;
 }
 
 }  // namespace
@@ -228,12 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string formula = in.Rest();
 
-  const Outcome first = Run(formula, sources, options, gascalc::FaultChecks::Deferred, true);
-  const Outcome second = Run(formula, sources, options, gascalc::FaultChecks::EachOperation, true);
-  Check(first.kind == second.kind && first.position == second.position && first.bits == second.bits,
-        "deferred and per-operation fault tests disagree");
-  const Outcome plain = Run(formula, sources, options, gascalc::FaultChecks::Deferred, false);
-  Check(first.kind == plain.kind && first.position == plain.position && first.bits == plain.bits,
-        "reading with and without one-piece tokens disagree");
+  Run(formula, sources, options);
   return 0;
 }

@@ -141,14 +141,6 @@ void CheckCase(const Case& c) {
   const Outcome again = fresh.Calculate();
   CheckOutcome(c, again, "second calculation");
   EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << c.formula;
-  // Testing the fault flags after every operation from the start agrees with deferring them.
-  Bench eachOperation(c.formula, c.wires, c.unit);
-  eachOperation.element.SetFaultChecks(FaultChecks::EachOperation);
-  CheckOutcome(c, eachOperation.Calculate(), "fault flags tested after each operation");
-  // Reading "%k" and "^k" as one token each changes nothing.
-  Bench tokenByToken(c.formula, c.wires, c.unit);
-  tokenByToken.element.SetTokenFusion(false);
-  CheckOutcome(c, tokenByToken.Calculate(), "every token read on its own");
   // Fault flags someone else left raised neither disturb the calculation nor get lost.
   Bench flagged(c.formula, c.wires, c.unit);
   std::feraiseexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
@@ -612,28 +604,25 @@ TEST(FormulaArguments, AnOrdinaryNullReadsAsZero) {
 
 TEST(FormulaArguments, NoSourceIsPulledAfterAFaultNorTwice) {
   // The fault in 1/0 comes before %2 and %3(1) are reached; %1 and %3(5) before it are pulled
-  // once each, although the position of the fault is found by a second reading.
-  for (FaultChecks checks : {FaultChecks::Deferred, FaultChecks::EachOperation}) {
-    FormulaEvaluator element("%1 + %3(5) + 1/0 + %2 + %3(1)", 3);
-    element.SetFaultChecks(checks);
-    std::vector<std::string> pulls;
-    element.Argument(1).Connect([&](TData& out) {
-      pulls.push_back("1");
-      out = TData::Real(1);
-    });
-    element.Argument(2).Connect([&](TData& out) {
-      pulls.push_back("2");
-      out = TData::Real(2);
-    });
-    element.Argument(3).Connect([&](TData& out) {
-      pulls.push_back("3(" + RealToText(out.real) + ")");
-      out = TData::Real(3);
-    });
-    element.Calculate(TData{});
-    EXPECT_EQ(element.errorKind(), FormulaError::Calculation);
-    EXPECT_EQ(element.position(), 19);
-    EXPECT_EQ(pulls, (std::vector<std::string>{"1", "3(5)"}));
-  }
+  // once each.
+  FormulaEvaluator element("%1 + %3(5) + 1/0 + %2 + %3(1)", 3);
+  std::vector<std::string> pulls;
+  element.Argument(1).Connect([&](TData& out) {
+    pulls.push_back("1");
+    out = TData::Real(1);
+  });
+  element.Argument(2).Connect([&](TData& out) {
+    pulls.push_back("2");
+    out = TData::Real(2);
+  });
+  element.Argument(3).Connect([&](TData& out) {
+    pulls.push_back("3(" + RealToText(out.real) + ")");
+    out = TData::Real(3);
+  });
+  element.Calculate(TData{});
+  EXPECT_EQ(element.errorKind(), FormulaError::Calculation);
+  EXPECT_EQ(element.position(), 19);
+  EXPECT_EQ(pulls, (std::vector<std::string>{"1", "3(5)"}));
 }
 
 TEST(FormulaArguments, FaultFlagsThatASourceRaisesAreNotBlamedOnTheFormula) {
@@ -649,52 +638,23 @@ TEST(FormulaArguments, FaultFlagsThatASourceRaisesAreNotBlamedOnTheFormula) {
       {"%1 + 1/%2(3)", "0", FormulaError::Calculation, 12, 0},
       {"%1 + %2", "1e400", FormulaError::Calculation, 7, 0},
   };
-  for (FaultChecks checks : {FaultChecks::Deferred, FaultChecks::EachOperation}) {
-    for (const Row& row : rows) {
-      FormulaEvaluator element(row.formula, 2);
-      element.SetFaultChecks(checks);
-      element.Argument(1).Connect([](TData& out) {
-        volatile double zero = 0.0;
-        volatile double raised = 1.0 / zero;  // the source's own division by zero
-        (void)raised;
-        out = TData::Real(2.5);
-      });
-      const std::string second = row.second;
-      element.Argument(2).Connect([second](TData& out) { out = TData::Str(second); });
-      element.Calculate(TData{});
-      std::feclearexcept(FE_ALL_EXCEPT);
-      EXPECT_EQ(element.errorKind(), row.kind) << row.formula;
-      EXPECT_EQ(element.position(), row.position) << row.formula;
-      if (row.kind == FormulaError::None) {
-        EXPECT_EQ(element.lastResult(), row.value) << row.formula;
-      }
-    }
-  }
-}
-
-TEST(FormulaArguments, ASecondReadingReplaysOnlyWhatTheFirstPulled) {
-  // The source of %1 leaves a flag raised, so the deferred reading stops before pulling
-  // %2(2) and reads again; that second reading pulls %2(2) for the first time, and the
-  // unconnected %3(5) after it still answers 0 (not the 5 it just pulled): 0/0 fails.
-  for (FaultChecks checks : {FaultChecks::Deferred, FaultChecks::EachOperation}) {
-    FormulaEvaluator element("%1 + 0/%3(%2(1+1))", 3);
-    element.SetFaultChecks(checks);
+  for (const Row& row : rows) {
+    FormulaEvaluator element(row.formula, 2);
     element.Argument(1).Connect([](TData& out) {
       volatile double zero = 0.0;
-      volatile double raised = 1.0 / zero;
+      volatile double raised = 1.0 / zero;  // the source's own division by zero
       (void)raised;
-      out = TData::Real(2);
+      out = TData::Real(2.5);
     });
-    int pulls = 0;
-    element.Argument(2).Connect([&pulls](TData& out) {
-      ++pulls;
-      out = TData::Real(5);
-    });
+    const std::string second = row.second;
+    element.Argument(2).Connect([second](TData& out) { out = TData::Str(second); });
     element.Calculate(TData{});
     std::feclearexcept(FE_ALL_EXCEPT);
-    EXPECT_EQ(element.errorKind(), FormulaError::Calculation);
-    EXPECT_EQ(element.position(), 18);
-    EXPECT_EQ(pulls, 1);
+    EXPECT_EQ(element.errorKind(), row.kind) << row.formula;
+    EXPECT_EQ(element.position(), row.position) << row.formula;
+    if (row.kind == FormulaError::None) {
+      EXPECT_EQ(element.lastResult(), row.value) << row.formula;
+    }
   }
 }
 

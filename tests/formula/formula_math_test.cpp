@@ -1,5 +1,5 @@
 // The square root shortcut of a^0.5 stores the same double as the definition e^(0.5 ln a).
-#include "formula/formula_math.h"
+#include "formula/formula_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-namespace gascalc::formula_math {
+namespace gascalc::formula {
 namespace {
 
 std::uint64_t Bits(double value) {
@@ -58,7 +58,7 @@ TEST(SquareRootShortcut, StoresTheSameDoubleAsTheDefinition) {
     }
     if (a >= 0x1p-200 && a <= 0x1p200) {
       // The margin assumes the definition within 2 |t| + 8 units of the square root.
-      const long double apart = UnitsApart(definition, SquareRoot(a));
+      const long double apart = UnitsApart(definition, std::sqrt(static_cast<long double>(a)));
       const long double t = std::fabs(std::log2(static_cast<long double>(a))) / 2 + 1;
       ASSERT_LE(apart, 2 * t + 8) << a;
       widest = std::max(widest, apart / (t + 1));
@@ -83,4 +83,4 @@ TEST(SquareRootShortcut, LeavesEdgesToTheDefinition) {
 }
 
 }  // namespace
-}  // namespace gascalc::formula_math
+}  // namespace gascalc::formula
