@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -284,6 +285,36 @@ class AtomicFileBuffer : public std::streambuf {
   char buffer_[64 * 1024];
 };
 
+// Runs `write` into OUT (an atomic file) or standard output, then checks the write; returns
+// what `write` returned, or kExitBadInput with the system's reason when the write failed.
+int WriteOutput(const std::optional<std::string>& path, std::ostream& output, std::ostream& errors,
+                const std::function<int(std::ostream&)>& write) {
+  if (path) {
+    AtomicOutputFile out(*path);
+    AtomicFileBuffer buffer(out);
+    std::ostream stream(&buffer);
+    const int exitCode = write(stream);
+    stream.flush();
+    const std::string problem = out.Commit();
+    if (!problem.empty()) {
+      errors << "gascalc: cannot write '" << Printable(*path, std::string::npos) << "': " << problem
+             << "\n";
+      return kExitBadInput;
+    }
+    return exitCode;
+  }
+  errno = 0;
+  const int exitCode = write(output);
+  output.flush();
+  if (!output) {
+    const int error = errno;
+    errors << "gascalc: cannot write to standard output: "
+           << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
+    return kExitBadInput;
+  }
+  return exitCode;
+}
+
 int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& errors) {
   const std::string& name = *options.batch;
   std::ifstream file;
@@ -297,30 +328,8 @@ int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& 
   }
   std::istream& table = name == "-" ? std::cin : file;
   const std::string source = name == "-" ? "<stdin>" : name;
-  if (options.output) {
-    AtomicOutputFile out(*options.output);
-    AtomicFileBuffer buffer(out);
-    std::ostream stream(&buffer);
-    const int exitCode = RunBatch(table, source, stream, errors);
-    stream.flush();
-    const std::string problem = out.Commit();
-    if (!problem.empty()) {
-      errors << "gascalc: cannot write '" << Printable(*options.output, std::string::npos)
-             << "': " << problem << "\n";
-      return kExitBadInput;
-    }
-    return exitCode;
-  }
-  errno = 0;
-  const int exitCode = RunBatch(table, source, output, errors);
-  output.flush();
-  if (!output) {
-    const int error = errno;
-    errors << "gascalc: cannot write to standard output: "
-           << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
-    return kExitBadInput;
-  }
-  return exitCode;
+  return WriteOutput(options.output, output, errors,
+                     [&](std::ostream& stream) { return RunBatch(table, source, stream, errors); });
 }
 
 }  // namespace
@@ -362,24 +371,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
     rendered = Render(outcomes, options->format);
   }
 
-  if (options->output) {
-    const std::string problem = WriteFileAtomically(*options->output, rendered);
-    if (!problem.empty()) {
-      errors << "gascalc: cannot write '" << Printable(*options->output, std::string::npos)
-             << "': " << problem << "\n";
-      return kExitBadInput;
-    }
+  return WriteOutput(options->output, output, errors, [&](std::ostream& stream) {
+    stream << rendered;
     return exitCode;
-  }
-  errno = 0;
-  output << rendered << std::flush;
-  if (!output) {
-    const int error = errno;
-    errors << "gascalc: cannot write the report to standard output: "
-           << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
-    return kExitBadInput;
-  }
-  return exitCode;
+  });
 }
 
 }  // namespace gascalc::cli

@@ -110,10 +110,4 @@ std::string AtomicOutputFile::Commit() {
   return {};
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicOutputFile file(path);
-  file.Write(bytes);
-  return file.Commit();
-}
-
 }  // namespace gascalc::cli

@@ -34,7 +34,4 @@ class AtomicOutputFile {
   std::string error_;
 };
 
-// The whole of `bytes` as one file; the system's reason on failure, an empty text on success.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
-
 }  // namespace gascalc::cli

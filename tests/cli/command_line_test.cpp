@@ -260,7 +260,7 @@ TEST_F(CommandLine, FaultsOfInputAndOutputAreReportedAsFailures) {
       {"G --calculate - < DIR/folder", 2, "cannot read '<stdin>': Is a directory"},
       {"G --calculate DIR/folder", 2, "Is a directory"},
       {"G --calculate IN > /dev/full", 2, "No space left on device"},
-      {"G --calculate IN >&-", 2, "cannot write the report to standard output"},
+      {"G --calculate IN >&-", 2, "cannot write to standard output"},
       {"G --calculate /dev/zero", 2, "line 1 is longer than 4096 bytes"},
       {"yes pressure.gas_pressure = 1 | head -c 2000000 | G --calculate -", 2, "larger than 1 MiB"},
       {"G --calculate IN --output DIR/no-such-folder/out.txt", 2, "No such file or directory"},
