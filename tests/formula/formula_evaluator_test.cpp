@@ -133,6 +133,8 @@ void CheckOutcome(const Case& c, const Outcome& got, const char* how) {
 }
 
 void CheckCase(const Case& c) {
+  // Start from clear fault flags, whatever ran before in this process.
+  std::feclearexcept(FE_ALL_EXCEPT);
   // A fresh element.
   Bench fresh(c.formula, c.wires, c.unit);
   const Outcome first = fresh.Calculate();
