@@ -17,34 +17,34 @@ using P = InputPage;
 
 // clang-format off
 constexpr FieldKey kFieldKeys[] = {
-    {"pressure.accuracy_class", P::Pressure, [](SchemaRoot& r) -> EditField& { return r.pressure().accuracyClass(); }},
-    {"pressure.upper_limit", P::Pressure, [](SchemaRoot& r) -> EditField& { return r.pressure().upperLimit(); }},
-    {"pressure.gas_pressure", P::Pressure, [](SchemaRoot& r) -> EditField& { return r.pressure().gasPressure(); }},
-    {"pressure.ambient_deviation", P::Pressure, [](SchemaRoot& r) -> EditField& { return r.pressure().ambientDeviation(); }},
-    {"pressure.normalised_range", P::Pressure, [](SchemaRoot& r) -> EditField& { return r.pressure().normalisedRange(); }},
-    {"pressure.corrector_error", P::Pressure, [](SchemaRoot& r) -> EditField& { return r.pressure().correctorError(); }},
-    {"temperature.constant_term", P::Temperature, [](SchemaRoot& r) -> EditField& { return r.temperature().constantTerm(); }},
-    {"temperature.coefficient", P::Temperature, [](SchemaRoot& r) -> EditField& { return r.temperature().coefficient(); }},
-    {"temperature.gas_temperature", P::Temperature, [](SchemaRoot& r) -> EditField& { return r.temperature().gasTemperature(); }},
-    {"temperature.corrector_relative_error", P::Temperature, [](SchemaRoot& r) -> EditField& { return r.temperature().correctorRelativeError(); }},
-    {"temperature.corrector_absolute_error", P::Temperature, [](SchemaRoot& r) -> EditField& { return r.temperature().correctorAbsoluteError(); }},
-    {"flow.upper_limit", P::Flow, [](SchemaRoot& r) -> EditField& { return r.flow().meterUpperLimit(); }},
-    {"flow.lower_limit", P::Flow, [](SchemaRoot& r) -> EditField& { return r.flow().meterLowerLimit(); }},
-    {"flow.design_flow", P::Flow, [](SchemaRoot& r) -> EditField& { return r.flow().designFlow(); }},
-    {"flow.meter_error", P::Flow, [](SchemaRoot& r) -> EditField& { return r.flow().meterError(); }},
-    {"flow.corrector_relative_error", P::Flow, [](SchemaRoot& r) -> EditField& { return r.flow().correctorRelativeError(); }},
-    {"flow.corrector_reduced_error", P::Flow, [](SchemaRoot& r) -> EditField& { return r.flow().correctorReducedError(); }},
-    {"conditions.density", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().density(); }},
-    {"conditions.nitrogen", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().nitrogen(); }},
-    {"conditions.carbon_dioxide", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().carbonDioxide(); }},
-    {"conditions.ambient_upper", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientUpper(); }},
-    {"conditions.ambient_lower", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientLower(); }},
-    {"conditions.flow_max", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().maximum(); }},
-    {"conditions.flow_min", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().minimum(); }},
-    {"conditions.temperature_max", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().maximum(); }},
-    {"conditions.temperature_min", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().minimum(); }},
-    {"conditions.pressure_max", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().maximum(); }},
-    {"conditions.pressure_min", P::Conditions, [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().minimum(); }},
+    {"pressure.accuracy_class", P::Pressure, "класс точности первичного преобразователя абсолютного давления", [](SchemaRoot& r) -> EditField& { return r.pressure().accuracyClass(); }},
+    {"pressure.upper_limit", P::Pressure, "верхний предел измерений абсолютного давления (МПа)", [](SchemaRoot& r) -> EditField& { return r.pressure().upperLimit(); }},
+    {"pressure.gas_pressure", P::Pressure, "давление газа (МПа)", [](SchemaRoot& r) -> EditField& { return r.pressure().gasPressure(); }},
+    {"pressure.ambient_deviation", P::Pressure, "отклонение температуры окружающей среды от стандартного значения", [](SchemaRoot& r) -> EditField& { return r.pressure().ambientDeviation(); }},
+    {"pressure.normalised_range", P::Pressure, "диапазон изменения температуры окружающей среды, для которого нормирован предел дополнительной погрешности", [](SchemaRoot& r) -> EditField& { return r.pressure().normalisedRange(); }},
+    {"pressure.corrector_error", P::Pressure, "приведенная погрешность вычислителя, нормированная по каналу измерения давления", [](SchemaRoot& r) -> EditField& { return r.pressure().correctorError(); }},
+    {"temperature.constant_term", P::Temperature, "абсолютная погрешность преобразователя температуры, постоянная часть", [](SchemaRoot& r) -> EditField& { return r.temperature().constantTerm(); }},
+    {"temperature.coefficient", P::Temperature, "абсолютная погрешность преобразователя температуры, множитель при /t/С", [](SchemaRoot& r) -> EditField& { return r.temperature().coefficient(); }},
+    {"temperature.gas_temperature", P::Temperature, "температура газа С", [](SchemaRoot& r) -> EditField& { return r.temperature().gasTemperature(); }},
+    {"temperature.corrector_relative_error", P::Temperature, "относительная погрешность вычислителя по каналу температура", [](SchemaRoot& r) -> EditField& { return r.temperature().correctorRelativeError(); }},
+    {"temperature.corrector_absolute_error", P::Temperature, "абсолютная погрешность вычислителя по показаниям и регистрации температуры", [](SchemaRoot& r) -> EditField& { return r.temperature().correctorAbsoluteError(); }},
+    {"flow.upper_limit", P::Flow, "Верхний предел измерения счетчика, м3/час", [](SchemaRoot& r) -> EditField& { return r.flow().meterUpperLimit(); }},
+    {"flow.lower_limit", P::Flow, "Нижний предел измерения счетчика, м3/час", [](SchemaRoot& r) -> EditField& { return r.flow().meterLowerLimit(); }},
+    {"flow.design_flow", P::Flow, "Расчетный расход газа", [](SchemaRoot& r) -> EditField& { return r.flow().designFlow(); }},
+    {"flow.meter_error", P::Flow, "Погрешность счетчика при расчетном расходе", [](SchemaRoot& r) -> EditField& { return r.flow().meterError(); }},
+    {"flow.corrector_relative_error", P::Flow, "относительная погрешность вычислителя", [](SchemaRoot& r) -> EditField& { return r.flow().correctorRelativeError(); }},
+    {"flow.corrector_reduced_error", P::Flow, "приведенная погрешность вычислителя, нормированная по каналу измерения расхода", [](SchemaRoot& r) -> EditField& { return r.flow().correctorReducedError(); }},
+    {"conditions.density", P::Conditions, "плотность газа в стандартных условиях", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().density(); }},
+    {"conditions.nitrogen", P::Conditions, "содержание азота", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().nitrogen(); }},
+    {"conditions.carbon_dioxide", P::Conditions, "содержание диоксида углерода", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().carbonDioxide(); }},
+    {"conditions.ambient_upper", P::Conditions, "температура окружающей среды, верхняя", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientUpper(); }},
+    {"conditions.ambient_lower", P::Conditions, "температура окружающей среды, нижняя", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientLower(); }},
+    {"conditions.flow_max", P::Conditions, "Расход газа, м3/час: Макс.", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().maximum(); }},
+    {"conditions.flow_min", P::Conditions, "Расход газа, м3/час: Мин.", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().minimum(); }},
+    {"conditions.temperature_max", P::Conditions, "температура газа, С: Макс.", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().maximum(); }},
+    {"conditions.temperature_min", P::Conditions, "температура газа, С: Мин.", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().minimum(); }},
+    {"conditions.pressure_max", P::Conditions, "Давление газа, Мпа: Макс.", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().maximum(); }},
+    {"conditions.pressure_min", P::Conditions, "Давление газа, Мпа: Мин.", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().minimum(); }},
 };
 
 constexpr ChoiceKey kChoiceKeys[] = {
@@ -63,6 +63,20 @@ std::span<const FieldKey> FieldKeys() {
 }
 std::span<const ChoiceKey> ChoiceKeys() {
   return kChoiceKeys;
+}
+
+std::string_view PageCaption(InputPage page) {
+  switch (page) {
+    case InputPage::Pressure:
+      return "Давление газа";
+    case InputPage::Temperature:
+      return "Температура газа";
+    case InputPage::Flow:
+      return "Расход газа";
+    case InputPage::Conditions:
+      return "Характеристики измеряемой среды";
+  }
+  return {};
 }
 
 const FieldKey* FindFieldKey(std::string_view key) {

@@ -18,6 +18,9 @@ enum class InputPage { Pressure, Temperature, Flow, Conditions };
 struct FieldKey {
   std::string_view key;
   InputPage page;
+  // How the field is named to the user: the label beside it on its page, trimmed (a field
+  // sharing its label with another, or captioned by its panel, says which one it is).
+  std::string_view caption;
   EditField& (*field)(SchemaRoot&);
 };
 
@@ -25,6 +28,9 @@ struct ChoiceKey {
   std::string_view key;
   ChoiceGroup& (*choice)(SchemaRoot&);
 };
+
+// The caption of the page's tab.
+std::string_view PageCaption(InputPage page);
 
 // The 28 numeric input fields in page order.
 std::span<const FieldKey> FieldKeys();
