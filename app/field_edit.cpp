@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <algorithm>
 
+#include "report/report.h"
+
 namespace gascalc::app {
 
 int Utf8CaretFromQt(const QString& text, int position) {
@@ -47,13 +49,31 @@ void FieldEdit::ReportEdit(const QString& newText) {
   ShowModel();
 }
 
+void FieldEdit::ShowStale(bool stale) {
+  if (stale == (font().italic())) return;
+  QFont shownFont = font();
+  shownFont.setItalic(stale);
+  setFont(shownFont);
+  QPalette shownPalette = palette();
+  if (stale) {
+    normalText_ = shownPalette.color(QPalette::Text);
+    shownPalette.setColor(QPalette::Text, kStaleText);
+  } else {
+    shownPalette.setColor(QPalette::Text, normalText_);
+  }
+  setPalette(shownPalette);
+}
+
 void FieldEdit::ShowModel() {
   const QString shown = QString::fromUtf8(model_.text());
   // An accepted edit is already on screen; leaving it keeps the widget's undo history.
   if (text() != shown) setText(shown);
   // A result can be longer than its field shows (fifteen digits in 50 pixels): hovering over
-  // it shows the whole text.
-  if (model_.readOnly() && toolTip() != shown) setToolTip(shown);
+  // it shows the whole text. A result the last calculation did not write keeps its older
+  // text, grey and italic, and says so instead.
+  const QString tip = model_.stale() ? QString::fromUtf8(kNotRecalculated) : shown;
+  if (model_.readOnly() && toolTip() != tip) setToolTip(tip);
+  ShowStale(model_.stale());
   const int caret = QtCaretFromUtf8(model_.text(), model_.caret());
   if (cursorPosition() != caret) setCursorPosition(caret);
 }

@@ -2,6 +2,7 @@
 // caret, and the widget shows whatever text and caret the model then holds.
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 
 #include "values/edit_field.h"
@@ -26,9 +27,15 @@ class FieldEdit : public QLineEdit {
 
  private:
   void ReportEdit(const QString& newText);
+  // A stale result: grey italic text.
+  void ShowStale(bool stale);
 
   EditField& model_;
+  QColor normalText_;
 };
+
+// The text colour of a result that the last calculation did not write.
+inline const QColor kStaleText(128, 128, 128);
 
 // The model counts the caret in bytes of its UTF-8 text, Qt in UTF-16 code units.
 int Utf8CaretFromQt(const QString& text, int position);

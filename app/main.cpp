@@ -1,16 +1,24 @@
 // gascalc: the calculator's program entry.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "cli/command_line.h"
+#include "print/report_pdf.h"
 
 int main(int argc, char** argv) {
   // The command-line mode runs before any toolkit start, so it needs no display.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (gascalc::cli::IsCommandLineMode(arguments)) {
-    return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr);
+    // The toolkit starts only when a PDF is asked for, and then without a display.
+    std::optional<gascalc::print::OffscreenApplication> toolkit;
+    const auto pdf = [&toolkit](const gascalc::Report& report) {
+      if (!toolkit) toolkit.emplace();
+      return gascalc::print::ReportPdf(report);
+    };
+    return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr, pdf);
   }
   return gascalc::app::RunProgram(argc, argv);
 }

@@ -3,9 +3,14 @@
 // HTML report. Needs no display.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace gascalc {
+struct Report;
+}  // namespace gascalc
 
 namespace gascalc::cli {
 
@@ -21,9 +26,14 @@ inline constexpr std::size_t kMaxProblemsShown = 100;
 // toolkit takes, which the command line then refuses.
 bool IsCommandLineMode(const std::vector<std::string>& arguments);
 
+// Makes the bytes of a report as PDF (empty when it could not). The command line has no
+// toolkit of its own: the program built with the window passes one in; without it
+// `--format pdf` is refused.
+using PdfRenderer = std::function<std::string(const Report&)>;
+
 // Runs the command-line mode; `arguments` exclude the program name. Standard input (the file
 // "-") is read from descriptor 0. Returns the exit code.
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
-                   std::ostream& errors);
+                   std::ostream& errors, const PdfRenderer& pdf = {});
 
 }  // namespace gascalc::cli

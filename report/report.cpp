@@ -17,9 +17,25 @@ namespace {
 std::vector<ReportRow> RowsOf(ResultRows& rows) {
   std::vector<ReportRow> result;
   for (int row = 1; row <= kResultRowCount; ++row) {
-    result.push_back({rows.caption(row), rows.field(row).text()});
+    result.push_back({rows.caption(row), rows.field(row).text(), !rows.field(row).stale()});
   }
   return result;
+}
+
+// The label beside each list in the instrument box; the method choice, which has no label,
+// is named after its box.
+std::string_view ChoiceCaption(std::string_view key) {
+  if (key == "instrument.corrector") return "Корректор газа";
+  if (key == "instrument.meter") return "Счетчик газа";
+  if (key == "instrument.pressure_sensor") return "Датчик давления";
+  if (key == "instrument.temperature_sensor") return "Датчик температуры";
+  return "Метод расчета коэффициента сжимаемости природного газа";
+}
+
+// Trailing blanks belong to some captions of the window; a report's caption column has none.
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
 }
 
 std::string Now() {
@@ -43,13 +59,19 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
   report.source = source;
   report.createdAt = Now();
   for (const FieldKey& field : FieldKeys()) {
-    report.inputs.emplace_back(field.key, field.field(root).text());
+    // The meter error's label on its page is the caption that names the design flow.
+    const std::string caption = field.key == "flow.meter_error"
+                                    ? Trimmed(root.flow().meterErrorCaption().caption())
+                                    : std::string(field.caption);
+    report.inputs.push_back({std::string(field.key), std::string(PageCaption(field.page)), caption,
+                             field.field(root).text()});
   }
   for (const ChoiceKey& choice : ChoiceKeys()) {
     const ChoiceGroup& group = choice.choice(root);
     const int selected = group.selected();
-    report.inputs.emplace_back(
-        choice.key, selected >= 0 ? group.items()[static_cast<std::size_t>(selected)] : "");
+    report.inputs.push_back(
+        {std::string(choice.key), kChoicesGroup, std::string(ChoiceCaption(choice.key)),
+         selected >= 0 ? group.items()[static_cast<std::size_t>(selected)] : ""});
   }
   report.meterErrorCaption = root.flow().meterErrorCaption().caption();
   report.relativeTitle = root.relativeError().box().text;

@@ -1,6 +1,7 @@
 // What one calculation shows, as data: the inputs as their fields hold them, the chosen list
-// items, the meter error caption, both result pages row by row and the failure messages.
-// Every rendering (text, JSON, HTML) is made from this and nothing else.
+// items, the meter error caption, both result pages row by row (each marked current or not)
+// and the failure messages. Every rendering (text, JSON, HTML, and the printed page above
+// this layer) is made from this and nothing else.
 #pragma once
 
 #include <string>
@@ -14,18 +15,37 @@ class SchemaRoot;
 struct ReportRow {
   std::string caption;
   std::string value;
+  // False when this calculation did not write the row (a formula before it failed) or wrote it
+  // from such a value: the value is an older one.
+  bool current = true;
 };
 
+// One input as the window shows it: the field's text or the chosen item's.
+struct ReportInput {
+  std::string key;      // the input set's key
+  std::string group;    // the page or box it stands on
+  std::string caption;  // its label there
+  std::string text;
+};
+
+inline constexpr const char* kChoicesGroup = "Приборы и метод расчета";
+inline constexpr const char* kReportTitle = "Расчет погрешностей узла учета газа";
+// What a row that this calculation did not write is marked with (the window's tooltip too).
+inline constexpr const char* kNotRecalculated = "не пересчитано: ошибка вычисления";
+
 struct Report {
-  std::string source;     // the input set's name as given ("<stdin>" for standard input)
-  std::string createdAt;  // local date and time, "YYYY-MM-DD HH:MM"
-  std::vector<std::pair<std::string, std::string>> inputs;  // key, text (lists: item text)
+  std::string source;               // the input set's name as given ("<stdin>" for standard input)
+  std::string createdAt;            // local date and time, "YYYY-MM-DD HH:MM"
+  std::vector<ReportInput> inputs;  // the four pages' fields in order, then the lists
   std::string meterErrorCaption;
   std::string relativeTitle;
   std::vector<ReportRow> relative;
   std::string limitTitle;
   std::vector<ReportRow> limit;
   std::vector<std::string> messages;
+
+  // A formula failed: some rows are not of this calculation.
+  bool incomplete() const { return !messages.empty(); }
 };
 
 // Reads what the root shows now.

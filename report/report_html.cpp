@@ -2,6 +2,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "report/printed_report.h"
 #include "report/report.h"
 
 namespace gascalc {
@@ -36,57 +37,65 @@ std::string Escape(std::string_view text) {
 }  // namespace
 
 std::string RenderHtml(const Report& report) {
+  const PrintedReport printed = LayOutReport(report);
   std::ostringstream out;
   out << R"(<!DOCTYPE html>
 <html lang="ru">
 <head>
 <meta charset="utf-8">
-<title>Расчет погрешностей узла учета газа</title>
+<title>)"
+      << Escape(printed.title) << R"(</title>
 <style>
 @page { size: A4; margin: 15mm; }
 body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
 h1 { font-size: 14pt; margin: 0 0 2mm 0; }
 h2 { font-size: 11pt; margin: 6mm 0 2mm 0; page-break-after: avoid; }
-p.meta { margin: 0 0 4mm 0; color: #333; }
-table { border-collapse: collapse; width: 100%; table-layout: fixed; page-break-inside: avoid; }
-td, th { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
-th { background: #e6e6e6; }
-td.value { text-align: right; white-space: nowrap; width: 34mm; font-weight: bold; }
-td.key { font-family: "Liberation Mono", monospace; font-size: 8.5pt; width: 80mm; overflow-wrap: anywhere; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+tr { page-break-inside: avoid; }
+td { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
+table.facts td { border: none; padding: 0 2mm 0 0; }
+td.value { text-align: right; width: 40mm; font-weight: bold; }
+td.unit { width: 6mm; }
+tr.stale td.value { font-weight: normal; font-style: italic; color: #666; }
+p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-weight: bold; }
 .messages li { color: #a00000; }
+.signature { margin-top: 10mm; page-break-inside: avoid; }
+.signature span { display: inline-block; border-top: 0.3mm solid #000; width: 45mm; margin-left: 6mm;
+  text-align: center; font-size: 7pt; padding-top: 0.5mm; }
 @media screen { body { max-width: 180mm; margin: 10mm auto; } }
 </style>
 </head>
 <body>
-<h1>Расчет погрешностей узла учета газа</h1>
-<p class="meta">gascalc )"
-      << GASCALC_VERSION << " &middot; " << Escape(report.createdAt) << " &middot; "
-      << Escape(report.source) << "</p>\n";
-  const auto page = [&out](const std::string& title, const std::vector<ReportRow>& rows) {
-    out << "<h2>" << Escape(title) << "</h2>\n<table>\n";
-    for (const ReportRow& row : rows) {
-      // An empty field (a value never published) stays empty, as in the window.
-      out << "<tr><td>" << Escape(row.caption) << "</td><td class=\"value\">" << Escape(row.value)
-          << (row.value.empty() ? "" : " %") << "</td></tr>\n";
+<h1>)" << Escape(printed.title)
+      << "</h1>\n<table class=\"facts\">\n";
+  for (const auto& [label, text] : printed.facts) {
+    out << "<tr><td>" << Escape(label) << "</td><td>" << Escape(text) << "</td></tr>\n";
+  }
+  out << "</table>\n";
+  if (!printed.incompleteMark.empty()) {
+    out << "<p class=\"incomplete\">" << Escape(printed.incompleteMark) << "</p>\n";
+  }
+  for (const PrintedSection& section : printed.sections) {
+    out << "<h2>" << Escape(section.title) << "</h2>\n<table>\n";
+    for (const PrintedRow& row : section.rows) {
+      out << (row.current ? "<tr>" : "<tr class=\"stale\">") << "<td>" << Escape(row.caption)
+          << "</td><td class=\"value\">" << Escape(row.value) << "</td><td class=\"unit\">"
+          << Escape(row.unit) << "</td></tr>\n";
     }
     out << "</table>\n";
-  };
-  page(report.relativeTitle, report.relative);
-  page(report.limitTitle, report.limit);
-  if (!report.messages.empty()) {
-    out << "<h2>Сообщения</h2>\n<ul class=\"messages\">\n";
-    for (const std::string& message : report.messages) {
-      out << "<li>" << Escape(OneLine(message)) << "</li>\n";
+  }
+  if (!printed.messages.empty()) {
+    out << "<h2>" << Escape(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";
+    for (const std::string& message : printed.messages) {
+      out << "<li>" << Escape(message) << "</li>\n";
     }
     out << "</ul>\n";
   }
-  out << "<h2>Исходные данные</h2>\n<table>\n";
-  for (const auto& [key, value] : report.inputs) {
-    out << "<tr><td class=\"key\">" << Escape(key) << "</td><td>" << Escape(value)
-        << "</td></tr>\n";
+  for (const std::string& who : printed.signatures) {
+    out << "<p class=\"signature\">" << Escape(who) << "<span>" << kSignatureName << "</span><span>"
+        << kSignatureSign << "</span><span>" << kSignatureDate << "</span></p>\n";
   }
-  out << "<tr><td class=\"key\">flow.meter_error_caption</td><td>"
-      << Escape(report.meterErrorCaption) << "</td></tr>\n</table>\n</body>\n</html>\n";
+  out << "</body>\n</html>\n";
   return out.str();
 }
 

@@ -8,12 +8,16 @@ namespace {
 
 void AddReport(nlohmann::ordered_json& json, const Report& report) {
   json["inputs"] = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : report.inputs) json["inputs"][key] = value;
+  for (const ReportInput& input : report.inputs) json["inputs"][input.key] = input.text;
   json["meter_error_caption"] = report.meterErrorCaption;
   const auto rows = [](const std::vector<ReportRow>& page) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const ReportRow& row : page) {
-      array.push_back({{"caption", row.caption}, {"value", row.value}});
+      nlohmann::ordered_json json{{"caption", row.caption}, {"value", row.value}};
+      // Only a row that is not of this calculation says so: a report without a failure reads
+      // as it always did.
+      if (!row.current) json["current"] = false;
+      array.push_back(std::move(json));
     }
     return array;
   };

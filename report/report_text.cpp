@@ -27,10 +27,10 @@ std::string RenderText(const Report& report) {
   std::ostringstream out;
   out << "gascalc " << GASCALC_VERSION << " - " << report.source << "\n\n";
   std::size_t keyWidth = 0;
-  for (const auto& [key, value] : report.inputs) keyWidth = std::max(keyWidth, Width(key));
+  for (const ReportInput& input : report.inputs) keyWidth = std::max(keyWidth, Width(input.key));
   out << "Inputs\n";
-  for (const auto& [key, value] : report.inputs) {
-    out << "  " << Pad(key, keyWidth, false) << "  " << value << "\n";
+  for (const ReportInput& input : report.inputs) {
+    out << "  " << Pad(input.key, keyWidth, false) << "  " << input.text << "\n";
   }
   out << "  " << Pad("meter error caption", keyWidth, false) << "  " << report.meterErrorCaption
       << "\n";
@@ -39,7 +39,9 @@ std::string RenderText(const Report& report) {
     for (const ReportRow& row : rows) valueWidth = std::max(valueWidth, Width(row.value));
     out << "\n" << title << "\n";
     for (const ReportRow& row : rows) {
-      out << "  " << Pad(row.value, valueWidth, true) << " %  " << row.caption << "\n";
+      out << "  " << Pad(row.value, valueWidth, true) << " %  " << row.caption;
+      if (!row.current) out << "  [" << kNotRecalculated << "]";
+      out << "\n";
     }
   };
   page(report.relativeTitle, report.relative);

@@ -1,5 +1,7 @@
 #include "sheets/channel_calculation.h"
 
+#include <algorithm>
+
 namespace gascalc {
 
 ChannelCalculation::ChannelCalculation(SheetContext& context, ChannelSteps steps)
@@ -28,7 +30,16 @@ void ChannelCalculation::BindCombined(int k, DataInput::Source source) {
 }
 
 void ChannelCalculation::Run() {
+  // A write makes each result current again.
+  componentName_.MarkStale();
+  combinedName_.MarkStale();
+  componentResult_.MarkStale(true);
+  combinedResult_.MarkStale(true);
   componentFormula_.Calculate(TData{});
+  if (std::ranges::any_of(combinedReads_, [](const NamedValue* name) { return name->stale(); })) {
+    combinedName_.MarkStale();
+    combinedResult_.MarkStale(true);
+  }
 }
 
 }  // namespace gascalc

@@ -2,10 +2,12 @@
 // of the error from the sheet's inputs; its rounded result is shown and published. The
 // combined step reads the component's unrounded result as its first argument and combines it
 // with the further errors; its rounded result is shown and published likewise. A formula that
-// fails ends the calculation there: nothing after it is shown or written.
+// fails ends the calculation there: nothing after it is shown or written, and what it did not
+// write is marked stale (as is a combined result computed from a stale value it reads).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "schema/sheet.h"
 #include "sheets/names.h"
@@ -39,6 +41,9 @@ class ChannelCalculation {
   // Binds argument k of a step's formula to a source, through the root's dispatch switch.
   void BindComponent(int k, DataInput::Source source);
   void BindCombined(int k, DataInput::Source source);
+  // A named value, published by an earlier sheet, that the combined step reads: when it is
+  // stale, so is the combined result.
+  void CombinedReadsResult(const NamedValue& name) { combinedReads_.push_back(&name); }
 
  private:
   const DispatchSwitch& dispatch_;
@@ -50,6 +55,7 @@ class ChannelCalculation {
   RoundedResult componentRounded_;
   FormulaEvaluator combinedFormula_;
   RoundedResult combinedRounded_;
+  std::vector<const NamedValue*> combinedReads_;
 };
 
 }  // namespace gascalc

@@ -123,8 +123,13 @@ ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& containe
 }
 
 void ErrorLimitSheet::Calculate() {
+  // A row that no step writes keeps an older text: stale. A written row is current unless it
+  // was computed from a stale one (row 6 reads the shown rows 2 and 4, row 7 reads row 6).
+  for (int row = 1; row <= kResultRowCount; ++row) rows_.field(row).MarkStale(true);
   // Every step runs; one that reads a failed step's result fails in turn.
   for (auto& formula : steps_) formula->Calculate(TData{});
+  if (rows_.field(2).stale() || rows_.field(4).stale()) rows_.field(6).MarkStale(true);
+  if (rows_.field(6).stale()) rows_.field(7).MarkStale(true);
 }
 
 }  // namespace gascalc

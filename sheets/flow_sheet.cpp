@@ -29,6 +29,8 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
   calculation_.BindCombined(4, NameSource(pressureChannelErrorName_));
   calculation_.BindCombined(5, temperatureWeight_.Source());
   calculation_.BindCombined(6, NameSource(temperatureChannelErrorName_));
+  calculation_.CombinedReadsResult(pressureChannelErrorName_);
+  calculation_.CombinedReadsResult(temperatureChannelErrorName_);
 
   MirrorField(meterError_, meterErrorName_, context.dispatch);
   MirrorField(correctorReducedError_, correctorReducedErrorName_, context.dispatch);

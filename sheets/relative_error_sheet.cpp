@@ -46,8 +46,15 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
 }
 
 void RelativeErrorSheet::Calculate() {
-  for (int row = 1; row <= 6; ++row) rows_.field(row).SetText(TData{});
+  // Rows 1..6 show what the channel sheets published, current or not; row 7 is current when
+  // its formula wrote it from a current row 6.
+  for (int row = 1; row <= 6; ++row) {
+    rows_.field(row).SetText(TData{});
+    rows_.field(row).MarkStale(published_[static_cast<std::size_t>(row - 1)].stale());
+  }
+  rows_.field(7).MarkStale(true);
   energyContent_.Calculate(TData{});
+  if (rows_.field(6).stale()) rows_.field(7).MarkStale(true);
 }
 
 }  // namespace gascalc

@@ -81,8 +81,15 @@ void EditField::UserEdit(std::string newText, int caret) {
   ChangeText(std::move(newText), caret);
 }
 
+void EditField::MarkStale(bool stale) {
+  if (stale_ == stale) return;
+  stale_ = stale;
+  Display();
+}
+
 void EditField::SetText(TData& incoming) {
   std::string newText = InputAsText(incoming, textInput, std::string{});
+  stale_ = false;
   ChangeText(std::move(newText), caret_);
 }
 

@@ -34,6 +34,11 @@ class EditField {
   int caret() const { return caret_; }
   FieldMode mode() const { return mode_; }
   bool readOnly() const { return readOnly_; }
+  // A result that the last calculation did not write (a formula before it failed), or wrote
+  // from such a value: its text is an older one. Every set-text makes the field current again;
+  // the sheet that owns the field marks it stale.
+  bool stale() const { return stale_; }
+  void MarkStale(bool stale);
 
   // The user changed the text (typing, pasting, deleting); `caret` is where the caret stands
   // after the change. The model accepts the text, keeps a prefix, or undoes the change; a
@@ -66,6 +71,7 @@ class EditField {
 
   FieldMode mode_;
   bool readOnly_;
+  bool stale_ = false;
   std::string text_;
   int caret_ = 0;
   std::string lastComplete_;

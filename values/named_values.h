@@ -19,10 +19,14 @@ class NamedValueTable {
   TData& Cell(std::string_view name);
   // The cell for `name`, or nullptr when no element has named it yet.
   const TData* Find(std::string_view name) const;
+  // Whether the value of `name` is stale: a calculation that writes it did not (see
+  // NamedValue::MarkStale). Its address never changes either.
+  bool& StaleFlag(std::string_view name);
   std::size_t size() const { return cells_.size(); }
 
  private:
   std::map<std::string, TData, std::less<>> cells_;
+  std::map<std::string, bool, std::less<>> staleFlags_;
 };
 
 // The named value element: binds to its cell when built; an initial text, when given, is
@@ -33,18 +37,24 @@ class NamedValue {
              std::optional<std::string> initialText = std::nullopt);
 
   const std::string& name() const { return name_; }
-  // Event input write: the cell receives a copy of the value without its next reference;
-  // then written fires with the incoming value.
+  // Event input write: the cell receives a copy of the value without its next reference and
+  // is current again; then written fires with the incoming value.
   void Write(TData& incoming);
   void Write(TData&& incoming) { Write(incoming); }
   // Data output value: a copy of the cell.
   TData Value() const { return cell_->Single(); }
+  // The writer of a result marks it stale when a calculation begins (and again when it wrote
+  // it from a stale value); a write makes it current. Readers ask whether what they show is
+  // of this calculation.
+  void MarkStale() { *stale_ = true; }
+  bool stale() const { return *stale_; }
 
   EventOutput written;
 
  private:
   std::string name_;
   TData* cell_;
+  bool* stale_;
 };
 
 }  // namespace gascalc

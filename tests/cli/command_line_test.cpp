@@ -191,7 +191,7 @@ TEST_F(CommandLine, UnreadableInputAndUnwritableOutputAreRefused) {
   EXPECT_FALSE(fs::exists(out));
 
   for (const char* arguments :
-       {"--calculate", "--calculate a --format pdf", "--calculate a --bogus", "--help extra"}) {
+       {"--calculate", "--calculate a --format xml", "--calculate a --bogus", "--help extra"}) {
     SCOPED_TRACE(arguments);
     run = Execute(arguments);
     EXPECT_EQ(run.exitCode, 2);
@@ -324,7 +324,7 @@ TEST_F(CommandLine, OptionsAreTakenInAnyOrderAndBadOnesAreNamed) {
       {"--format json --calculate", 2, "--calculate needs an input file"},
       {"--calculate --format json", 2, "--calculate needs an input file"},
       {"--calculate IN --format", 2, "--format needs a format"},
-      {"--calculate IN --format pdf", 2, "unknown format 'pdf'"},
+      {"--calculate IN --format xml", 2, "unknown format 'xml'"},
       {"--calculate IN --output", 2, "--output needs a file name"},
       {"--calculate IN extra --format json", 2, "cannot read 'extra'"},
       {"--calculate - -", 2, "standard input given twice"},

@@ -1,0 +1,305 @@
+#include "print/report_pages.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <vector>
+
+#include "report/printed_report.h"
+
+namespace gascalc::print {
+namespace {
+
+// Millimetres of the page.
+constexpr double kMarginLeft = 20;
+constexpr double kMarginTop = 15;
+constexpr double kMarginRight = 10;
+constexpr double kMarginBottom = 12;
+constexpr double kFooterHeight = 7;
+constexpr double kCellPadding = 1.2;
+constexpr double kValueWidth = 40;
+constexpr double kUnitWidth = 7;
+constexpr double kFactLabelWidth = 48;
+constexpr double kSignatureLabelWidth = 38;
+constexpr double kSignatureLineWidth = 42;
+constexpr double kSignatureGap = 5;
+
+// Installed by the program's fonts package, with Cyrillic glyphs; the toolkit falls back to
+// another sans face when it is missing.
+const QString kFamily = QStringLiteral("Liberation Sans");
+
+const QColor kRuleColour(128, 128, 128);
+const QColor kStaleColour(96, 96, 96);
+const QColor kFailureColour(160, 0, 0);
+
+QString Q(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont Font(double points, bool bold = false, bool italic = false) {
+  QFont font(kFamily);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+QTextOption Wrapping(Qt::Alignment alignment = Qt::AlignLeft) {
+  QTextOption option(alignment);
+  // Words break at blanks; a word longer than its column (a long file name) anywhere.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
+// One piece of the report that never splits across pages.
+struct Block {
+  double spaceBefore = 0;  // dropped at the top of a page
+  double height = 0;
+  bool keepWithNext = false;
+  std::function<void(QPainter&, double top)> paint;
+};
+
+class Layout {
+ public:
+  explicit Layout(QPagedPaintDevice& device)
+      : device_(device), mm_(device.logicalDpiY() / 25.4), width_(device.width()) {}
+
+  double mm(double millimetres) const { return millimetres * mm_; }
+  double width() const { return width_; }
+
+  // Height of `text` wrapped into `width` in `font`, as drawText with Wrapping() lays it out.
+  double TextHeight(const QFont& font, const QString& text, double width) const {
+    QTextLayout layout(text, font, &device_);
+    layout.setTextOption(Wrapping());
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+    }
+    layout.endLayout();
+    return std::max(height, QFontMetricsF(font, &device_).height());
+  }
+
+  Block Title(const QString& text) const {
+    const QFont font = Font(15, true);
+    const double height = TextHeight(font, text, width_);
+    return {0, height + mm(3), false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
+            }};
+  }
+
+  Block Fact(const QString& label, const QString& text) const {
+    const QFont font = Font(9);
+    const double labelWidth = mm(kFactLabelWidth);
+    const double height =
+        std::max(TextHeight(font, label, labelWidth), TextHeight(font, text, width_ - labelWidth));
+    return {0, height + mm(0.8), false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, labelWidth, height), label, Wrapping());
+              painter.drawText(QRectF(labelWidth, top, width_ - labelWidth, height), text,
+                               Wrapping());
+            }};
+  }
+
+  Block Framed(const QString& text) const {
+    const QFont font = Font(10, true);
+    const double pad = mm(2);
+    const double height = TextHeight(font, text, width_ - 2 * pad);
+    return {mm(3), height + 2 * pad, false, [=, this](QPainter& painter, double top) {
+              painter.setPen(QPen(kFailureColour, mm(0.5)));
+              painter.drawRect(QRectF(0, top, width_, height + 2 * pad));
+              painter.setFont(font);
+              painter.drawText(QRectF(pad, top + pad, width_ - 2 * pad, height), text, Wrapping());
+              painter.setPen(Qt::black);
+            }};
+  }
+
+  Block Heading(const QString& text) const {
+    const QFont font = Font(11, true);
+    const double height = TextHeight(font, text, width_);
+    return {mm(5), height + mm(1.5), true, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
+            }};
+  }
+
+  // A table row: caption, value and unit in framed cells.
+  Block Row(const PrintedRow& row, bool result) const {
+    const QFont captionFont = Font(9);
+    const QFont valueFont = Font(9, result && row.current, !row.current);
+    const double pad = mm(kCellPadding);
+    const double unitWidth = mm(kUnitWidth);
+    const double valueWidth = mm(kValueWidth);
+    const double captionWidth = width_ - valueWidth - unitWidth;
+    const QString caption = Q(row.caption);
+    const QString value = Q(row.value);
+    const QString unit = Q(row.unit);
+    const double height = std::max(TextHeight(captionFont, caption, captionWidth - 2 * pad),
+                                   TextHeight(valueFont, value, valueWidth - 2 * pad)) +
+                          2 * pad;
+    const bool current = row.current;
+    return {0, height, false, [=, this](QPainter& painter, double top) {
+              painter.setPen(QPen(kRuleColour, mm(0.2)));
+              painter.drawRect(QRectF(0, top, captionWidth, height));
+              painter.drawRect(QRectF(captionWidth, top, valueWidth, height));
+              painter.drawRect(QRectF(captionWidth + valueWidth, top, unitWidth, height));
+              painter.setPen(Qt::black);
+              painter.setFont(captionFont);
+              painter.drawText(QRectF(pad, top + pad, captionWidth - 2 * pad, height), caption,
+                               Wrapping());
+              painter.setFont(valueFont);
+              if (!current) painter.setPen(kStaleColour);
+              painter.drawText(QRectF(captionWidth + pad, top + pad, valueWidth - 2 * pad, height),
+                               value, Wrapping(current ? Qt::AlignRight : Qt::AlignLeft));
+              painter.setPen(Qt::black);
+              painter.setFont(captionFont);
+              painter.drawText(
+                  QRectF(captionWidth + valueWidth + pad, top + pad, unitWidth - 2 * pad, height),
+                  unit, Wrapping());
+            }};
+  }
+
+  Block Message(const QString& text) const {
+    const QFont font = Font(9);
+    const double indent = mm(4);
+    const double height = TextHeight(font, text, width_ - indent);
+    return {mm(1), height, false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.setPen(kFailureColour);
+              painter.drawText(QRectF(0, top, indent, height), QStringLiteral("–"), Wrapping());
+              painter.drawText(QRectF(indent, top, width_ - indent, height), text, Wrapping());
+              painter.setPen(Qt::black);
+            }};
+  }
+
+  // "Расчет выполнил ____ ____ ____" with the name, signature and date under the lines.
+  Block Signatures(const std::vector<std::string>& who) const {
+    const QFont labelFont = Font(10, true);
+    const QFont hintFont = Font(7);
+    const double lineHeight = mm(16);
+    const double height = lineHeight * static_cast<double>(who.size());
+    return {mm(10), height, false, [=, this](QPainter& painter, double top) {
+              const char* hints[] = {kSignatureName, kSignatureSign, kSignatureDate};
+              for (const std::string& person : who) {
+                const double rule = top + mm(8);
+                painter.setFont(labelFont);
+                painter.drawText(QRectF(0, top, mm(kSignatureLabelWidth), mm(8)), Q(person),
+                                 QTextOption(Qt::AlignLeft | Qt::AlignBottom));
+                double left = mm(kSignatureLabelWidth);
+                for (const char* hint : hints) {
+                  painter.setPen(QPen(Qt::black, mm(0.25)));
+                  painter.drawLine(QPointF(left, rule),
+                                   QPointF(left + mm(kSignatureLineWidth), rule));
+                  painter.setFont(hintFont);
+                  painter.drawText(QRectF(left, rule + mm(0.5), mm(kSignatureLineWidth), mm(4)),
+                                   QString::fromUtf8(hint), QTextOption(Qt::AlignHCenter));
+                  left += mm(kSignatureLineWidth + kSignatureGap);
+                }
+                top += lineHeight;
+              }
+            }};
+  }
+
+  void Footer(QPainter& painter, double pageHeight, const QString& left, int page,
+              int pages) const {
+    const QFont font = Font(8);
+    const double top = pageHeight - mm(kFooterHeight) + mm(2);
+    painter.setPen(QPen(kRuleColour, mm(0.2)));
+    painter.drawLine(QPointF(0, top - mm(1)), QPointF(width_, top - mm(1)));
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    const QString number = QStringLiteral("стр. %1 из %2").arg(page).arg(pages);
+    painter.drawText(QRectF(0, top, width_ - mm(30), mm(5)), left, QTextOption(Qt::AlignLeft));
+    painter.drawText(QRectF(0, top, width_, mm(5)), number, QTextOption(Qt::AlignRight));
+  }
+
+ private:
+  QPagedPaintDevice& device_;
+  double mm_;
+  double width_;
+};
+
+std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
+  std::vector<Block> blocks;
+  blocks.push_back(layout.Title(Q(printed.title)));
+  for (const auto& [label, text] : printed.facts) blocks.push_back(layout.Fact(Q(label), Q(text)));
+  if (!printed.incompleteMark.empty()) blocks.push_back(layout.Framed(Q(printed.incompleteMark)));
+  for (const PrintedSection& section : printed.sections) {
+    blocks.push_back(layout.Heading(Q(section.title)));
+    const bool results = std::any_of(section.rows.begin(), section.rows.end(),
+                                     [](const PrintedRow& row) { return !row.unit.empty(); }) ||
+                         std::any_of(section.rows.begin(), section.rows.end(),
+                                     [](const PrintedRow& row) { return !row.current; });
+    for (const PrintedRow& row : section.rows) blocks.push_back(layout.Row(row, results));
+  }
+  if (!printed.messages.empty()) {
+    blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
+    for (const std::string& message : printed.messages) {
+      blocks.push_back(layout.Message(Q(message)));
+    }
+  }
+  blocks.push_back(layout.Signatures(printed.signatures));
+  return blocks;
+}
+
+}  // namespace
+
+QPageLayout ReportPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                     QMarginsF(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom),
+                     QPageLayout::Millimeter);
+}
+
+int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress) {
+  const PrintedReport printed = LayOutReport(report);
+  const Layout layout(device);
+  const std::vector<Block> blocks = Blocks(printed, layout);
+  const double pageHeight = device.height();
+  const double contentHeight = pageHeight - layout.mm(kFooterHeight);
+
+  // Pages: a block goes to the next page when it (with the blocks it keeps with it) does not
+  // fit below what the page holds already.
+  std::vector<int> pageOf(blocks.size());
+  std::vector<double> topOf(blocks.size());
+  int page = 0;
+  double y = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    double needed = blocks[i].spaceBefore + blocks[i].height;
+    for (std::size_t j = i; blocks[j].keepWithNext && j + 1 < blocks.size(); ++j) {
+      needed += blocks[j + 1].spaceBefore + blocks[j + 1].height;
+    }
+    if (y > 0 && y + needed > contentHeight) {
+      ++page;
+      y = 0;
+    }
+    if (y > 0) y += blocks[i].spaceBefore;
+    pageOf[i] = page;
+    topOf[i] = y;
+    y += blocks[i].height;
+  }
+  const int pages = page + 1;
+
+  QPainter painter;
+  if (!painter.begin(&device)) return 0;
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QString footer = Q(printed.title + " · " + report.createdAt);
+  std::size_t next = 0;
+  for (int current = 0; current < pages; ++current) {
+    if (current > 0) device.newPage();
+    for (; next < blocks.size() && pageOf[next] == current; ++next) {
+      blocks[next].paint(painter, topOf[next]);
+    }
+    layout.Footer(painter, pageHeight, footer, current + 1, pages);
+    if (progress) progress(current + 1, pages);
+  }
+  painter.end();
+  return pages;
+}
+
+}  // namespace gascalc::print

@@ -1,0 +1,26 @@
+// The report laid out on A4 portrait pages and painted with the toolkit's painter onto a
+// printer or a PDF writer. Every block (a title, a table row, the signature lines) stays
+// whole on one page; each section title keeps its first row with it; every page ends with
+// "стр. N из M".
+#pragma once
+
+#include <QPageLayout>
+#include <functional>
+
+#include "report/report.h"
+
+class QPagedPaintDevice;
+
+namespace gascalc::print {
+
+// A4 portrait, with the margins of a document that is filed (wider on the left).
+QPageLayout ReportPageLayout();
+
+// Told after each painted page: pages done so far and the page count.
+using PageProgress = std::function<void(int done, int total)>;
+
+// Paints `report` onto `device`, whose page layout should be ReportPageLayout(); returns the
+// number of pages, 0 when the device could not be painted on.
+int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress = {});
+
+}  // namespace gascalc::print

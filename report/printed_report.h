@@ -1,0 +1,41 @@
+// The report as a printed document says it, section by section: what the A4 page (print/)
+// and the browser page (HTML) both show, so that the two can never list different things.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report/report.h"
+
+namespace gascalc {
+
+struct PrintedRow {
+  std::string caption;
+  std::string value;  // a stale result: kNotRecalculated instead of its older value
+  std::string unit;   // "%" for a result, empty for an input (its caption names its unit)
+  bool current = true;
+};
+
+struct PrintedSection {
+  std::string title;
+  std::vector<PrintedRow> rows;
+};
+
+struct PrintedReport {
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> facts;  // label, text: date, program, file
+  std::string incompleteMark;                              // empty when every row is current
+  std::vector<PrintedSection> sections;  // choices, the four pages, both result pages
+  std::string messagesTitle;
+  std::vector<std::string> messages;    // each on one line
+  std::vector<std::string> signatures;  // who signs, one line each at the end
+};
+
+inline constexpr const char* kSignatureName = "фамилия, инициалы";
+inline constexpr const char* kSignatureSign = "подпись";
+inline constexpr const char* kSignatureDate = "дата";
+
+PrintedReport LayOutReport(const Report& report);
+
+}  // namespace gascalc
