@@ -3,10 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 
@@ -17,6 +25,9 @@
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
+#include "inputs/input_file.h"
+#include "inputs/input_keys.h"
+#include "inputs/input_set.h"
 #include "schema/menu_text.h"
 #include "sheets/schema_root.h"
 
@@ -36,6 +47,10 @@ constexpr Rect kSiteLinkButtonRect{379, 348, 215, 35};
 constexpr Rect kReportProgressBarRect{5, 390, 590, 15};
 constexpr Rect kResultTabsRect{5, 413, 590, 280};
 constexpr int kMenuImageSize = 16;
+constexpr std::size_t kMenuLoadItem = 1;
+constexpr std::size_t kMenuSaveItem = 2;
+// A message lists this many problems of a file, then how many more there are.
+constexpr std::size_t kMaxProblemsListed = 30;
 
 const QColor kWindowBackground(255, 255, 255);
 const QColor kCalculateText(0, 0, 255);
@@ -72,7 +87,7 @@ MainWindow::MainWindow(SchemaRoot& root)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
-      root_(root) {
+      root_(&root) {
   RegisterResources();
   setWindowTitle(Utf8(kMainWindowCaption));
   setWindowIcon(ResourceIcon(":/ICON0", "PNG"));
@@ -112,7 +127,12 @@ MainWindow::MainWindow(SchemaRoot& root)
   printReportButton_->setObjectName(QStringLiteral("PrintReportButton"));
   printReportButton_->setGeometry(ToQRect(kPrintReportButtonRect));
   printReportButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 12, true}));
-  printReportButton_->setEnabled(false);  // no report exists; the button has no action
+  // The button and Ctrl+P calculate and show the report in the print preview.
+  connect(printReportButton_, &QPushButton::clicked, this, &MainWindow::PrintReport);
+  auto* printShortcut = new QAction(this);
+  printShortcut->setShortcut(QKeySequence::Print);
+  addAction(printShortcut);
+  connect(printShortcut, &QAction::triggered, this, &MainWindow::PrintReport);
 
   siteLinkButton_ = new SiteLinkButton(Utf8("Тевора"), clientArea_);
   siteLinkButton_->setObjectName(QStringLiteral("SiteLinkButton"));
@@ -122,8 +142,8 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   BuildMenu();
 
-  FollowHelpSheet(root_.agreementWindow(), agreementWindow_, "AgreementWindow");
-  FollowHelpSheet(root_.aboutWindow(), aboutWindow_, "AboutWindow");
+  FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
+  FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
 
   reportProgressBar_ = new QProgressBar(clientArea_);
   reportProgressBar_->setObjectName(QStringLiteral("ReportProgressBar"));
@@ -139,19 +159,50 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   RealizeSheets();
   Connect();
-  root_.SetReporter(MessageBoxReporter(this));
+  root_->SetReporter(MessageBoxReporter(this));
+  setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() {
-  // The root outlives the window: take back everything that points into it.
-  root_.stacking().onRaised = nullptr;
-  for (HelpWindowSheet* sheet : {&root_.agreementWindow(), &root_.aboutWindow()}) {
+  // Whoever's root it is, nothing of the window may point into it any more.
+  ReleaseRoot();
+  inputTabs_->disconnect(this);
+  resultTabs_->disconnect(this);
+}
+
+void MainWindow::ReleaseRoot() {
+  root_->stacking().onRaised = nullptr;
+  for (HelpWindowSheet* sheet : {&root_->agreementWindow(), &root_->aboutWindow()}) {
     sheet->onShow = nullptr;
     sheet->onHide = nullptr;
   }
-  root_.SetReporter(MessageReporter{});
-  inputTabs_->disconnect(this);
-  resultTabs_->disconnect(this);
+  root_->SetReporter(MessageReporter{});
+  // The widgets showing the root's sheets and help texts go while the root still lives.
+  delete agreementWindow_;
+  agreementWindow_ = nullptr;
+  delete aboutWindow_;
+  aboutWindow_ = nullptr;
+  for (const Control* box : sheetsInCreationOrder_)
+    delete declaredControls_->ExistingWidgetOf(*box);
+  sheetsInCreationOrder_.clear();
+  declaredControls_ = std::make_unique<DeclaredControls>();
+}
+
+void MainWindow::AdoptRoot(std::unique_ptr<SchemaRoot> fresh) {
+  MessageReporter reporter = root_->reporter();
+  std::unique_ptr<SchemaRoot> previous = std::move(ownedRoot_);
+  ReleaseRoot();
+  root_->Close();
+  ownedRoot_ = std::move(fresh);
+  root_ = ownedRoot_.get();
+  root_->SetReporter(std::move(reporter));
+  FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
+  FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
+  RealizeSheets();
+  // The pages the user looked at stay on top; choosing a page changes no text.
+  root_->SelectInputTab(inputTabs_->currentIndex());
+  root_->SelectResultTab(resultTabs_->currentIndex());
+  emit rootReplaced(*root_);
 }
 
 void MainWindow::BuildMenu() {
@@ -181,7 +232,7 @@ void MainWindow::BuildMenu() {
     }
     if (submenu == nullptr) {
       const int index = item.index;
-      connect(action, &QAction::triggered, this, [this, index] { root_.ChooseMenuItem(index); });
+      connect(action, &QAction::triggered, this, [this, index] { root_->ChooseMenuItem(index); });
       return;
     }
     // An item with a submenu only opens it. The popup is a window of its own: it takes
@@ -191,14 +242,22 @@ void MainWindow::BuildMenu() {
     for (const MenuItem& child : item.submenu) add(child, submenu);
   };
   for (const MenuItem& item : ParseMenuText(kMainMenuText)) add(item, bar);
+
+  // Loading and saving input sets, beside whatever the items are routed to.
+  QAction* load = menuItems_.at(kMenuLoadItem);
+  load->setShortcut(QKeySequence::Open);
+  connect(load, &QAction::triggered, this, &MainWindow::Load);
+  QAction* save = menuItems_.at(kMenuSaveItem);
+  save->setShortcut(QKeySequence::Save);
+  connect(save, &QAction::triggered, this, &MainWindow::Save);
 }
 
 HelpWindow& MainWindow::agreementWindow() {
-  return HelpWindowFor(root_.agreementWindow(), agreementWindow_, "AgreementWindow");
+  return HelpWindowFor(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
 }
 
 HelpWindow& MainWindow::aboutWindow() {
-  return HelpWindowFor(root_.aboutWindow(), aboutWindow_, "AboutWindow");
+  return HelpWindowFor(root_->aboutWindow(), aboutWindow_, "AboutWindow");
 }
 
 void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {
@@ -243,17 +302,17 @@ void MainWindow::RealizeSheets() {
   // Bottom first, so each sheet's box lies above the window's own controls and above the
   // boxes before it. A box that a box above it covers whole gets its controls when it is first
   // uncovered: until then nobody can see them, click them or reach them.
-  const std::vector<Control*>& order = root_.stacking().order();
+  const std::vector<Control*>& order = root_->stacking().order();
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (CoveredFromAbove(order, i)) {
-      declaredControls_.RealizeDeferred(*order[i], clientArea_);
+      declaredControls_->RealizeDeferred(*order[i], clientArea_);
     } else {
-      declaredControls_.Realize(*order[i], clientArea_);
+      declaredControls_->Realize(*order[i], clientArea_);
     }
     sheetsInCreationOrder_.push_back(order[i]);
   }
-  root_.stacking().onRaised = [this](Control& box) {
-    QWidget* widget = declaredControls_.ExistingWidgetOf(box);
+  root_->stacking().onRaised = [this](Control& box) {
+    QWidget* widget = declaredControls_->ExistingWidgetOf(box);
     if (widget == nullptr) return;
     widget->raise();
     widget->show();
@@ -262,18 +321,18 @@ void MainWindow::RealizeSheets() {
 }
 
 void MainWindow::RealizeUncoveredSheets() {
-  const std::vector<Control*>& order = root_.stacking().order();
+  const std::vector<Control*>& order = root_->stacking().order();
   bool made = false;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (!declaredControls_.IsDeferred(*order[i])) continue;
-    if (!CoveredFromAbove(order, i)) made = declaredControls_.RealizeChildren(*order[i]) || made;
+    if (!declaredControls_->IsDeferred(*order[i])) continue;
+    if (!CoveredFromAbove(order, i)) made = declaredControls_->RealizeChildren(*order[i]) || made;
   }
   if (made) RestoreFocusOrder();
 }
 
 QWidget* MainWindow::WidgetOf(const Control& control) const {
-  if (QWidget* widget = declaredControls_.ExistingWidgetOf(control)) return widget;
-  QWidget* widget = declaredControls_.WidgetOf(control);
+  if (QWidget* widget = declaredControls_->ExistingWidgetOf(control)) return widget;
+  QWidget* widget = declaredControls_->WidgetOf(control);
   if (widget != nullptr) RestoreFocusOrder();
   return widget;
 }
@@ -281,7 +340,7 @@ QWidget* MainWindow::WidgetOf(const Control& control) const {
 void MainWindow::RealizeAllSheets() const {
   bool made = false;
   for (const Control* box : sheetsInCreationOrder_) {
-    made = declaredControls_.RealizeChildren(*box) || made;
+    made = declaredControls_->RealizeChildren(*box) || made;
   }
   if (made) RestoreFocusOrder();
 }
@@ -289,7 +348,7 @@ void MainWindow::RealizeAllSheets() const {
 void MainWindow::RestoreFocusOrder() const {
   QWidget* previous = lastOwnFocusable_;
   const std::function<void(const Control&)> follow = [&](const Control& control) {
-    QWidget* widget = declaredControls_.ExistingWidgetOf(control);
+    QWidget* widget = declaredControls_->ExistingWidgetOf(control);
     if (widget == nullptr) return;
     if (widget->focusPolicy() != Qt::NoFocus) {
       if (previous != nullptr) QWidget::setTabOrder(previous, widget);
@@ -307,16 +366,142 @@ bool MainWindow::focusNextPrevChild(bool next) {
 
 void MainWindow::Connect() {
   connect(inputTabs_, &TabControl::userSelected, this,
-          [this](int index) { root_.SelectInputTab(index); });
+          [this](int index) { root_->SelectInputTab(index); });
   connect(resultTabs_, &TabControl::userSelected, this,
-          [this](int index) { root_.SelectResultTab(index); });
-  connect(calculateButton_, &QPushButton::clicked, this, [this] { root_.Calculate(); });
+          [this](int index) { root_->SelectResultTab(index); });
+  connect(calculateButton_, &QPushButton::clicked, this, [this] { root_->Calculate(); });
   connect(siteLinkButton_, &QPushButton::clicked, this, [this] { siteLauncher_.Open(); });
+}
+
+void MainWindow::Load() {
+  const QString path = fileChooser_.open ? fileChooser_.open(this) : QString();
+  if (!path.isEmpty()) LoadInputSet(path);
+}
+
+void MainWindow::Save() {
+  const QString path = fileChooser_.save ? fileChooser_.save(this, inputSetPath_) : QString();
+  if (!path.isEmpty()) SaveInputSet(path);
+}
+
+bool MainWindow::LoadInputSet(const QString& path) {
+  const QString title = QStringLiteral("Загрузить");
+  const QString refused =
+      QStringLiteral("Файл «%1» не загружен, ни одно поле не изменено:\n").arg(path);
+  const InputRead read = ReadInputFile(QFile::encodeName(path).toStdString());
+  if (!read.ok) {
+    ShowFileMessage(title, refused + QString::fromStdString(read.problem));
+    return false;
+  }
+  auto fresh = std::make_unique<SchemaRoot>();
+  if (root_->running()) fresh->Start();
+  const ParsedInputSet set = ParseAndCheckInputSet(read.text, *fresh);
+  if (!set.problems.empty()) {
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    QString text = refused;
+    std::size_t shown = 0;
+    for (const InputProblem& problem : set.problems) {
+      if (++shown > kMaxProblemsListed) {
+        text += QStringLiteral("\n… и еще %1").arg(set.problems.size() - kMaxProblemsListed);
+        break;
+      }
+      text += QStringLiteral("\n") + QString::fromStdString(FormatProblem(name, problem));
+    }
+    ShowFileMessage(title, text);
+    return false;
+  }
+  // The fresh root is shown first, so that its widgets follow the typing as they would.
+  AdoptRoot(std::move(fresh));
+  ApplyInputSet(set.entries, *root_);
+  SetInputSetPath(path);
+  root_->Calculate();
+  return true;
+}
+
+bool MainWindow::SaveInputSet(const QString& path) {
+  const QString title = QStringLiteral("Сохранить");
+  const WrittenInputSet written = WriteInputSet(
+      *root_,
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString());
+  if (!written.incompleteKeys.empty()) {
+    QString text =
+        QStringLiteral("Исходные данные не сохранены: поля ниже не содержат полного числа.");
+    for (const std::string& key : written.incompleteKeys) {
+      const FieldKey* field = FindFieldKey(key);
+      if (field == nullptr) continue;
+      text += QStringLiteral("\n«%1» на странице «%2»: «%3»")
+                  .arg(QString::fromUtf8(field->caption.data(),
+                                         static_cast<qsizetype>(field->caption.size())),
+                       QString::fromUtf8(PageCaption(field->page).data(),
+                                         static_cast<qsizetype>(PageCaption(field->page).size())),
+                       QString::fromStdString(Printable(field->field(*root_).text())));
+    }
+    ShowFileMessage(title, text);
+    return false;
+  }
+  QSaveFile file(path);
+  const QByteArray bytes = QByteArray::fromStdString(written.text);
+  // Written in full to a temporary file beside the target, which replaces the target only
+  // when everything reached the disk; otherwise the target stays as it was.
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    ShowFileMessage(title,
+                    QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, file.errorString()));
+    return false;
+  }
+  SetInputSetPath(path);
+  return true;
+}
+
+void MainWindow::SetInputSetPath(const QString& path) {
+  inputSetPath_ = path;
+  setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" — ") + Utf8(kMainWindowCaption));
+}
+
+void MainWindow::ShowFileMessage(const QString& title, const QString& text) {
+  if (fileMessageSink_) {
+    fileMessageSink_(title, text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+namespace {
+
+// The one local input set file a drag brings, or "".
+QString DroppedInputSet(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
+  const QUrl& url = data->urls().front();
+  if (!url.isLocalFile()) return QString();
+  const QString path = url.toLocalFile();
+  return QFileInfo(path).suffix().compare(QString::fromLatin1(kInputSetSuffix),
+                                          Qt::CaseInsensitive) == 0
+             ? path
+             : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedInputSet(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedInputSet(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has finished: a message box inside the drop would hold the source's drag.
+  QMetaObject::invokeMethod(
+      this, [this, path] { LoadInputSet(path); }, Qt::QueuedConnection);
+}
+
+void MainWindow::PrintReport() {
+  app::PrintReport(*root_, inputSetPath_, *reportProgressBar_, this, reportPreview_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The help windows get their close request (they hide), then dispatch goes off.
-  root_.Close();
+  root_->Close();
   QMainWindow::closeEvent(event);
 }
 

@@ -11,9 +11,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/declared_controls.h"
+#include "app/file_chooser.h"
+#include "app/report_printing.h"
 #include "app/site_launcher.h"
 #include "schema/controls.h"
 
@@ -45,6 +49,36 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(SchemaRoot& root);
   ~MainWindow() override;
 
+  // The root the window shows: the one it was built for until an input set is loaded, then
+  // a fresh one of the window's own holding the loaded set (see LoadInputSet).
+  SchemaRoot& root() const { return *root_; }
+
+  // "Загрузить": reads the input set at `path` all or nothing. A file with any problem changes
+  // nothing and shows one message listing every problem. A good file leaves the window as a
+  // fresh start followed by typing its values in order would: a fresh root takes the current
+  // one's place (its reporter and the pages on top are kept), the values are typed into it,
+  // and the Calculate sequence runs once. Returns whether the set was loaded.
+  bool LoadInputSet(const QString& path);
+  // "Сохранить": writes the inputs as an input set to `path`, atomically: a failed write
+  // leaves any earlier file as it was and shows the file and the system's reason. Nothing is
+  // written while a field holds an incomplete number: the message names each such field by
+  // its caption and page. Returns whether the file was written.
+  bool SaveInputSet(const QString& path);
+  // The menu's "Загрузить" and "Сохранить" (Ctrl+O, Ctrl+S): ask the chooser for the file.
+  void Load();
+  void Save();
+  // The input set loaded or saved last, or "".
+  const QString& inputSetPath() const { return inputSetPath_; }
+  // Tests replace the file dialogs and the message boxes of loading and saving.
+  void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+  using FileMessageSink = std::function<void(const QString& title, const QString& text)>;
+  void SetFileMessageSink(FileMessageSink sink) { fileMessageSink_ = std::move(sink); }
+
+ signals:
+  // A loaded input set brought a fresh root: whoever holds the old one must let go of it.
+  void rootReplaced(gascalc::SchemaRoot& root);
+
+ public:
   // The client area: parent of the window's own controls and of every sheet's box.
   QWidget& clientArea() const { return *clientArea_; }
   TabControl& inputTabs() const { return *inputTabs_; }
@@ -53,6 +87,10 @@ class MainWindow : public QMainWindow {
   QPushButton& printReportButton() const { return *printReportButton_; }
   SiteLinkButton& siteLinkButton() const { return *siteLinkButton_; }
   QProgressBar& reportProgressBar() const { return *reportProgressBar_; }
+  // "Печать отчета" (and Ctrl+P): calculates, then previews the report.
+  void PrintReport();
+  // Tests print to a file in place of the preview dialog.
+  void SetReportPreview(ReportPreview preview) { reportPreview_ = std::move(preview); }
   // The help windows are made when first shown or asked for.
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
@@ -67,11 +105,21 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A dropped input set file is loaded as "Загрузить" would.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   // Keyboard focus moves through the controls of covered sheets too, in creation order.
   bool focusNextPrevChild(bool next) override;
 
  private:
   void BuildMenu();
+  // Puts `fresh` in the place of the current root: the old root's widgets, views and help
+  // windows go while it still lives, the new one's are made.
+  void AdoptRoot(std::unique_ptr<SchemaRoot> fresh);
+  // Takes back everything of the window that points into the current root.
+  void ReleaseRoot();
+  void SetInputSetPath(const QString& path);
+  void ShowFileMessage(const QString& title, const QString& text);
   void RealizeSheets();
   void Connect();
   void FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name);
@@ -82,11 +130,15 @@ class MainWindow : public QMainWindow {
   // every sheet had been made at once.
   void RestoreFocusOrder() const;
 
-  SchemaRoot& root_;
+  SchemaRoot* root_;
+  // A root of the window's own, from a loaded input set; declared before everything that
+  // points into it.
+  std::unique_ptr<SchemaRoot> ownedRoot_;
   SiteLauncher siteLauncher_;
   // Mutable: making a waiting sheet's widgets when they are asked for changes nothing anyone
   // sees.
-  mutable DeclaredControls declaredControls_;
+  mutable std::unique_ptr<DeclaredControls> declaredControls_ =
+      std::make_unique<DeclaredControls>();
   std::vector<const Control*> sheetsInCreationOrder_;
   QWidget* lastOwnFocusable_ = nullptr;  // the sheets' controls follow it in the focus chain
   QWidget* clientArea_ = nullptr;
@@ -98,7 +150,11 @@ class MainWindow : public QMainWindow {
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
   QProgressBar* reportProgressBar_ = nullptr;
+  ReportPreview reportPreview_ = PrintPreviewDialog();
   std::vector<QAction*> menuItems_;
+  QString inputSetPath_;
+  FileChooser fileChooser_ = DialogFileChooser();
+  FileMessageSink fileMessageSink_;
 };
 
 }  // namespace gascalc::app

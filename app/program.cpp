@@ -69,6 +69,8 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
     } else if (argument.starts_with(kGrabOption)) {
       options.grabPath = QString::fromStdString(argument.substr(kGrabOption.size()));
       options.exitAfterPaint = true;
+    } else if (!argument.empty() && argument.front() != '-' && options.inputSetPath.isEmpty()) {
+      options.inputSetPath = QString::fromStdString(argument);
     }
   }
   return options;
@@ -77,9 +79,13 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
 int RunProgram(int argc, char** argv) {
   ReturnLargeBlocksToTheSystem();
   FontConfigurationWarmup fontWarmup;
-  const StartOptions options =
-      ParseStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   QApplication application(argc, argv);
+  // The toolkit has taken its own options (-platform and the like) out of the arguments.
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+    arguments.push_back(argument.toStdString());
+  }
+  const StartOptions options = ParseStartArguments(arguments);
   if (options.mode == StartMode::MakerInfo) {
     ShowMakerInfo();
     return 0;
@@ -100,6 +106,12 @@ int RunProgram(int argc, char** argv) {
   }
   window.show();
   root.Start();
+  if (!options.inputSetPath.isEmpty()) {
+    // Once the loop runs, so that a message about a bad file stands over the shown window.
+    QMetaObject::invokeMethod(
+        &window, [&window, path = options.inputSetPath] { window.LoadInputSet(path); },
+        Qt::QueuedConnection);
+  }
   const int exitCode = QApplication::exec();
   // Closing by the user already did this; ending by other means must too.
   root.Close();

@@ -1,6 +1,7 @@
 // Program entry, kept apart from main() so that the start decision can be tested: "/ih" as
 // the whole first argument shows the maker's information box and ends; anything else builds
-// the schema and the main window and runs the message loop.
+// the schema and the main window and runs the message loop, with the input set FILE loaded
+// when one is named (`gascalc FILE`, as a desktop opens a file with the program).
 #pragma once
 
 #include <QString>
@@ -22,11 +23,13 @@ struct StartOptions {
   // Hidden options for measuring and checking the window; the user never needs them.
   bool exitAfterPaint = false;  // --exit-after-paint: end once the window has been painted
   QString grabPath;             // --grab=FILE: save the painted window as an image, then end
+  QString inputSetPath;         // the first argument that is not an option: loaded at start
 };
 
 // `arguments` are the command-line arguments after the program name, as given (before the
 // toolkit takes its own). Only the first one can be "/ih", compared case-sensitively and
-// whole; unknown arguments are ignored.
+// whole; the first argument not starting with '-' names the input set to load; other
+// arguments are ignored.
 StartOptions ParseStartArguments(const std::vector<std::string>& arguments);
 
 // Runs the program; argc and argv as main() received them. Returns the exit code.

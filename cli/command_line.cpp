@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  gascalc [FILE]                start the calculator window (with FILE loaded)\n"
-    "  gascalc --calculate FILE... [--format text|json|html] [--output OUT]\n"
+    "  gascalc --calculate FILE... [--format text|json|html|pdf] [--output OUT]\n"
     "                                calculate input sets without a window\n"
     "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
     "                                calculate every row of a CSV table of input sets\n"
@@ -59,7 +59,7 @@ constexpr std::string_view kWindowOptions[] = {
     "--display",          "--widgetcount",
 };
 
-enum class Format { Text, Json, Html };
+enum class Format { Text, Json, Html, Pdf };
 
 struct Options {
   std::vector<std::string> inputs;
@@ -107,7 +107,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
     if (option->takesValue && !hasValue) {
       return fail(std::string(option->name) +
                   (option->name == "--calculate" ? " needs an input file"
-                   : option->name == "--format"  ? " needs a format: text, json or html"
+                   : option->name == "--format"  ? " needs a format: text, json, html or pdf"
                                                  : " needs a file name"));
     }
     if (option->name == "--calculate") {
@@ -126,8 +126,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
         options.format = Format::Json;
       } else if (format == "html") {
         options.format = Format::Html;
+      } else if (format == "pdf") {
+        options.format = Format::Pdf;
       } else {
-        return fail("unknown format '" + Printable(format) + "' (text, json or html)");
+        return fail("unknown format '" + Printable(format) + "' (text, json, html or pdf)");
       }
     } else if (option->name == "--output") {
       options.output = arguments[++i];
@@ -152,6 +154,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
   if (std::ranges::count(options.inputs, "-") > 1) return fail("standard input given twice");
   if (options.format == Format::Html && options.inputs.size() > 1) {
     return fail("--format html takes one input file");
+  }
+  if (options.format == Format::Pdf && options.inputs.size() > 1) {
+    return fail("--format pdf takes one input file");
   }
   return options;
 }
@@ -200,17 +205,14 @@ Outcome CalculateOne(const std::string& name, std::ostream& errors) {
     return outcome;
   }
 
-  std::vector<InputProblem> problems;
-  const ParsedInputSet set = ParseInputSet(read.text);
   SchemaRoot root;
   std::vector<std::string> messages;
   root.SetReporter(
       [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
   root.Start();
-  problems = set.problems;
-  if (problems.empty()) problems = CheckInputSet(set.entries, root);
-  if (!PrintProblems(shown, problems, errors)) {
-    for (const InputProblem& problem : problems) {
+  const ParsedInputSet set = ParseAndCheckInputSet(read.text, root);
+  if (!PrintProblems(shown, set.problems, errors)) {
+    for (const InputProblem& problem : set.problems) {
       outcome.refusal.push_back(FormatProblem(shown, problem));
     }
     outcome.exitCode = kExitBadInput;
@@ -344,9 +346,14 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments) {
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
-                   std::ostream& errors) {
+                   std::ostream& errors, const PdfRenderer& pdf) {
   const std::optional<Options> options = ParseOptions(arguments, errors);
   if (!options) return kExitBadInput;
+  if (options->format == Format::Pdf && !pdf) {
+    errors << "gascalc: --format pdf needs the program built with the window; this build has "
+              "none (try --format html)\n";
+    return kExitBadInput;
+  }
   if (options->batch) return RunBatchOptions(*options, output, errors);
   std::string rendered;
   int exitCode = kExitOk;
@@ -368,7 +375,15 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
     }
     // One refused set refuses a single-file run whole: nothing is written.
     if (outcomes.size() == 1 && !outcomes.front().report) return kExitBadInput;
-    rendered = Render(outcomes, options->format);
+    if (options->format == Format::Pdf) {
+      rendered = pdf(*outcomes.front().report);
+      if (rendered.empty()) {
+        errors << "gascalc: the PDF could not be made\n";
+        return kExitBadInput;
+      }
+    } else {
+      rendered = Render(outcomes, options->format);
+    }
   }
 
   return WriteOutput(options->output, output, errors, [&](std::ostream& stream) {

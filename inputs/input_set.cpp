@@ -121,6 +121,12 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
   return problems;
 }
 
+ParsedInputSet ParseAndCheckInputSet(std::string_view text, SchemaRoot& root) {
+  ParsedInputSet set = ParseInputSet(text);
+  if (set.problems.empty()) set.problems = CheckInputSet(set.entries, root);
+  return set;
+}
+
 void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
   for (const InputEntry& entry : entries) {
     if (const FieldKey* field = FindFieldKey(entry.key)) {

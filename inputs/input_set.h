@@ -40,6 +40,10 @@ ParsedInputSet ParseInputSet(std::string_view text);
 // a complete number, an item not in its list. Nothing is entered.
 std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
+// Parses `text` and, when it parses clean, checks the entries against `root`: the entries
+// and every problem of whichever step found some.
+ParsedInputSet ParseAndCheckInputSet(std::string_view text, SchemaRoot& root);
+
 // Enters checked entries into the root, in order.
 void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 

@@ -51,6 +51,7 @@ class SchemaRoot {
 
   // Where formula failures go (the window shows a box, tests record, the command line prints).
   void SetReporter(MessageReporter reporter) { reporter_ = std::move(reporter); }
+  const MessageReporter& reporter() const { return reporter_; }
 
   NamedValueTable& names() { return names_; }
   StackingOrder& stacking() { return stacking_; }

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -215,8 +217,21 @@ std::vector<QString> GuiSession::PasteTexts(PasteLength length) {
 
 GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
                        PasteLength pasteLength)
-    : root_(root), window_(window), random_(seed), pasteTexts_(PasteTexts(pasteLength)) {
-  root_.SetReporter([this](const std::string&, const std::string&) { ++reports_; });
+    : window_(window), random_(seed), pasteTexts_(PasteTexts(pasteLength)) {
+  // A loaded input set brings a fresh root, which keeps this reporter.
+  root.SetReporter([this](const std::string&, const std::string&) { ++reports_; });
+  const QString inputSet = files_.filePath(QStringLiteral("session.gascalc"));
+  window_.SetFileChooser(
+      {[inputSet](QWidget*) { return QFile::exists(inputSet) ? inputSet : QString(); },
+       [inputSet](QWidget*, const QString&) { return inputSet; }});
+  window_.SetFileMessageSink([this](const QString&, const QString&) { ++reports_; });
+  window_.SetReportPreview(
+      [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(files_.filePath(QStringLiteral("report.pdf")));
+        paint(&printer);
+        ++reportsPrinted_;
+      });
   window_.siteLauncher().SetOpener([this](const QUrl&) {
     ++siteOpenings_;
     return true;
@@ -291,7 +306,7 @@ std::vector<std::string> GuiSession::Check() const {
   }
   // The sheet boxes lie in the root's stacking order, and each tab's sheet is on top.
   std::vector<const QWidget*> boxes;
-  for (const Control* box : root_.stacking().order()) {
+  for (const Control* box : window_.root().stacking().order()) {
     boxes.push_back(window_.WidgetOf(*box));
     CheckFollowers(*box, window_, broken);
   }
@@ -314,7 +329,7 @@ std::vector<std::string> GuiSession::Check() const {
     broken.push_back("result tab " + resultSheet.toStdString() + " is selected, the sheet " +
                      resultTop.toStdString() + " is on top");
   }
-  if (window_.printReportButton().isEnabled()) broken.push_back("the print button is enabled");
+  if (!window_.printReportButton().isEnabled()) broken.push_back("the print button is disabled");
   const QProgressBar& bar = window_.reportProgressBar();
   if (bar.value() != bar.minimum() || bar.isTextVisible()) {
     broken.push_back("the progress bar moved to " + std::to_string(bar.value()));
@@ -324,8 +339,8 @@ std::vector<std::string> GuiSession::Check() const {
   }
   if (!window_.isVisible()) broken.push_back("the main window is gone");
   const std::pair<const HelpWindow*, const HelpWindowSheet*> helps[] = {
-      {&window_.aboutWindow(), &root_.aboutWindow()},
-      {&window_.agreementWindow(), &root_.agreementWindow()}};
+      {&window_.aboutWindow(), &window_.root().aboutWindow()},
+      {&window_.agreementWindow(), &window_.root().agreementWindow()}};
   for (const auto& [help, sheet] : helps) {
     if (help->isVisible() != sheet->visible()) {
       broken.push_back("the help window \"" + help->windowTitle().toStdString() + "\" is " +

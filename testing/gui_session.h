@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <deque>
@@ -34,8 +35,10 @@ class GuiSession {
   // Up to the thousands of characters a line edit holds, or only texts a person might type.
   enum class PasteLength { VeryLong, Ordinary };
 
-  // Takes over the root's reporter and the window's site opener. The window must be shown
-  // and the root started.
+  // Takes over the root's reporter, the window's site opener, its file dialogs (one input set
+  // file in a folder of the session's own: "Сохранить" writes it, "Загрузить" reads it back)
+  // and its print preview (the report is printed to a PDF file there). The window must be
+  // shown and the root started.
   GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
              PasteLength pasteLength = PasteLength::VeryLong);
   GuiSession(const GuiSession&) = delete;
@@ -85,14 +88,15 @@ class GuiSession {
   int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
   bool Chance(int percent) { return Below(100) < percent; }
 
-  SchemaRoot& root_;
   MainWindow& window_;
+  QTemporaryDir files_;
   std::mt19937 random_;
   std::vector<QString> pasteTexts_;
   std::deque<std::string> recent_;
   int steps_ = 0;
   int reports_ = 0;
   int siteOpenings_ = 0;
+  int reportsPrinted_ = 0;
 };
 
 }  // namespace gascalc::app::testing

@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, ShowsTheAboutAndAgreementWindowsFromItemsThreeAndFourOnly
   }
 }
 
-TEST_F(MainWindowTest, KeepsThePrintButtonDisabledAndTheProgressBarEmpty) {
+TEST_F(MainWindowTest, LeavesTheProgressBarEmptyAfterEveryButtonTabAndMenuItem) {
   QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
   QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
   QTest::mouseClick(&window_.siteLinkButton(), Qt::LeftButton);
@@ -251,7 +251,8 @@ TEST_F(MainWindowTest, KeepsThePrintButtonDisabledAndTheProgressBarEmpty) {
   window_.aboutWindow().close();
   window_.agreementWindow().close();
 
-  EXPECT_FALSE(window_.printReportButton().isEnabled());
+  EXPECT_TRUE(window_.printReportButton().isEnabled());
+  EXPECT_EQ(previews_, 1);
   const QProgressBar& bar = window_.reportProgressBar();
   EXPECT_EQ(bar.value(), bar.minimum());
   EXPECT_FALSE(bar.isTextVisible());

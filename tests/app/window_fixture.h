@@ -1,10 +1,14 @@
 // A schema root with its main window shown and running, as the program starts it, except that
-// formula failures and site openings are recorded instead of shown.
+// formula failures, site openings and the messages of loading and saving are recorded instead
+// of shown, the file dialogs answer with `openAnswer_` and `saveAnswer_` ("" is a cancel), and
+// the print preview prints the report into `printedPdf_`.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QPrinter>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -31,6 +35,18 @@ class WindowTest : public ::testing::Test {
       openedUrls_.push_back(url.toString().toStdString());
       return true;
     });
+    window_.SetFileChooser({[this](QWidget*) { return openAnswer_; },
+                            [this](QWidget*, const QString&) { return saveAnswer_; }});
+    window_.SetFileMessageSink([this](const QString& title, const QString& text) {
+      fileMessages_.push_back((title + ": " + text).toStdString());
+    });
+    window_.SetReportPreview(
+        [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*) {
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(printedPdf_);
+          paint(&printer);
+          ++previews_;
+        });
     window_.show();
     root_.Start();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
@@ -79,6 +95,12 @@ class WindowTest : public ::testing::Test {
 
   std::vector<std::string> reports_;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> fileMessages_;
+  QTemporaryDir files_;
+  QString openAnswer_;
+  QString saveAnswer_;
+  QString printedPdf_ = files_.filePath(QStringLiteral("report.pdf"));
+  int previews_ = 0;
   SchemaRoot root_;
   MainWindow window_{root_};
 };
