@@ -441,10 +441,19 @@ bool MainWindow::SaveInputSet(const QString& path) {
   QSaveFile file(path);
   const QByteArray bytes = QByteArray::fromStdString(written.text);
   // Written in full to a temporary file beside the target, which replaces the target only
-  // when everything reached the disk; otherwise the target stays as it was.
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    ShowFileMessage(title,
-                    QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, file.errorString()));
+  // when everything reached it; otherwise the target stays as it was. The size is checked
+  // too: a write cut short by a file size limit can pass the toolkit's own checks.
+  QString reason;
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+    reason = file.errorString();
+  } else if (file.size() != bytes.size()) {
+    reason = QStringLiteral("записано %1 байт из %2").arg(file.size()).arg(bytes.size());
+  } else if (!file.commit()) {
+    reason = file.errorString();
+  }
+  if (!reason.isEmpty()) {
+    file.cancelWriting();
+    ShowFileMessage(title, QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, reason));
     return false;
   }
   SetInputSetPath(path);
@@ -452,8 +461,8 @@ bool MainWindow::SaveInputSet(const QString& path) {
 }
 
 void MainWindow::SetInputSetPath(const QString& path) {
+  // The caption stays the program's own: a loaded window is one where the values were typed.
   inputSetPath_ = path;
-  setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" — ") + Utf8(kMainWindowCaption));
 }
 
 void MainWindow::ShowFileMessage(const QString& title, const QString& text) {

@@ -1,5 +1,5 @@
 // Random user sessions through the real window: whatever is typed, pasted or clicked, every
-// field keeps showing its model's number, no box blocks, and the report controls stay idle.
+// field keeps showing its model's number and no box blocks (saving, loading and printing included).
 #include "testing/gui_session.h"
 
 #include "tests/app/window_fixture.h"
