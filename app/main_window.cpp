@@ -394,7 +394,12 @@ bool MainWindow::LoadInputSet(const QString& path) {
   }
   auto fresh = std::make_unique<SchemaRoot>();
   if (root_->running()) fresh->Start();
-  const ParsedInputSet set = ParseAndCheckInputSet(read.text, *fresh);
+  ParsedInputSet set = ParseAndCheckInputSet(read.text, *fresh);
+  if (set.problems.empty() && set.entries.empty()) {
+    // Nothing but blanks and comments: not a saved input set (a cut copy, a wrong file).
+    ShowFileMessage(title, refused + QStringLiteral("в файле нет ни одного значения"));
+    return false;
+  }
   if (!set.problems.empty()) {
     const std::string name = QFileInfo(path).fileName().toStdString();
     QString text = refused;
@@ -461,8 +466,9 @@ bool MainWindow::SaveInputSet(const QString& path) {
 }
 
 void MainWindow::SetInputSetPath(const QString& path) {
-  // The caption stays the program's own: a loaded window is one where the values were typed.
+  // As desktop programs do: the file's name before the program's caption.
   inputSetPath_ = path;
+  setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" — ") + Utf8(kMainWindowCaption));
 }
 
 void MainWindow::ShowFileMessage(const QString& title, const QString& text) {

@@ -102,6 +102,8 @@ TEST_F(InputSetFileTest, SavedWindowLoadsBackIntoAFreshWindowWithTheSameInputsAn
     compare(loaded.relative, saved.relative);
     compare(loaded.limit, saved.limit);
     EXPECT_EQ(other.inputSetPath(), path);
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("round-trip.gascalc — ") +
+                                       window_.windowTitle().section(QStringLiteral(" — "), 1));
     other.close();
   }
 }
@@ -116,7 +118,6 @@ struct GoodFile {
 // input, the caption, both result pages and the failures of the calculation it ran.
 TEST_F(InputSetFileTest, LoadedWindowShowsWhatTheCommandLineReportsForTheFile) {
   const GoodFile files[] = {
-      {"empty", ""},
       {"design_flow_30", "flow.design_flow = 30\n"},
       {"crlf_with_comment",
        "# a set written on Windows\r\nflow.design_flow = 30\r\n"
@@ -180,10 +181,13 @@ TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
       {"every_problem_listed", "a = 1\nflow.design_flow = 30\nb = 2\n", {":1:", ":3:"}},
       {"nul_byte", std::string("flow.design_flow = 3\0", 21) + "0\n", {"NUL"}},
       {"not_utf8", "flow.design_flow = \xff\xfe\n", {"UTF-8"}},
+      {"empty", "", {"нет ни одного значения"}},
+      {"only_comments", "# gascalc\n\n   \n", {"нет ни одного значения"}},
       {"over_one_mebibyte", Repeated("# a comment line\n", 2 * 1024 * 1024 / 17), {"1 MiB"}},
   };
   TypeDesignFlow("42");
   const std::vector<std::string> before = ShownInputs(root_);
+  const QString caption = window_.windowTitle();
   for (const BadFile& file : files) {
     SCOPED_TRACE(file.name);
     fileMessages_.clear();
@@ -198,6 +202,7 @@ TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
     EXPECT_EQ(&window_.root(), &root_);
     EXPECT_EQ(ShownInputs(root_), before);
     EXPECT_TRUE(window_.inputSetPath().isEmpty());
+    EXPECT_EQ(window_.windowTitle(), caption);
   }
   for (const QString& path : {files_.path(), PathOf("missing.gascalc")}) {
     SCOPED_TRACE(path.toStdString());
@@ -263,8 +268,11 @@ TEST_F(InputSetFileTest, SavesAndLoadsFromTheKeyboardAndTheMenuAndACancelChanges
   const QString path = PathOf("keys.gascalc");
   TypeDesignFlow("30");
   saveAnswer_ = path;
+  const QString caption = window_.windowTitle();
   QTest::keyClick(&window_, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(path));
+  // The caption names the file from the first save on.
+  EXPECT_EQ(window_.windowTitle(), QStringLiteral("keys.gascalc — ") + caption);
   EXPECT_NE(ReadBytes(path).find("flow.design_flow = 30\n"), std::string::npos);
 
   TypeDesignFlow("45");
