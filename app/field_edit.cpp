@@ -1,6 +1,9 @@
 #include "app/field_edit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "report/report.h"
@@ -45,8 +48,63 @@ void FieldEdit::ReportEdit(const QString& newText) {
     ShowModel();
     return;
   }
+  Shown before{model_.text(), model_.caret()};
   model_.UserEdit(newText.toStdString(), Utf8CaretFromQt(newText, cursorPosition()));
+  // Accepted edits are kept for Ctrl+Z; a rejected one leaves the history as it was.
+  if (model_.text() != before.text) {
+    Remember(undo_, std::move(before));
+    redo_.clear();
+  }
   ShowModel();
+}
+
+void FieldEdit::Remember(std::vector<Shown>& history, Shown shown) {
+  if (history.size() == kHistoryLength) history.erase(history.begin());
+  history.push_back(std::move(shown));
+}
+
+bool FieldEdit::StepHistory(std::vector<Shown>& from, std::vector<Shown>& to) {
+  if (from.empty()) return false;
+  Remember(to, Shown{model_.text(), model_.caret()});
+  const Shown back = std::move(from.back());
+  from.pop_back();
+  model_.UserEdit(back.text, back.caret);
+  ShowModel();
+  return true;
+}
+
+void FieldEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // Tab selects a field's whole text, which scrolls a long result to its end; the selection
+  // is laid from the end back to the start, so the start stays in view.
+  if (model_.readOnly() && hasSelectedText()) {
+    const int length = static_cast<int>(text().size());
+    setSelection(length, -length);
+  }
+}
+
+void FieldEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (model_.readOnly()) setCursorPosition(0);
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+  // Copying a result without a selection copies the whole of it.
+  if (model_.readOnly() && event->matches(QKeySequence::Copy) && !hasSelectedText()) {
+    QGuiApplication::clipboard()->setText(text());
+    return;
+  }
+  // The field's own history of accepted edits: the widget's would be wiped by every edit the
+  // field's rule takes back.
+  if (!model_.readOnly() && event->matches(QKeySequence::Undo)) {
+    StepHistory(undo_, redo_);
+    return;
+  }
+  if (!model_.readOnly() && event->matches(QKeySequence::Redo)) {
+    StepHistory(redo_, undo_);
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 void FieldEdit::ShowStale(bool stale) {
@@ -74,7 +132,9 @@ void FieldEdit::ShowModel() {
   const QString tip = model_.stale() ? QString::fromUtf8(kNotRecalculated) : shown;
   if (model_.readOnly() && toolTip() != tip) setToolTip(tip);
   ShowStale(model_.stale());
-  const int caret = QtCaretFromUtf8(model_.text(), model_.caret());
+  // A result always shows the start of its text (unless the user is selecting in it).
+  if (model_.readOnly() && hasSelectedText()) return;
+  const int caret = model_.readOnly() ? 0 : QtCaretFromUtf8(model_.text(), model_.caret());
   if (cursorPosition() != caret) setCursorPosition(caret);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <string>
+#include <vector>
 
 #include "values/edit_field.h"
 
@@ -24,14 +26,28 @@ class FieldEdit : public QLineEdit {
 
  protected:
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ReportEdit(const QString& newText);
   // A stale result: grey italic text.
   void ShowStale(bool stale);
 
+  struct Shown {
+    std::string text;
+    int caret = 0;
+  };
+  static constexpr std::size_t kHistoryLength = 100;
+  static void Remember(std::vector<Shown>& history, Shown shown);
+  // Shows the last text of `from` again, keeping the current one in `to`.
+  bool StepHistory(std::vector<Shown>& from, std::vector<Shown>& to);
+
   EditField& model_;
   QColor normalText_;
+  std::vector<Shown> undo_;  // accepted texts before each accepted edit, oldest first
+  std::vector<Shown> redo_;
 };
 
 // The text colour of a result that the last calculation did not write.

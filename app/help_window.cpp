@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/font_mapping.h"
 #include "app/window_frame.h"
@@ -78,6 +79,12 @@ void HelpWindow::ShowWindow() {
   // Showing a shown window only brings it forward; the window to return to stays the one
   // that was active when it was first shown.
   if (!isVisible()) activeBeforeShow_ = QApplication::activeWindow();
+  // Owned by the main window for the window manager too: it stays above it and is minimised
+  // with it.
+  create();
+  if (QWidget* owner = parentWidget(); owner != nullptr && windowHandle() != nullptr) {
+    windowHandle()->setTransientParent(owner->window()->windowHandle());
+  }
   show();
   raise();
   activateWindow();

@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTabBar>
 #include <algorithm>
 #include <functional>
 
@@ -122,6 +124,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   calculateButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 12, true}));
   calculateButton_->setFlat(true);
   SetTextColor(*calculateButton_, kCalculateText);
+  calculateButton_->setToolTip(Utf8(kCalculateShortcutsTip));
 
   printReportButton_ = new QPushButton(Utf8("Печать отчета"), clientArea_);
   printReportButton_->setObjectName(QStringLiteral("PrintReportButton"));
@@ -133,6 +136,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   printShortcut->setShortcut(QKeySequence::Print);
   addAction(printShortcut);
   connect(printShortcut, &QAction::triggered, this, &MainWindow::PrintReport);
+  AddKeyboardActions();
 
   siteLinkButton_ = new SiteLinkButton(Utf8("Тевора"), clientArea_);
   siteLinkButton_->setObjectName(QStringLiteral("SiteLinkButton"));
@@ -274,6 +278,11 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
   if (window == nullptr) {
     window = new HelpWindow(sheet, this);
     window->setObjectName(QString::fromLatin1(name));
+    // The about text ends with the keys of the window.
+    if (&sheet == &root_->aboutWindow()) {
+      window->textView().appendPlainText(QStringLiteral("\nКлавиши\n") +
+                                         Utf8(kCalculateShortcutsTip));
+    }
   }
   return *window;
 }
@@ -317,6 +326,7 @@ void MainWindow::RealizeSheets() {
     widget->raise();
     widget->show();
     RealizeUncoveredSheets();
+    KeepFocusOnShownControls();
   };
 }
 
@@ -359,9 +369,65 @@ void MainWindow::RestoreFocusOrder() const {
   for (const Control* box : sheetsInCreationOrder_) follow(*box);
 }
 
+bool MainWindow::ReachableByKeyboard(QWidget& widget) const {
+  if ((widget.focusPolicy() & Qt::TabFocus) == 0 || !widget.isEnabled() || !widget.isVisible() ||
+      !isAncestorOf(&widget)) {
+    return false;
+  }
+  if (!clientArea_->isAncestorOf(&widget)) return true;
+  // Seen where it stands: the topmost widget at its centre is it or one of its parts.
+  QWidget* top = clientArea_->childAt(widget.mapTo(clientArea_, widget.rect().center()));
+  return top == &widget || (top != nullptr && widget.isAncestorOf(top));
+}
+
 bool MainWindow::focusNextPrevChild(bool next) {
-  RealizeAllSheets();
-  return QMainWindow::focusNextPrevChild(next);
+  // Only controls the user can see are visited, in their order on the sheets; the controls of
+  // covered sheets are passed over (their widgets may not even exist yet).
+  QWidget* start = QApplication::focusWidget();
+  if (start == nullptr || !isAncestorOf(start)) return QMainWindow::focusNextPrevChild(next);
+  QWidget* widget = start;
+  do {
+    widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+    if (ReachableByKeyboard(*widget)) {
+      widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  } while (widget != start);
+  return true;
+}
+
+void MainWindow::KeepFocusOnShownControls() {
+  // A tab switch can cover the field that has the focus: typing must not reach it.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != nullptr && clientArea_->isAncestorOf(focused) && !ReachableByKeyboard(*focused)) {
+    inputTabs_->tabBar()->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void MainWindow::AddKeyboardActions() {
+  const auto add = [this](QList<QKeySequence> keys, auto handler) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  add({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+       QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      [this] { calculateButton_->click(); });
+  const auto step = [this](int by) {
+    const int count = inputTabs_->count();
+    inputTabs_->SelectAsUser((inputTabs_->currentIndex() + by + count) % count);
+  };
+  add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+      [step] { step(1); });
+  add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+      [step] { step(-1); });
+  for (int page = 0; page < resultTabs_->count(); ++page) {
+    add({QKeySequence(Qt::ALT | (Qt::Key_1 + page))},
+        [this, page] { resultTabs_->SelectAsUser(page); });
+  }
 }
 
 void MainWindow::Connect() {

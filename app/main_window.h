@@ -40,6 +40,13 @@ inline constexpr Rect kMainWindowGeometry{20, 105, 609, 754};  // outer window
 inline constexpr const char* kMainWindowCaption =
     "Расчет погрешностей узла учета газа. Версия 0.31";
 
+// The keys of the window, as the tooltip of "Расчет" and the about window list them.
+inline constexpr const char* kCalculateShortcutsTip =
+    "Расчет: F9 или Ctrl+Enter\n"
+    "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
+    "Страницы результатов: Alt+1 и Alt+2\n"
+    "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Печать отчета: Ctrl+P";
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -108,11 +115,17 @@ class MainWindow : public QMainWindow {
   // A dropped input set file is loaded as "Загрузить" would.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  // Keyboard focus moves through the controls of covered sheets too, in creation order.
+  // Tab and Shift+Tab visit only the controls the user can see.
   bool focusNextPrevChild(bool next) override;
 
  private:
   void BuildMenu();
+  // F9 and Ctrl+Enter calculate; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp switch the
+  // input pages; Alt+1 and Alt+2 the result pages.
+  void AddKeyboardActions();
+  // A control on top of its stack, shown and enabled, that takes the focus by Tab.
+  bool ReachableByKeyboard(QWidget& widget) const;
+  void KeepFocusOnShownControls();
   // Puts `fresh` in the place of the current root: the old root's widgets, views and help
   // windows go while it still lives, the new one's are made.
   void AdoptRoot(std::unique_ptr<SchemaRoot> fresh);

@@ -2,10 +2,13 @@
 #include "app/memory_tuning.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 
 #include "app/font_mapping.h"
 #include "app/font_warmup.h"
@@ -57,6 +60,16 @@ class FirstPaintWatch : public QObject {
 
 }  // namespace
 
+bool InstallToolkitTranslations() {
+  auto* translator = new QTranslator(qApp);
+  if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
 StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
   StartOptions options;
   if (!arguments.empty() && arguments.front() == kMakerInfoSwitch) {
@@ -91,6 +104,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   QApplication::setStyle(QStringLiteral("Fusion"));
+  InstallToolkitTranslations();
   // Every window of the program, boxes included, starts from the controls' font; so no other
   // face is ever loaded just to lay out a widget before its own font is set.
   QApplication::setFont(WidgetFont(Font{}));

@@ -32,6 +32,11 @@ struct StartOptions {
 // arguments are ignored.
 StartOptions ParseStartArguments(const std::vector<std::string>& arguments);
 
+// Installs the toolkit's own Russian texts (the fields' context menu, the standard buttons and
+// dialogs) from the toolkit's translations folder; false when they are not installed, and the
+// toolkit then speaks English. An application must exist.
+bool InstallToolkitTranslations();
+
 // Runs the program; argc and argv as main() received them. Returns the exit code.
 int RunProgram(int argc, char** argv);
 

@@ -48,6 +48,12 @@ void TabControl::keyPressEvent(QKeyEvent* event) {
   --userInputDepth_;
 }
 
+void TabControl::SelectAsUser(int index) {
+  ++userInputDepth_;
+  setCurrentIndex(index);
+  --userInputDepth_;
+}
+
 void TabControl::OnCurrentChanged(int index) {
   if (userInputDepth_ > 0 && index >= 0) emit userSelected(index);
 }

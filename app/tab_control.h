@@ -15,6 +15,8 @@ class TabControl : public QTabWidget {
 
  public:
   TabControl(const QStringList& captions, const QColor& pageColor, QWidget* parent);
+  // Selects a tab as the user's choice (a key of the window's own): reported like a click.
+  void SelectAsUser(int index);
 
  signals:
   void userSelected(int index);

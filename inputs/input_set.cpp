@@ -105,7 +105,8 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
   std::vector<InputProblem> problems;
   for (const InputEntry& entry : entries) {
     if (FindFieldKey(entry.key) != nullptr) {
-      if (!IsCompleteNumber(LowerAscii(entry.value))) {
+      // Entered as typed: a decimal comma reads as the point.
+      if (!IsCompleteNumber(LowerAscii(WithDecimalPoint(entry.value)))) {
         problems.push_back({entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
                                             "' is not a complete number"});
       }

@@ -10,6 +10,7 @@ packages=(
   libmuparser-dev nlohmann-json3-dev
   fonts-liberation fontconfig libfontconfig-dev
   xvfb xauth
+  qt6-translations-l10n
 )
 # libFuzzer runtime, used only when clang is present.
 if command -v clang++ >/dev/null 2>&1; then

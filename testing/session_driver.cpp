@@ -750,6 +750,13 @@ class SessionDriver::Session {
   // The user's edit of a field, applied to the field and to the model.
   void Edit(std::size_t field, std::string newText, int caret) {
     EditField& edit = InputFieldAt(root_, field);
+    edit.UserEdit(newText, caret);
+    // A decimal comma: the text with its commas as points, when that is a number or a prefix.
+    if (newText.find(',') != std::string::npos) {
+      std::string pointed = newText;
+      std::replace(pointed.begin(), pointed.end(), ',', '.');
+      if (ClassifyNumberText(pointed) != NumberText::Rejected) newText = std::move(pointed);
+    }
     const NumberText kind = ClassifyNumberText(newText);
     const std::string lowered = LowerAscii(newText);
     // The field's own test of the text must agree with the rule written above.
@@ -758,7 +765,6 @@ class SessionDriver::Session {
       Fail("the field's number test disagrees with the rule for '" + Printable(newText) + "'");
       return;
     }
-    edit.UserEdit(newText, caret);
     Apply(field, std::move(newText), caret, kind);
     if (field == kDesignFlow && kind == NumberText::Complete) ApplyDesignFlowRule();
     CheckField(field);

@@ -93,6 +93,14 @@ void EditField::SetText(TData& incoming) {
   ChangeText(std::move(newText), caret_);
 }
 
+std::string WithDecimalPoint(std::string text) {
+  if (text.find(',') == std::string::npos) return text;
+  std::string pointed = text;
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  const std::string lowered = LowerAscii(pointed);
+  return IsCompleteNumber(lowered) || IsNumberPrefix(lowered) ? pointed : text;
+}
+
 void EditField::ChangeText(std::string newText, int caret) {
   if (mode_ == FieldMode::Text) {
     text_ = std::move(newText);
@@ -101,6 +109,7 @@ void EditField::ChangeText(std::string newText, int caret) {
     changed.Fire(TData::Str(text_));
     return;
   }
+  newText = WithDecimalPoint(std::move(newText));
   const std::string lowered = LowerAscii(newText);
   if (IsCompleteNumber(lowered)) {
     text_ = std::move(newText);

@@ -26,6 +26,11 @@ bool IsCompleteNumber(std::string_view text);
 // Not complete, but complete once "0" is appended ("-", ".", "1e", "1e-", and the empty text).
 bool IsNumberPrefix(std::string_view text);
 
+// The decimal comma a Russian engineer types ("0,25"): the text with each comma as a point,
+// when that makes a complete number or a prefix of one; otherwise the text as it is (so a
+// comma anywhere else is undone with the rest of the change). `text` as typed, any case.
+std::string WithDecimalPoint(std::string text);
+
 class EditField {
  public:
   EditField(std::string initialText, FieldMode mode, bool readOnly = false);

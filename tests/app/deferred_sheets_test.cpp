@@ -52,27 +52,6 @@ TEST_F(DeferredSheetsTest, KeepsTheFocusChainInDeclarationOrderWhateverSheetCome
   EXPECT_EQ(InFocusChain(expected, window_), expected);
 }
 
-TEST_F(DeferredSheetsTest, MovesTheFocusWithTabThroughCoveredSheetsAsDeclared) {
-  const std::vector<Control*> boxesAtStart = root_.stacking().order();
-  // The pressure sheet's last focusable control; Tab goes on to the next one declared, on the
-  // error limit sheet that still lies under the relative error sheet.
-  FieldEdit* last = nullptr;
-  const std::function<void(const Control&)> visit = [&](const Control& control) {
-    if (auto* edit = qobject_cast<FieldEdit*>(window_.WidgetOf(control))) last = edit;
-    for (const auto& child : control.children) visit(*child);
-  };
-  visit(root_.pressure().box());
-  ASSERT_NE(last, nullptr);
-  QApplication::setActiveWindow(&window_);
-  last->setFocus();
-  QTest::keyClick(last, Qt::Key_Tab);
-  const std::vector<QWidget*> order = FocusableInDeclarationOrder(boxesAtStart);
-  const auto at = std::find(order.begin(), order.end(), last);
-  ASSERT_NE(at, order.end());
-  ASSERT_NE(at + 1, order.end());
-  EXPECT_EQ(QApplication::focusWidget(), *(at + 1));
-}
-
 TEST_F(DeferredSheetsTest, ShowsAFieldChangedUnderACoveringSheetAsIfItHadFollowed) {
   // Calculate fills the error limit rows while their sheet lies under the relative error one.
   QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);

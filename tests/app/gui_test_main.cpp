@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <cstdio>
 
+#include "app/program.h"
 #include "tests/app/modal_watchdog.h"
 
 namespace gascalc::app::testing {
@@ -44,6 +46,11 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // As the program does: the toolkit's texts in Russian.
+  if (!gascalc::app::InstallToolkitTranslations()) {
+    std::fprintf(stderr, "the toolkit's Russian translations are not installed\n");
+    return 1;
+  }
   gascalc::app::testing::StartModalWatchdog();
   return RUN_ALL_TESTS();
 }

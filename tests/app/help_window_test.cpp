@@ -57,7 +57,11 @@ TEST_F(HelpWindowTest, StartsHiddenWithItsCaptionPlaceSizeAndText) {
     EXPECT_TRUE(help.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(help.pos(), QPoint(35, 105));
     EXPECT_EQ(help.size(), c.insideSize);
-    const QString expected = QString::fromUtf8(Sheet(c.menuItem).text()).replace("\r\n", "\n");
+    QString expected = QString::fromUtf8(Sheet(c.menuItem).text()).replace("\r\n", "\n");
+    // The about text ends with the window's keys.
+    if (&Sheet(c.menuItem) == &root_.aboutWindow()) {
+      expected += QStringLiteral("\n\nКлавиши\n") + QString::fromUtf8(kCalculateShortcutsTip);
+    }
     EXPECT_EQ(help.textView().toPlainText(), expected);
     EXPECT_FALSE(expected.isEmpty());
   }

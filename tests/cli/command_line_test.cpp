@@ -158,7 +158,7 @@ TEST_F(CommandLine, BadInputIsRefusedWithFileLineAndKey) {
   const Case cases[] = {
       {"pressure.colour = 1\n", ":1: key 'pressure.colour'"},
       {"flow.design_flow = 30\n\nflow.design_flow = 40\n", ":3: key 'flow.design_flow'"},
-      {"pressure.accuracy_class = 0,5\n", ":1: key 'pressure.accuracy_class'"},
+      {"pressure.accuracy_class = 0,5,1\n", ":1: key 'pressure.accuracy_class'"},
       {"# comment\npressure.gas_pressure = abc\n", ":2: key 'pressure.gas_pressure'"},
       {"pressure.gas_pressure =\n", ":1: key 'pressure.gas_pressure'"},
       {"pressure.gas_pressure = 1e5 x\n", ":1: key 'pressure.gas_pressure'"},

@@ -92,7 +92,9 @@ TEST(CheckInputSet, RefusesUnknownKeysIncompleteNumbersAndItemsNotInTheirList) {
       "pressure.accuracy_class = 1e\n"
       "flow.design_flow = 1 E 2\n"
       "instrument.meter = СГ-16МТ-999\n"
-      "method = GERG-91\n");
+      "method = GERG-91\n"
+      "conditions.density = 0,687\n"
+      "conditions.nitrogen = 0,6,1\n");
   ASSERT_TRUE(set.problems.empty());
   std::vector<std::string> problems;
   for (const InputProblem& p : CheckInputSet(set.entries, root)) {
@@ -103,6 +105,7 @@ TEST(CheckInputSet, RefusesUnknownKeysIncompleteNumbersAndItemsNotInTheirList) {
                           "f:2: key 'pressure.gas_pressure': '-' is not a complete number",
                           "f:3: key 'pressure.accuracy_class': '1e' is not a complete number",
                           "f:5: key 'instrument.meter': 'СГ-16МТ-999' is not in its list",
+                          "f:8: key 'conditions.nitrogen': '0,6,1' is not a complete number",
                       }));
 }
 
@@ -111,6 +114,7 @@ TEST(ApplyInputSet, EntersValuesInOrderSoTheDesignFlowRuleRunsFirst) {
            {"flow.design_flow = 30\n", "2"},
            {"flow.design_flow = 30\nflow.meter_error = 1.5\n", "1.5"},
            {"flow.meter_error = 1.5\nflow.design_flow = 30\n", "2"},
+           {"flow.design_flow = 30\nflow.meter_error = 1,5\n", "1.5"},  // a decimal comma
        }) {
     SCOPED_TRACE(text);
     SchemaRoot root;

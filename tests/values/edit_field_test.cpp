@@ -128,7 +128,7 @@ TEST_F(FieldTest, RejectedTextGoesBackToLastCompleteTextAndCaret) {
   field.UserEdit("12", 1);   // complete: remembered with caret 1
   field.UserEdit("12e", 3);  // a prefix does not replace the remembered text
   events.clear();
-  for (const char* rejected : {"1,2", "12e5 ", "12.3.", "x"}) {
+  for (const char* rejected : {"1,2,", "12e5 ", "12.3.", "x"}) {
     SCOPED_TRACE(rejected);
     field.UserEdit(rejected, 3);
     EXPECT_EQ(field.text(), "12");
@@ -137,16 +137,36 @@ TEST_F(FieldTest, RejectedTextGoesBackToLastCompleteTextAndCaret) {
   }
 }
 
-TEST_F(FieldTest, TypedCommaIsUndone) {
-  EditField field("1", FieldMode::Numeric);
-  Watch(field);
-  field.UserEdit("15", 2);
-  events.clear();
-  field.UserEdit("1,5", 2);
-  EXPECT_EQ(field.text(), "15");
-  EXPECT_EQ(field.caret(), 2);
-  EXPECT_TRUE(events.empty());
-  EXPECT_EQ(field.Value().real, 15.0);
+// A comma where a decimal point could stand is the point; anywhere else it is undone.
+TEST_F(FieldTest, DecimalCommaReadsAsThePointWhereAPointCouldStand) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    std::size_t events;
+  };
+  const Case cases[] = {
+      {"0,25", "0.25", 1},    // typed or pasted whole
+      {"15,", "15.", 1},      // the comma just typed after the digits
+      {",5", ".5", 1},        //
+      {"-,", "-.", 0},        // a prefix, kept
+      {"1,5e3", "1.5e3", 1},  //
+      {"1,5,", "15", 0},      // two points are no number: undone
+      {"1.5,", "15", 0},      //
+      {"1e,5", "15", 0},      // no point in an exponent
+      {",", ".", 0},          //
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EditField field("1", FieldMode::Numeric);
+    field.UserEdit("15", 2);
+    Watch(field);
+    events.clear();
+    field.UserEdit(c.typed, 2);
+    EXPECT_EQ(field.text(), c.shown);
+    EXPECT_EQ(events.size(), c.events);
+  }
+  EXPECT_EQ(WithDecimalPoint("0,687"), "0.687");
+  EXPECT_EQ(WithDecimalPoint("1,2,3"), "1,2,3");
 }
 
 TEST_F(FieldTest, EmptiedFieldShowsZeroWithoutEvent) {
@@ -157,7 +177,7 @@ TEST_F(FieldTest, EmptiedFieldShowsZeroWithoutEvent) {
   EXPECT_EQ(field.caret(), 1);
   EXPECT_TRUE(events.empty());
   // "0" is now the last complete text.
-  field.UserEdit("0,", 2);
+  field.UserEdit("0x", 2);
   EXPECT_EQ(field.text(), "0");
   const TData value = field.Value();
   EXPECT_EQ(value.kind, Kind::Real);
