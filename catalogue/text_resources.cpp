@@ -57,10 +57,21 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string LoadTextResource(std::string_view name) {
-  std::optional<std::string_view> bytes = FindTextResource(name);
-  if (!bytes) return {};
-  return Cp1251ToUtf8(bytes->substr(0, bytes->find('\0')));
+const std::string& LoadTextResource(std::string_view name) {
+  // Decoded once per process: every schema root (one a batch row) reads the same texts.
+  static const std::vector<std::pair<std::string_view, std::string>> decoded = [] {
+    std::vector<std::pair<std::string_view, std::string>> texts;
+    for (const EmbeddedText& text : EmbeddedTexts()) {
+      const std::string_view bytes(reinterpret_cast<const char*>(text.bytes), text.size);
+      texts.emplace_back(text.name, Cp1251ToUtf8(bytes.substr(0, bytes.find('\0'))));
+    }
+    return texts;
+  }();
+  for (const auto& [resource, text] : decoded) {
+    if (resource == name) return text;
+  }
+  static const std::string missing;
+  return missing;
 }
 
 std::vector<std::string> SplitItemLines(std::string_view text) {

@@ -14,8 +14,9 @@ namespace gascalc {
 std::optional<std::string_view> FindTextResource(std::string_view name);
 // Decodes code page 1251 bytes to UTF-8.
 std::string Cp1251ToUtf8(std::string_view bytes);
-// The resource's bytes up to the first zero byte, decoded; empty when the resource is missing.
-std::string LoadTextResource(std::string_view name);
+// The resource's bytes up to the first zero byte, decoded (once per process); empty when the
+// resource is missing.
+const std::string& LoadTextResource(std::string_view name);
 // One item per line, lines split at CR LF; an empty text gives no items.
 std::vector<std::string> SplitItemLines(std::string_view text);
 
