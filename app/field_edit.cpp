@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <algorithm>
 
 #include "report/report.h"
@@ -88,6 +89,22 @@ void FieldEdit::focusOutEvent(QFocusEvent* event) {
   if (model_.readOnly()) setCursorPosition(0);
 }
 
+void FieldEdit::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu's undo and redo are the field's own history, as Ctrl+Z and Ctrl+Shift+Z.
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    const bool undo = action->objectName() == QStringLiteral("edit-undo");
+    const bool redo = action->objectName() == QStringLiteral("edit-redo");
+    if (!undo && !redo) continue;
+    action->disconnect();
+    action->setEnabled(!model_.readOnly() && !(undo ? undo_ : redo_).empty());
+    connect(action, &QAction::triggered, this,
+            [this, undo] { undo ? StepHistory(undo_, redo_) : StepHistory(redo_, undo_); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
   // Copying a result without a selection copies the whole of it.
   if (model_.readOnly() && event->matches(QKeySequence::Copy) && !hasSelectedText()) {
@@ -124,8 +141,12 @@ void FieldEdit::ShowStale(bool stale) {
 
 void FieldEdit::ShowModel() {
   const QString shown = QString::fromUtf8(model_.text());
-  // An accepted edit is already on screen; leaving it keeps the widget's undo history.
-  if (text() != shown) setText(shown);
+  // Setting the text also empties the widget's own undo history, which would otherwise grow
+  // with every key (a paste keeps a step per character); the field keeps its own, bounded.
+  if (text() != shown || isUndoAvailable() || isRedoAvailable()) {
+    const bool selecting = hasSelectedText();
+    if (!selecting || text() != shown) setText(shown);
+  }
   // A result can be longer than its field shows (fifteen digits in 50 pixels): hovering over
   // it shows the whole text. A result the last calculation did not write keeps its older
   // text, grey and italic, and says so instead.

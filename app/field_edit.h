@@ -29,6 +29,7 @@ class FieldEdit : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ReportEdit(const QString& newText);
@@ -39,7 +40,7 @@ class FieldEdit : public QLineEdit {
     std::string text;
     int caret = 0;
   };
-  static constexpr std::size_t kHistoryLength = 100;
+  static constexpr std::size_t kHistoryLength = 50;
   static void Remember(std::vector<Shown>& history, Shown shown);
   // Shows the last text of `from` again, keeping the current one in `to`.
   bool StepHistory(std::vector<Shown>& from, std::vector<Shown>& to);
