@@ -183,9 +183,9 @@ class Layout {
   Block Signatures(const std::vector<std::string>& who) const {
     const QFont labelFont = Font(10, true);
     const QFont hintFont = Font(7);
-    const double lineHeight = mm(16);
+    const double lineHeight = mm(13);
     const double height = lineHeight * static_cast<double>(who.size());
-    return {mm(10), height, false, false, [=, this](QPainter& painter, double top) {
+    return {mm(8), height, false, false, [=, this](QPainter& painter, double top) {
               const char* hints[] = {kSignatureName, kSignatureSign, kSignatureDate};
               for (const std::string& person : who) {
                 const double rule = top + mm(8);
@@ -242,8 +242,11 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
     blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
     for (const std::string& message : printed.messages) {
       blocks.push_back(layout.Message(Q(message)));
+      blocks.back().keepWithNext = true;
     }
   }
+  // The signatures never stand alone on a page: what they sign comes with them.
+  blocks.back().keepWithNext = true;
   blocks.push_back(layout.Signatures(printed.signatures));
   return blocks;
 }
