@@ -416,12 +416,12 @@ TEST_F(CommandLine, SeveralFilesAreReportedInOrderWithTheWorstExitCode) {
   EXPECT_NE(run.out.substr(second, third - second).find("unknown key"), std::string::npos);
 }
 
+#if GASCALC_WITH_WINDOW
 std::string FileText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-#if GASCALC_WITH_WINDOW
 TEST_F(CommandLine, WritesThePdfReportWithoutADisplayOrAPlatformFromTheCaller) {
   struct Case {
     const char* inputSet;
