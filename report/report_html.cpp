@@ -50,7 +50,7 @@ std::string RenderHtml(const Report& report) {
 body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
 h1 { font-size: 14pt; margin: 0 0 2mm 0; }
 h2 { font-size: 11pt; margin: 6mm 0 2mm 0; page-break-after: avoid; }
-table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; page-break-inside: avoid; }
 tr { page-break-inside: avoid; }
 td { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
 table.facts td { border: none; padding: 0 2mm 0 0; }

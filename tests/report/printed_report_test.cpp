@@ -205,6 +205,15 @@ TEST_F(ReportOfCalculation, AFailedCalculationMarksTheRowsItDidNotWriteUntilAGoo
     EXPECT_EQ(printed.messages.front().find('\r'), std::string::npos);
     EXPECT_NE(printed.messages.front().find("Обнаружена в позиции"), std::string::npos);
     EXPECT_NE(RenderText(failed).find(kNotRecalculated), std::string::npos);
+    // The browser's form of the same report: the mark, and each stale row set apart.
+    const std::string html = RenderHtml(failed);
+    EXPECT_NE(html.find(printed.incompleteMark), std::string::npos);
+    std::size_t staleInHtml = 0;
+    for (std::size_t at = 0; (at = html.find("<tr class=\"stale\">", at)) != std::string::npos;
+         ++at) {
+      ++staleInHtml;
+    }
+    EXPECT_EQ(staleInHtml, c.staleRelative.size() + c.staleLimit.size());
 
     // The defaults typed back: every row is of this calculation again, as at the start.
     const Report again = CalculateWith(
