@@ -5,6 +5,9 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,6 +44,8 @@ Report ReportOf(const std::string& inputSet, const std::string& source) {
 
 class ReportPdfTest : public ::testing::Test {
  protected:
+  ~ReportPdfTest() override { std::remove(path_.c_str()); }
+
   std::string WritePdf(const Report& report) {
     const std::string pdf = ReportPdf(report);
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0U);
@@ -48,7 +53,10 @@ class ReportPdfTest : public ::testing::Test {
     return path_;
   }
 
-  std::string path_ = ::testing::TempDir() + "gascalc_report_pdf_test.pdf";
+  // One file a test and process: the suites run their tests side by side.
+  std::string path_ = ::testing::TempDir() + "gascalc_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                      std::to_string(::getpid()) + ".pdf";
 };
 
 struct PdfCase {
