@@ -154,7 +154,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   reportProgressBar_->setGeometry(ToQRect(kReportProgressBarRect));
   reportProgressBar_->setOrientation(Qt::Horizontal);
   reportProgressBar_->setRange(0, 100);
-  reportProgressBar_->setValue(0);  // nothing ever moves it
+  reportProgressBar_->setValue(0);  // only the printed report's pages move it, and back
   reportProgressBar_->setTextVisible(false);
   QPalette barPalette = reportProgressBar_->palette();
   barPalette.setColor(QPalette::Base, kWindowBackground);

@@ -21,6 +21,8 @@ struct FieldKey {
   // How the field is named to the user: the label beside it on its page, trimmed (a field
   // sharing its label with another, or captioned by its panel, says which one it is).
   std::string_view caption;
+  // The unit its number is in, printed beside it in a report ("" for a plain factor).
+  std::string_view unit;
   EditField& (*field)(SchemaRoot&);
 };
 

@@ -19,8 +19,8 @@ constexpr double kMarginRight = 10;
 constexpr double kMarginBottom = 12;
 constexpr double kFooterHeight = 7;
 constexpr double kCellPadding = 1.2;
-constexpr double kValueWidth = 40;
-constexpr double kUnitWidth = 7;
+constexpr double kValueWidth = 38;
+constexpr double kUnitWidth = 15;
 constexpr double kFactLabelWidth = 48;
 constexpr double kSignatureLabelWidth = 38;
 constexpr double kSignatureLineWidth = 42;
@@ -58,7 +58,8 @@ QTextOption Wrapping(Qt::Alignment alignment = Qt::AlignLeft) {
 struct Block {
   double spaceBefore = 0;  // dropped at the top of a page
   double height = 0;
-  bool keepWithNext = false;
+  bool keepWithNext = false;  // on the same page as the next block
+  bool heading = false;       // a table's title: never the last block of a page
   std::function<void(QPainter&, double top)> paint;
 };
 
@@ -88,7 +89,7 @@ class Layout {
   Block Title(const QString& text) const {
     const QFont font = Font(15, true);
     const double height = TextHeight(font, text, width_);
-    return {0, height + mm(3), false, [=, this](QPainter& painter, double top) {
+    return {0, height + mm(3), false, false, [=, this](QPainter& painter, double top) {
               painter.setFont(font);
               painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
             }};
@@ -99,7 +100,7 @@ class Layout {
     const double labelWidth = mm(kFactLabelWidth);
     const double height =
         std::max(TextHeight(font, label, labelWidth), TextHeight(font, text, width_ - labelWidth));
-    return {0, height + mm(0.8), false, [=, this](QPainter& painter, double top) {
+    return {0, height + mm(0.8), false, false, [=, this](QPainter& painter, double top) {
               painter.setFont(font);
               painter.drawText(QRectF(0, top, labelWidth, height), label, Wrapping());
               painter.drawText(QRectF(labelWidth, top, width_ - labelWidth, height), text,
@@ -111,7 +112,7 @@ class Layout {
     const QFont font = Font(10, true);
     const double pad = mm(2);
     const double height = TextHeight(font, text, width_ - 2 * pad);
-    return {mm(3), height + 2 * pad, false, [=, this](QPainter& painter, double top) {
+    return {mm(3), height + 2 * pad, false, false, [=, this](QPainter& painter, double top) {
               painter.setPen(QPen(kFailureColour, mm(0.5)));
               painter.drawRect(QRectF(0, top, width_, height + 2 * pad));
               painter.setFont(font);
@@ -123,7 +124,7 @@ class Layout {
   Block Heading(const QString& text) const {
     const QFont font = Font(11, true);
     const double height = TextHeight(font, text, width_);
-    return {mm(5), height + mm(1.5), true, [=, this](QPainter& painter, double top) {
+    return {mm(5), height + mm(1.5), true, true, [=, this](QPainter& painter, double top) {
               painter.setFont(font);
               painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
             }};
@@ -144,7 +145,7 @@ class Layout {
                                    TextHeight(valueFont, value, valueWidth - 2 * pad)) +
                           2 * pad;
     const bool current = row.current;
-    return {0, height, false, [=, this](QPainter& painter, double top) {
+    return {0, height, false, false, [=, this](QPainter& painter, double top) {
               painter.setPen(QPen(kRuleColour, mm(0.2)));
               painter.drawRect(QRectF(0, top, captionWidth, height));
               painter.drawRect(QRectF(captionWidth, top, valueWidth, height));
@@ -169,7 +170,7 @@ class Layout {
     const QFont font = Font(9);
     const double indent = mm(4);
     const double height = TextHeight(font, text, width_ - indent);
-    return {mm(1), height, false, [=, this](QPainter& painter, double top) {
+    return {mm(1), height, false, false, [=, this](QPainter& painter, double top) {
               painter.setFont(font);
               painter.setPen(kFailureColour);
               painter.drawText(QRectF(0, top, indent, height), QStringLiteral("–"), Wrapping());
@@ -182,9 +183,9 @@ class Layout {
   Block Signatures(const std::vector<std::string>& who) const {
     const QFont labelFont = Font(10, true);
     const QFont hintFont = Font(7);
-    const double lineHeight = mm(16);
+    const double lineHeight = mm(13);
     const double height = lineHeight * static_cast<double>(who.size());
-    return {mm(10), height, false, [=, this](QPainter& painter, double top) {
+    return {mm(8), height, false, false, [=, this](QPainter& painter, double top) {
               const char* hints[] = {kSignatureName, kSignatureSign, kSignatureDate};
               for (const std::string& person : who) {
                 const double rule = top + mm(8);
@@ -232,18 +233,20 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
   if (!printed.incompleteMark.empty()) blocks.push_back(layout.Framed(Q(printed.incompleteMark)));
   for (const PrintedSection& section : printed.sections) {
     blocks.push_back(layout.Heading(Q(section.title)));
-    const bool results = std::any_of(section.rows.begin(), section.rows.end(),
-                                     [](const PrintedRow& row) { return !row.unit.empty(); }) ||
-                         std::any_of(section.rows.begin(), section.rows.end(),
-                                     [](const PrintedRow& row) { return !row.current; });
-    for (const PrintedRow& row : section.rows) blocks.push_back(layout.Row(row, results));
+    for (const PrintedRow& row : section.rows) {
+      blocks.push_back(layout.Row(row, section.results));
+      blocks.back().keepWithNext = &row != &section.rows.back();
+    }
   }
   if (!printed.messages.empty()) {
     blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
     for (const std::string& message : printed.messages) {
       blocks.push_back(layout.Message(Q(message)));
+      blocks.back().keepWithNext = true;
     }
   }
+  // The signatures never stand alone on a page: what they sign comes with them.
+  blocks.back().keepWithNext = true;
   blocks.push_back(layout.Signatures(printed.signatures));
   return blocks;
 }
@@ -270,9 +273,15 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   int page = 0;
   double y = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
+    // A table stays on one page with its title when a page can hold it; a longer one breaks
+    // between rows, its title kept with its first row.
     double needed = blocks[i].spaceBefore + blocks[i].height;
     for (std::size_t j = i; blocks[j].keepWithNext && j + 1 < blocks.size(); ++j) {
       needed += blocks[j + 1].spaceBefore + blocks[j + 1].height;
+    }
+    if (needed > contentHeight) {
+      needed = blocks[i].spaceBefore + blocks[i].height;
+      if (blocks[i].heading && i + 1 < blocks.size()) needed += blocks[i + 1].height;
     }
     if (y > 0 && y + needed > contentHeight) {
       ++page;

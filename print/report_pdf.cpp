@@ -3,12 +3,37 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QtGlobal>
 #include <memory>
 
 #include "print/report_pages.h"
 
 namespace gascalc::print {
+namespace {
+
+QtMessageHandler toolkitMessages = nullptr;
+
+// The command line's standard error carries its own messages: the toolkit's notes about the
+// session it runs in (no runtime folder on a server, say) are not the user's business.
+void KeepSeriousToolkitMessages(QtMsgType type, const QMessageLogContext& context,
+                                const QString& text) {
+  if ((type == QtCriticalMsg || type == QtFatalMsg) && toolkitMessages != nullptr) {
+    toolkitMessages(type, context, text);
+  }
+}
+
+// While it lives, only the toolkit's serious messages reach standard error.
+struct SeriousToolkitMessages {
+  SeriousToolkitMessages() { toolkitMessages = qInstallMessageHandler(KeepSeriousToolkitMessages); }
+  ~SeriousToolkitMessages() { qInstallMessageHandler(toolkitMessages); }
+  SeriousToolkitMessages(const SeriousToolkitMessages&) = delete;
+  SeriousToolkitMessages& operator=(const SeriousToolkitMessages&) = delete;
+};
+
+}  // namespace
+
 struct OffscreenApplication::Started {
+  SeriousToolkitMessages messages;  // made first, gone last
   int argc = 3;
   char name[8] = "gascalc";
   char platformOption[10] = "-platform";

@@ -7,14 +7,14 @@ namespace {
 void AddInputs(const std::vector<ReportInput>& inputs, std::vector<PrintedSection>& sections) {
   for (const ReportInput& input : inputs) {
     if (sections.empty() || sections.back().title != input.group) {
-      sections.push_back({input.group, {}});
+      sections.push_back({input.group, {}, false});
     }
-    sections.back().rows.push_back({input.caption, input.text, "", true});
+    sections.back().rows.push_back({input.caption, input.text, input.unit, true});
   }
 }
 
 PrintedSection Results(const std::string& title, const std::vector<ReportRow>& rows) {
-  PrintedSection section{title, {}};
+  PrintedSection section{title, {}, true};
   for (const ReportRow& row : rows) {
     if (row.current) {
       // An empty field (a value never published) stays empty, as in the window.

@@ -13,13 +13,14 @@ namespace gascalc {
 struct PrintedRow {
   std::string caption;
   std::string value;  // a stale result: kNotRecalculated instead of its older value
-  std::string unit;   // "%" for a result, empty for an input (its caption names its unit)
+  std::string unit;   // "%" for a shown result, the input's unit, or empty
   bool current = true;
 };
 
 struct PrintedSection {
   std::string title;
   std::vector<PrintedRow> rows;
+  bool results = false;  // a result page (its values stand out), not inputs
 };
 
 struct PrintedReport {

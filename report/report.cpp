@@ -64,13 +64,13 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
                                     ? Trimmed(root.flow().meterErrorCaption().caption())
                                     : std::string(field.caption);
     report.inputs.push_back({std::string(field.key), std::string(PageCaption(field.page)), caption,
-                             field.field(root).text()});
+                             std::string(field.unit), field.field(root).text()});
   }
   for (const ChoiceKey& choice : ChoiceKeys()) {
     const ChoiceGroup& group = choice.choice(root);
     const int selected = group.selected();
     report.inputs.push_back(
-        {std::string(choice.key), kChoicesGroup, std::string(ChoiceCaption(choice.key)),
+        {std::string(choice.key), kChoicesGroup, std::string(ChoiceCaption(choice.key)), "",
          selected >= 0 ? group.items()[static_cast<std::size_t>(selected)] : ""});
   }
   report.meterErrorCaption = root.flow().meterErrorCaption().caption();

@@ -25,6 +25,7 @@ struct ReportInput {
   std::string key;      // the input set's key
   std::string group;    // the page or box it stands on
   std::string caption;  // its label there
+  std::string unit;     // "" for a list or a plain factor
   std::string text;
 };
 

@@ -50,13 +50,14 @@ std::string RenderHtml(const Report& report) {
 body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
 h1 { font-size: 14pt; margin: 0 0 2mm 0; }
 h2 { font-size: 11pt; margin: 6mm 0 2mm 0; page-break-after: avoid; }
-table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; page-break-inside: avoid; }
 tr { page-break-inside: avoid; }
 td { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
 table.facts td { border: none; padding: 0 2mm 0 0; }
-td.value { text-align: right; width: 40mm; font-weight: bold; }
-td.unit { width: 6mm; }
-tr.stale td.value { font-weight: normal; font-style: italic; color: #666; }
+td.value { text-align: right; width: 38mm; }
+table.results td.value { font-weight: bold; }
+td.unit { width: 15mm; }
+table.results tr.stale td.value { font-weight: normal; font-style: italic; color: #666; }
 p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-weight: bold; }
 .messages li { color: #a00000; }
 .signature { margin-top: 10mm; page-break-inside: avoid; }
@@ -76,7 +77,8 @@ p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-w
     out << "<p class=\"incomplete\">" << Escape(printed.incompleteMark) << "</p>\n";
   }
   for (const PrintedSection& section : printed.sections) {
-    out << "<h2>" << Escape(section.title) << "</h2>\n<table>\n";
+    out << "<h2>" << Escape(section.title) << "</h2>\n"
+        << (section.results ? "<table class=\"results\">\n" : "<table>\n");
     for (const PrintedRow& row : section.rows) {
       out << (row.current ? "<tr>" : "<tr class=\"stale\">") << "<td>" << Escape(row.caption)
           << "</td><td class=\"value\">" << Escape(row.value) << "</td><td class=\"unit\">"

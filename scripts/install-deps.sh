@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev nlohmann-json3-dev
   fonts-liberation fontconfig libfontconfig-dev
+  poppler-utils
   xvfb xauth
   qt6-translations-l10n
 )

@@ -416,5 +416,88 @@ TEST_F(CommandLine, SeveralFilesAreReportedInOrderWithTheWorstExitCode) {
   EXPECT_NE(run.out.substr(second, third - second).find("unknown key"), std::string::npos);
 }
 
+#if GASCALC_WITH_WINDOW
+std::string FileText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(CommandLine, WritesThePdfReportWithoutADisplayOrAPlatformFromTheCaller) {
+  struct Case {
+    const char* inputSet;
+    const char* environment;  // before the command; no display is ever set
+    int exitCode;
+  };
+  const Case cases[] = {
+      // Without a runtime folder (a server's session) the toolkit says nothing either.
+      {"flow.design_flow = 30\n", "env -u XDG_RUNTIME_DIR ", 0},
+      // A platform named by the caller that cannot start here changes nothing.
+      {"", "QT_QPA_PLATFORM=xcb ", 0},
+      // A failed formula is reported and the report still written, as for the other formats.
+      {"pressure.gas_pressure = 0\n", "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputSet);
+    Write("in.txt", c.inputSet);
+    fs::remove(dir_ / "ГРП 7.pdf");
+    const Outcome run = Shell(std::string(c.environment) +
+                              "G --calculate IN --format pdf --output DIR/'ГРП 7.pdf'");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    const std::string pdf = FileText(dir_ / "ГРП 7.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0U);
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() - 16), std::string::npos);
+    // Standard error holds the failure's message and nothing else.
+    EXPECT_EQ(run.err.empty(), c.exitCode == 0) << run.err;
+    EXPECT_EQ(run.err.find("Обнаружена") != std::string::npos, c.exitCode == 3) << run.err;
+  }
+
+  // Without --output the document goes to standard output, byte for byte.
+  const Outcome toStdout = Shell("G --calculate IN --format pdf | head -c 5");
+  EXPECT_EQ(toStdout.out, "%PDF-");
+}
+
+TEST_F(CommandLine, APdfIsWrittenWholeOrNotAtAll) {
+  Write("in.txt", "flow.design_flow = 30\n");
+  const std::string earlier = "an earlier report\n";
+  Write("report.pdf", earlier);
+  // The document with its embedded fonts is far longer than the 2 KiB allowed.
+  Outcome run = Shell(
+      "bash -c \"trap '' XFSZ; ulimit -f 2; exec G --calculate IN --format pdf "
+      "--output DIR/report.pdf\"");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("report.pdf"), std::string::npos) << run.err;
+  EXPECT_EQ(FileText(dir_ / "report.pdf"), earlier);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"in.txt", "report.pdf", "stderr.txt"}));
+
+  // A refused input set or a second file writes nothing either.
+  const std::string second = Write("second.txt", "");
+  for (const std::string& arguments :
+       {std::string("--calculate ") + Quote(Write("bad.txt", "pressure.colour = 1\n")) +
+            " --format pdf --output " + Quote((dir_ / "report.pdf").string()),
+        "--calculate " + Quote(second) + " " + Quote(second) + " --format pdf --output " +
+            Quote((dir_ / "report.pdf").string())}) {
+    SCOPED_TRACE(arguments);
+    run = Execute(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(FileText(dir_ / "report.pdf"), earlier);
+  }
+}
+#else
+TEST_F(CommandLine, PdfIsRefusedWhenBuiltWithoutTheWindow) {
+  const std::string out = (dir_ / "report.pdf").string();
+  const Outcome run = Calculate("", "--format pdf --output " + Quote(out));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--format html"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+#endif
+
 }  // namespace
 }  // namespace gascalc

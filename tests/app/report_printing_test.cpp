@@ -1,0 +1,193 @@
+// "Печать отчета" through the real window, and the result rows a failed calculation leaves
+// behind: keys typed into the fields, buttons clicked, the report read back from the PDF the
+// preview printed and the rows read from how the result fields look.
+#include <QProgressBar>
+#include <QPushButton>
+#include <set>
+
+#include "inputs/input_set.h"
+#include "report/printed_report.h"
+#include "report/report.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/operating_conditions_sheet.h"
+#include "sheets/pressure_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/result_rows.h"
+#include "tests/app/window_fixture.h"
+#include "tests/print/pdf_reading.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+using gascalc::testing::PdfPages;
+using gascalc::testing::Squeezed;
+
+class ReportPrintingTest : public WindowTest {
+ protected:
+  ReportPrintingTest() {
+    QObject::connect(&window_.reportProgressBar(), &QProgressBar::valueChanged,
+                     [this](int value) { progress_.push_back(value); });
+  }
+
+  FieldEdit& Widget(const EditField& field) {
+    FieldEdit* edit = WidgetOfField(field);
+    EXPECT_NE(edit, nullptr);
+    return *edit;
+  }
+  // Brings the field's page to the front, selects the field's whole text and types `keys`.
+  void TypeOver(const EditField& field, int page, const QString& keys) {
+    ClickTab(window_.inputTabs(), page);
+    FieldEdit& edit = Widget(field);
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, keys);
+  }
+
+  // The report the window's root would give for `inputSet` typed into a fresh start.
+  static Report Expected(const std::string& inputSet) {
+    SchemaRoot root;
+    root.SetReporter([](const std::string&, const std::string&) {});
+    root.Start();
+    ApplyInputSet(ParseAndCheckInputSet(inputSet, root).entries, root);
+    root.Calculate();
+    return CollectReport("", root, {});
+  }
+
+  // Each result row's caption, value and "%" stand together in the printed pages.
+  static void ExpectResultsPrinted(const std::string& pages, const Report& expected) {
+    for (const auto* rows : {&expected.relative, &expected.limit}) {
+      for (const ReportRow& row : *rows) {
+        EXPECT_NE(pages.find(Squeezed(row.caption + row.value + "%")), std::string::npos)
+            << row.caption << " " << row.value;
+      }
+    }
+  }
+
+  std::string PrintedText() {
+    std::string all;
+    for (const std::string& page : PdfPages(printedPdf_.toStdString())) all += Squeezed(page);
+    return all;
+  }
+
+  std::vector<int> progress_;
+};
+
+TEST_F(ReportPrintingTest, PrintsTheResultsOfTheInputsAtTheMomentOfPressing) {
+  struct Case {
+    const char* name;
+    const char* keys;  // typed over the accuracy class, without "Расчет"
+    bool byShortcut;
+  };
+  const Case cases[] = {{"button", "0.5", false}, {"Ctrl+P", "1.5", true}};
+  const Report defaults = Expected("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    progress_.clear();
+    const int previews = previews_;
+    TypeOver(root_.pressure().accuracyClass(), 0, QString::fromUtf8(c.keys));
+    if (c.byShortcut) {
+      QTest::keyClick(&Widget(root_.pressure().accuracyClass()), Qt::Key_P, Qt::ControlModifier);
+    } else {
+      QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
+    }
+    ASSERT_EQ(previews_, previews + 1);
+
+    const Report expected = Expected(std::string("pressure.accuracy_class = ") + c.keys + "\n");
+    ASSERT_NE(expected.relative[0].value, defaults.relative[0].value);  // the test can tell
+    const std::string printed = PrintedText();
+    ExpectResultsPrinted(printed, expected);
+    EXPECT_NE(printed.find(Squeezed(std::string("класс точности первичного преобразователя "
+                                                "абсолютного давления") +
+                                    c.keys + "%")),
+              std::string::npos);
+    // The window shows what the report shows: the calculation ran on pressing.
+    EXPECT_EQ(root_.relativeError().row(1).text(), expected.relative[0].value);
+
+    // The bar went up to full page by page and is empty again.
+    ASSERT_FALSE(progress_.empty());
+    EXPECT_EQ(*std::max_element(progress_.begin(), progress_.end()),
+              window_.reportProgressBar().maximum());
+    EXPECT_EQ(progress_.back(), 0);
+    EXPECT_EQ(window_.reportProgressBar().value(), window_.reportProgressBar().minimum());
+  }
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(ReportPrintingTest, AFailedCalculationIsPrintedAsIncompleteWithTheSavedFilesName) {
+  const QString saved = files_.filePath(QStringLiteral("ГРП-7.txt"));
+  ASSERT_TRUE(window_.SaveInputSet(saved));
+  TypeOver(root_.pressure().gasPressure(), 0, QStringLiteral("0"));
+  QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
+  ASSERT_EQ(previews_, 1);
+  // The failure is shown in the window as on "Расчет", and printed.
+  ASSERT_EQ(reports_.size(), 1U);
+  const std::vector<std::string> pages = PdfPages(printedPdf_.toStdString());
+  ASSERT_FALSE(pages.empty());
+  const std::string first = Squeezed(pages.front());
+  EXPECT_NE(first.find(Squeezed(saved.toStdString())), std::string::npos);
+  EXPECT_NE(first.find("Результатынеполные"), std::string::npos);
+  const std::string all = PrintedText();
+  EXPECT_NE(all.find("Обнаружена"), std::string::npos);
+  // The pressure channel's rows are not shown as results.
+  EXPECT_NE(all.find(Squeezed(root_.relativeError().rows().caption(2) + kNotRecalculated)),
+            std::string::npos);
+}
+
+// A failed "Расчет" keeps the texts of the rows it did not write but shows them grey and
+// italic with a tooltip that says so; the next good one shows them as results again.
+class StaleRowsTest : public ReportPrintingTest {
+ protected:
+  void ExpectRows(ResultRows& rows, const std::set<int>& stale, const std::string& page) {
+    for (int row = 1; row <= 7; ++row) {
+      SCOPED_TRACE(page + " row " + std::to_string(row));
+      FieldEdit& edit = Widget(rows.field(row));
+      const bool isStale = stale.count(row) > 0;
+      EXPECT_EQ(edit.font().italic(), isStale);
+      EXPECT_EQ(edit.palette().color(QPalette::Text) == kStaleText, isStale);
+      EXPECT_EQ(edit.toolTip(), isStale ? QString::fromUtf8(kNotRecalculated)
+                                        : QString::fromUtf8(rows.field(row).text()));
+      EXPECT_EQ(edit.font().bold(), true);  // the result fields' own weight stays
+    }
+  }
+};
+
+TEST_F(StaleRowsTest, RowsNotWrittenByAFailedCalculationLookStaleUntilRecalculated) {
+  struct Step {
+    const EditField* field;
+    int page;
+    const char* keys;
+    std::set<int> staleRelative;
+    std::set<int> staleLimit;
+  };
+  const Step steps[] = {
+      {&root_.pressure().gasPressure(), 0, "0", {1, 2, 6, 7}, {}},
+      {&root_.pressure().gasPressure(), 0, "0.15", {}, {}},
+      {&root_.operatingConditions().flowRange().minimum(), 3, "0", {}, {5, 6, 7}},
+      {&root_.operatingConditions().flowRange().minimum(), 3, "70", {}, {}},
+  };
+  QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
+  ExpectRows(root_.relativeError().rows(), {}, "relative");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    std::vector<std::string> before;
+    for (int row = 1; row <= 7; ++row) before.push_back(root_.errorLimit().row(row).text());
+    for (int row = 1; row <= 7; ++row) before.push_back(root_.relativeError().row(row).text());
+    TypeOver(*step.field, step.page, QString::fromUtf8(step.keys));
+    QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
+    ExpectRows(root_.relativeError().rows(), step.staleRelative, "relative");
+    ExpectRows(root_.errorLimit().rows(), step.staleLimit, "limit");
+    // A stale row keeps the text it had.
+    for (int row : step.staleLimit) {
+      EXPECT_EQ(root_.errorLimit().row(row).text(), before[static_cast<std::size_t>(row - 1)]);
+    }
+    for (int row : step.staleRelative) {
+      EXPECT_EQ(root_.relativeError().row(row).text(), before[static_cast<std::size_t>(row + 6)]);
+    }
+  }
+  // One box for the pressure channel; four for the error limit, whose every step runs: the
+  // two that divide by the minimum flow and the two combinations that read them.
+  EXPECT_EQ(reports_.size(), 5U);
+}
+
+}  // namespace
+}  // namespace gascalc::app::testing

@@ -1,0 +1,235 @@
+// The report of a calculation as data and as the printed document's sections: every input and
+// result the window shows, in the window's order, and the rows that a failed calculation left
+// behind marked as such until a good one writes them again.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "inputs/input_keys.h"
+#include "inputs/input_set.h"
+#include "report/printed_report.h"
+#include "report/report.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "tests/sheets/root_fixture.h"
+
+namespace gascalc {
+namespace {
+
+using gascalc::testing::CalculationError;
+
+class ReportOfCalculation : public gascalc::testing::RootTest {
+ protected:
+  // Types the input set into the fields in order, calculates, and reads the report.
+  Report CalculateWith(const std::string& inputSet, const std::string& source = "") {
+    const ParsedInputSet set = ParseAndCheckInputSet(inputSet, root_);
+    EXPECT_TRUE(set.problems.empty()) << inputSet;
+    ApplyInputSet(set.entries, root_);
+    messages_.clear();
+    root_.Calculate();
+    std::vector<std::string> texts;
+    for (const auto& message : messages_) texts.push_back(message.text);
+    return CollectReport(source, root_, texts);
+  }
+
+  // The rows (1-based) of a page that the report marks as not of this calculation.
+  static std::set<int> StaleRows(const std::vector<ReportRow>& rows) {
+    std::set<int> stale;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].current) stale.insert(static_cast<int>(i) + 1);
+    }
+    return stale;
+  }
+  static std::set<int> StaleRows(const nlohmann::json& rows) {
+    std::set<int> stale;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].contains("current")) {
+        EXPECT_EQ(rows[i]["current"], false);  // only a stale row says so
+        stale.insert(static_cast<int>(i) + 1);
+      }
+    }
+    return stale;
+  }
+};
+
+const PrintedSection* FindSection(const PrintedReport& printed, const std::string& title) {
+  for (const PrintedSection& section : printed.sections) {
+    if (section.title == title) return &section;
+  }
+  return nullptr;
+}
+
+TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOrder) {
+  const Report report = CalculateWith("flow.design_flow = 30\ninstrument.meter = RVG G400\n");
+  const PrintedReport printed = LayOutReport(report);
+
+  // The instruments and the method first, then the four input pages as the tabs name them,
+  // then the two result pages.
+  std::vector<std::string> titles;
+  for (const PrintedSection& section : printed.sections) titles.push_back(section.title);
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{kChoicesGroup, "Давление газа", "Температура газа",
+                                      "Расход газа", "Характеристики измеряемой среды",
+                                      "Относительная погрешность", root_.errorLimit().box().text}));
+
+  // Every field, under its page, with the caption of its page, its unit and the text it shows.
+  std::size_t shown = 0;
+  for (const FieldKey& field : FieldKeys()) {
+    SCOPED_TRACE(std::string(field.key));
+    const PrintedSection* section = FindSection(printed, std::string(PageCaption(field.page)));
+    ASSERT_NE(section, nullptr);
+    const auto row =
+        std::find_if(section->rows.begin(), section->rows.end(), [&](const PrintedRow& r) {
+          return r.value == field.field(root_).text() && r.unit == field.unit;
+        });
+    ASSERT_NE(row, section->rows.end());
+    EXPECT_FALSE(section->results);
+    ++shown;
+  }
+  EXPECT_EQ(shown, 28U);
+  const PrintedSection& pressure = printed.sections[1];
+  ASSERT_EQ(pressure.rows.size(), 6U);
+  EXPECT_EQ(pressure.rows[2].caption, "давление газа (МПа)");
+  EXPECT_EQ(pressure.rows[2].value, "0.15 ");
+  EXPECT_EQ(pressure.rows[2].unit, "МПа");
+  // The meter error is captioned as its page now names it, after the design flow rule.
+  const PrintedSection& flow = printed.sections[3];
+  ASSERT_EQ(flow.rows.size(), 6U);
+  EXPECT_EQ(flow.rows[2].value, "30");
+  EXPECT_EQ(flow.rows[2].unit, "м3/час");
+  EXPECT_EQ(flow.rows[3].caption, "Погрешность счетчика при расчетном расходе 30 м3/час, %");
+  EXPECT_EQ(flow.rows[3].value, "2");
+  const PrintedSection& choices = printed.sections[0];
+  ASSERT_EQ(choices.rows.size(), 5U);
+  EXPECT_EQ(choices.rows[1].caption, "Счетчик газа");
+  EXPECT_EQ(choices.rows[1].value, "RVG G400");
+  EXPECT_EQ(choices.rows[4].value, "NX-19");
+
+  // Both result pages: each row's caption, the very text of its field and "%".
+  const std::pair<const PrintedSection*, ResultRows*> pages[] = {
+      {&printed.sections[5], &root_.relativeError().rows()},
+      {&printed.sections[6], &root_.errorLimit().rows()}};
+  for (const auto& [section, rows] : pages) {
+    SCOPED_TRACE(section->title);
+    EXPECT_TRUE(section->results);
+    ASSERT_EQ(section->rows.size(), 7U);
+    for (int row = 1; row <= 7; ++row) {
+      const PrintedRow& printedRow = section->rows[static_cast<std::size_t>(row - 1)];
+      EXPECT_EQ(printedRow.caption, rows->caption(row));
+      EXPECT_EQ(printedRow.value, rows->field(row).text());
+      EXPECT_EQ(printedRow.unit, "%");
+      EXPECT_TRUE(printedRow.current);
+    }
+  }
+  // sqrt(2^2 + (20/70)^2) = 2.02 on the error limit page; the energy content row unrounded.
+  EXPECT_EQ(printed.sections[6].rows[4].value, "2.02");
+  EXPECT_GE(printed.sections[5].rows[6].value.size(), 15U);
+
+  EXPECT_TRUE(printed.incompleteMark.empty());
+  EXPECT_TRUE(printed.messages.empty());
+  EXPECT_EQ(printed.signatures, (std::vector<std::string>{"Расчет выполнил", "Проверил"}));
+}
+
+TEST_F(ReportOfCalculation, FactsNameTheDateTheProgramAndTheInputSetWhenThereIsOne) {
+  const struct {
+    const char* source;
+    std::size_t facts;
+  } cases[] = {{"", 2}, {"/home/engineer/узел 7.txt", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Report report = CalculateWith("", c.source);
+    const PrintedReport printed = LayOutReport(report);
+    EXPECT_EQ(printed.title, "Расчет погрешностей узла учета газа");
+    ASSERT_EQ(printed.facts.size(), c.facts);
+    EXPECT_EQ(printed.facts[0].second, report.createdAt);
+    // "YYYY-MM-DD HH:MM"
+    ASSERT_EQ(report.createdAt.size(), 16U);
+    EXPECT_EQ(report.createdAt[4], '-');
+    EXPECT_EQ(report.createdAt[13], ':');
+    EXPECT_NE(printed.facts[1].second.find(GASCALC_VERSION), std::string::npos);
+    if (c.facts == 3) {
+      EXPECT_EQ(printed.facts[2].second, c.source);
+    }
+  }
+}
+
+// A formula that fails leaves the rows it and everything after it would have written; those
+// rows are marked, and a report of them says so on its first lines instead of showing them.
+struct FailureCase {
+  const char* inputSet;
+  int position;  // of the fault in the formula that failed
+  std::set<int> staleRelative;
+  std::set<int> staleLimit;
+};
+
+TEST_F(ReportOfCalculation, AFailedCalculationMarksTheRowsItDidNotWriteUntilAGoodOneDoes) {
+  const FailureCase cases[] = {
+      // The pressure channel divides by the gas pressure: its two rows, and the standard
+      // volume and energy content computed from it.
+      {"pressure.gas_pressure = 0\n", 12, {1, 2, 6, 7}, {}},
+      // The working volume divides by the design flow: the flow rows and what follows.
+      {"flow.design_flow = 0\nflow.meter_error = 1\n", 16, {5, 6, 7}, {}},
+      // The error limit's flow step divides by the minimum flow: it and the two combinations.
+      {"conditions.flow_min = 0\n", 16, {}, {5, 6, 7}},
+  };
+  const Report good = CalculateWith("");
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.inputSet);
+    const Report failed = CalculateWith(c.inputSet);
+    ASSERT_FALSE(failed.messages.empty());
+    EXPECT_EQ(failed.messages.front(), CalculationError(c.position));
+    EXPECT_TRUE(failed.incomplete());
+    EXPECT_EQ(StaleRows(failed.relative), c.staleRelative);
+    EXPECT_EQ(StaleRows(failed.limit), c.staleLimit);
+    const nlohmann::json json = nlohmann::json::parse(RenderJson(failed));
+    EXPECT_EQ(StaleRows(json["relative_error"]), c.staleRelative);
+    EXPECT_EQ(StaleRows(json["error_limit"]), c.staleLimit);
+
+    // Printed: the mark at the top, each stale row's value replaced, the messages on one line.
+    const PrintedReport printed = LayOutReport(failed);
+    EXPECT_NE(printed.incompleteMark.find(kNotRecalculated), std::string::npos);
+    for (const auto& [section, stale] : {std::pair{&printed.sections[5], &c.staleRelative},
+                                         std::pair{&printed.sections[6], &c.staleLimit}}) {
+      for (int row = 1; row <= 7; ++row) {
+        const PrintedRow& printedRow = section->rows[static_cast<std::size_t>(row - 1)];
+        const bool isStale = stale->count(row) > 0;
+        EXPECT_EQ(printedRow.current, !isStale) << section->title << " row " << row;
+        EXPECT_EQ(printedRow.value == kNotRecalculated, isStale) << row;
+        EXPECT_EQ(printedRow.unit, isStale ? "" : "%") << row;
+      }
+    }
+    ASSERT_EQ(printed.messages.size(), failed.messages.size());
+    EXPECT_EQ(printed.messages.front().find('\r'), std::string::npos);
+    EXPECT_NE(printed.messages.front().find("Обнаружена в позиции"), std::string::npos);
+    EXPECT_NE(RenderText(failed).find(kNotRecalculated), std::string::npos);
+    // The browser's form of the same report: the mark, and each stale row set apart.
+    const std::string html = RenderHtml(failed);
+    EXPECT_NE(html.find(printed.incompleteMark), std::string::npos);
+    std::size_t staleInHtml = 0;
+    for (std::size_t at = 0; (at = html.find("<tr class=\"stale\">", at)) != std::string::npos;
+         ++at) {
+      ++staleInHtml;
+    }
+    EXPECT_EQ(staleInHtml, c.staleRelative.size() + c.staleLimit.size());
+
+    // The defaults typed back: every row is of this calculation again, as at the start.
+    const Report again = CalculateWith(
+        "pressure.gas_pressure = 0.15\nflow.design_flow = 300\nflow.meter_error = 1\n"
+        "conditions.flow_min = 70\n");
+    EXPECT_TRUE(again.messages.empty());
+    EXPECT_TRUE(StaleRows(again.relative).empty());
+    EXPECT_TRUE(StaleRows(again.limit).empty());
+    EXPECT_EQ(RenderJson(again).find("\"current\""), std::string::npos);
+    EXPECT_TRUE(LayOutReport(again).incompleteMark.empty());
+    for (std::size_t i = 0; i < 7; ++i) {
+      EXPECT_EQ(again.relative[i].value, good.relative[i].value) << i;
+      EXPECT_EQ(again.limit[i].value, good.limit[i].value) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gascalc
