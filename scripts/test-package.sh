@@ -67,9 +67,12 @@ dpkg --root="$scratch" --force-not-root --force-script-chrootless --log=/dev/nul
 left="$(find "$scratch" -path "$scratch/var" -prune -o -type f -print | head)"
 [ -z "$left" ] || { echo "left after removal: $left" >&2; exit 1; }
 
-# What a fresh apt would do with it on this system (dependencies resolvable).
-if [ "$(id -u)" -eq 0 ]; then
-  apt-get install --simulate -qq "$deb" >/dev/null ||
-    { echo "apt-get could not plan installing $deb" >&2; exit 1; }
+# What apt would do on a fresh machine: with an empty package status, every dependency has
+# to come from the archives this system's apt knows (Debian 12 here).
+if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
+  : >"$work/empty-status"
+  planned="$(apt-get install --simulate -qq -o Dir::State::status="$work/empty-status" "$deb" \
+    2>"$work/apt.err" | grep -c '^Inst ')" || { cat "$work/apt.err" >&2; exit 1; }
+  echo "test-package: on an empty system apt installs it with $((planned - 1)) other packages"
 fi
-echo "test-package: dpkg installs and purges it cleanly; apt resolves its dependencies"
+echo "test-package: dpkg installs and purges it cleanly"

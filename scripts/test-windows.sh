@@ -22,9 +22,11 @@ if [ ! -f "$build/googletest/lib/libgtest.a" ]; then
   cmake --install "$build/googletest-build" >/dev/null
 fi
 
+# The Linux build's optimisation without its debug information, which costs a fifth to a
+# quarter of each compile here and is of no use under Wine.
 cmake -S "$root" -B "$build/gascalc" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGASCALC_BUILD_GUI=OFF \
-  -DGASCALC_MINGW_PREFIX="$build/googletest" >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DGASCALC_BUILD_GUI=OFF -DGASCALC_MINGW_PREFIX="$build/googletest" >/dev/null
 cmake --build "$build/gascalc" -j"$jobs" --target gascalc gascalc_core_tests gascalc_cli_tests
 
 # A prefix of its own, kept beside the build; no Mono or Gecko is asked for.
