@@ -35,8 +35,7 @@ export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,m
 "$wine" "$build/gascalc/gascalc_cli_tests.exe" --gtest_brief=1
 
 # The reports: every set alone as JSON (its exit code too), then all of them in one run as
-# JSON and as text. Written through --output, so both systems write the same bytes (a
-# Windows console would turn LF into CR LF).
+# JSON and as text, written through --output; then through standard input and output.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 python3 "$root/scripts/cross_check_sets.py" "$work/sets"
@@ -53,12 +52,28 @@ run() {  # run SYSTEM OUTPUT ARGUMENTS...: the exit code into OUTPUT.rc
   echo "$code" >"$output.rc"
 }
 sets=(*.gascalc)
+# Through the standard streams too, which Windows would open in text mode: a set and a table
+# with CR LF line ends and a Ctrl+Z byte (the end of a text-mode input there).
+printf '# Ctrl+Z: \x1a\r\nflow.design_flow = 30\r\npressure.gas_pressure = 0.3\r\n' >../stdin.set
+printf 'flow.design_flow,pressure.gas_pressure\r\n30,0.3\r\n\x1a,1\r\n5,\r\n' >../stdin.csv
+streams() {  # streams SYSTEM INPUT OUTPUT ARGUMENTS...: standard input to standard output
+  local system="$1" input="$2" output="$3" code=0
+  shift 3
+  if [ "$system" = linux ]; then
+    "$linux_gascalc" "$@" <"$input" >"$output" 2>/dev/null || code=$?
+  else
+    "$wine" "$build/gascalc/gascalc.exe" "$@" <"$input" >"$output" 2>/dev/null || code=$?
+  fi
+  echo "$code" >"$output.rc"
+}
 for system in linux windows; do
   for set in "${sets[@]}"; do
     run "$system" "../$system/${set%.gascalc}.json" --calculate "$set" --format json
   done
   run "$system" "../$system/all.json" --calculate "${sets[@]}" --format json
   run "$system" "../$system/all.txt" --calculate "${sets[@]}" --format text
+  streams "$system" ../stdin.set "../$system/stdin.txt" --calculate -
+  streams "$system" ../stdin.csv "../$system/stdin.csv" --batch -
 done
 cd "$work"
 if ! diff -r linux windows >"$work/differences"; then
@@ -67,4 +82,5 @@ if ! diff -r linux windows >"$work/differences"; then
   exit 1
 fi
 codes="$(cat linux/set_*.json.rc | sort | uniq -c | awk '{printf "%s%s exit %s", sep, $1, $2; sep=", "}')"
-echo "test-windows: ${#sets[@]} input sets, reports byte-identical to Linux ($codes)"
+echo "test-windows: ${#sets[@]} input sets, reports byte-identical to Linux ($codes);" \
+  "a set and a table through standard input and output too"
