@@ -31,6 +31,10 @@ cmake --build "$build/gascalc" -j"$jobs" --target gascalc gascalc_core_tests gas
 
 # A prefix of its own, kept beside the build; no Mono or Gecko is asked for.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Made quietly once: the first start would otherwise report the new prefix on standard error.
+if [ ! -d "$WINEPREFIX/drive_c" ]; then
+  "$wine" wineboot --init >/dev/null 2>&1 || { echo "test-windows: wine cannot start" >&2; exit 1; }
+fi
 "$wine" "$build/gascalc/gascalc_core_tests.exe" --gtest_brief=1
 "$wine" "$build/gascalc/gascalc_cli_tests.exe" --gtest_brief=1
 
