@@ -18,6 +18,13 @@
 #include "report/report.h"
 #include "sheets/schema_root.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 namespace gascalc::cli {
 namespace {
 
@@ -347,6 +354,13 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments) {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
                    std::ostream& errors, const PdfRenderer& pdf) {
+#ifdef _WIN32
+  // Windows opens the standard streams in text mode: input would end at the first Ctrl+Z byte
+  // and lose its CRs, output would gain a CR before each LF. Input sets, tables and reports go
+  // through them byte for byte, as on Linux and as the files given by name.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const std::optional<Options> options = ParseOptions(arguments, errors);
   if (!options) return kExitBadInput;
   if (options->format == Format::Pdf && !pdf) {

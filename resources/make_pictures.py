@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Draws the program's icon (ICON0, 32x32 PNG, 24 bits per pixel) and menu bitmap (BITMAP0,
 32x32 BMP, 32 bits per pixel): a blue gas flame over a green burner on the light green of the
-input fields. Standard library only; run it after changing the picture and commit the files."""
+input fields. The same drawing, scaled, gives the desktop icons that are installed in the
+hicolor theme (dist/icons/<N>x<N>/gascalc.png). Standard library only; run it after changing
+the picture and commit the files."""
 
 import math
 import os
 import struct
 import zlib
 
-SIZE = 32
+SIZE = 32  # the drawing's own grid: colour_at takes coordinates in 0..SIZE
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 SAMPLES = 4  # per pixel side: edges are smoothed by averaging SAMPLES x SAMPLES points
 
 LIGHT_GREEN = (192, 220, 192)
@@ -48,15 +51,17 @@ def colour_at(x, y):
     return LIGHT_GREEN
 
 
-def draw():
+def draw(size=SIZE):
+    scale = SIZE / size
     rows = []
-    for row in range(SIZE):
+    for row in range(size):
         pixels = []
-        for column in range(SIZE):
+        for column in range(size):
             total = [0, 0, 0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    colour = colour_at(column + (sx + 0.5) / SAMPLES, row + (sy + 0.5) / SAMPLES)
+                    colour = colour_at((column + (sx + 0.5) / SAMPLES) * scale,
+                                       (row + (sy + 0.5) / SAMPLES) * scale)
                     for i in range(3):
                         total[i] += colour[i]
             pixels.append(tuple(round(t / (SAMPLES * SAMPLES)) for t in total))
@@ -71,7 +76,7 @@ def png_chunk(kind, data):
 
 def write_png(path, rows):
     raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in rows)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)  # 8 bits x RGB = 24 bpp
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)  # 8 bits x RGB = 24 bpp
     data = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
             png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
     with open(path, "wb") as out:
@@ -94,6 +99,10 @@ def main():
     rows = draw()
     write_png(os.path.join(here, "icon0.png"), rows)
     write_bmp(os.path.join(here, "bitmap0.bmp"), rows)
+    for size in DESKTOP_SIZES:
+        folder = os.path.join(here, "..", "dist", "icons", f"{size}x{size}")
+        os.makedirs(folder, exist_ok=True)
+        write_png(os.path.join(folder, "gascalc.png"), rows if size == SIZE else draw(size))
 
 
 if __name__ == "__main__":

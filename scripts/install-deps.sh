@@ -12,6 +12,11 @@ packages=(
   poppler-utils
   xvfb xauth
   qt6-translations-l10n
+  python3
+  # the installed program: package, validators, file type
+  dpkg-dev desktop-file-utils appstream lintian shared-mime-info xdg-utils
+  # Windows: the cross compiler and Wine to run what it builds
+  g++-mingw-w64-x86-64-posix wine64
 )
 # libFuzzer runtime, used only when clang is present.
 if command -v clang++ >/dev/null 2>&1; then

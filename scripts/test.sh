@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the core suite, the GUI suite on
-# Qt's offscreen platform, the core suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target briefly on its saved corpus (with clang).
+# Qt's offscreen platform, the Debian package with its validators and a scratch install, the
+# core suite and the command line's reports cross-built for Windows and run under Wine, the
+# core suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
+# briefly on its saved corpus (with clang).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -11,6 +13,12 @@ echo "== core and GUI suites"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGASCALC_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+echo "== the installed program: Debian package, validators, scratch root, file type"
+"$root/scripts/test-package.sh" "$root/build"
+
+echo "== Windows: core and batch suites under Wine, reports compared with this build's"
+"$root/scripts/test-windows.sh" "$root/build/gascalc" "$root/build-mingw"
 
 echo "== core and command-line suites without the window, under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGASCALC_SANITIZE=ON \

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@
 #include "values/tdata.h"
 
 namespace gascalc {
+
+// The digits shown rest on intermediates in the 80-bit extended type (a 64-bit mantissa), as
+// g++ and clang give on x86-64, MinGW-w64 included; a compiler whose long double is double
+// (MSVC) or 128-bit would show other digits.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the 80-bit extended type");
 
 // Typed and stored number text to a double: digits and one "." only, every other character
 // skipped, "-" only as the first character, an exponent after "e"/"E". Intermediates are

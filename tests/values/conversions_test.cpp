@@ -72,6 +72,19 @@ TEST(TextToReal, DecimalFractionsLandWhereTheExtendedTenthPutsThem) {
   }
 }
 
+// The type is 80-bit at compile time (conversions.h); this checks that the processor also
+// rounds to 64 mantissa bits at run time, which a start-up that sets the x87 unit to double
+// precision (as some Windows runtimes do) would silently undo.
+TEST(ExtendedType, RoundsToSixtyFourMantissaBitsAtRunTime) {
+  volatile long double one = 1.0L;
+  volatile long double tiny = std::ldexp(1.0L, -63);  // the last bit a 64-bit mantissa keeps
+  const long double sum = one + tiny;
+  EXPECT_EQ(sum - one, tiny);
+  volatile long double tooTiny = std::ldexp(1.0L, -64);  // half of it: ties to even, lost
+  const long double rounded = one + tooTiny;
+  EXPECT_EQ(rounded, one);
+}
+
 TEST(TextToReal, ExponentOutOfRangeGivesInfinityOrZeroNeverNaN) {
   const std::string manyNines(400, '9');
   struct Case {
