@@ -28,18 +28,10 @@ constexpr SweepVariableInfo kVariables[] = {
 // The error limit page's row of the standard volume at Tmin, Pmin.
 constexpr int kLimitStandardVolumeRow = 6;
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 std::optional<double> CompleteNumber(const std::vector<InputEntry>& inputs, std::string_view key) {
   for (const InputEntry& entry : inputs) {
     if (entry.key != key) continue;
-    if (!IsCompleteNumber(Lowered(entry.value))) return std::nullopt;
+    if (!IsCompleteNumber(LowerAscii(entry.value))) return std::nullopt;
     return TextToReal(entry.value);
   }
   return std::nullopt;
