@@ -14,6 +14,7 @@
 #include "app/help_window.h"
 #include "app/menu_bar_style.h"
 #include "app/message_box_reporter.h"
+#include "app/plot_window.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
@@ -124,6 +125,7 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   FollowHelpSheet(root_.agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_.aboutWindow(), aboutWindow_, "AboutWindow");
+  root_.onPlotChosen = [this] { plotWindow().ShowWindow(); };
 
   reportProgressBar_ = new QProgressBar(clientArea_);
   reportProgressBar_->setObjectName(QStringLiteral("ReportProgressBar"));
@@ -145,6 +147,7 @@ MainWindow::MainWindow(SchemaRoot& root)
 MainWindow::~MainWindow() {
   // The root outlives the window: take back everything that points into it.
   root_.stacking().onRaised = nullptr;
+  root_.onPlotChosen = nullptr;
   for (HelpWindowSheet* sheet : {&root_.agreementWindow(), &root_.aboutWindow()}) {
     sheet->onShow = nullptr;
     sheet->onHide = nullptr;
@@ -199,6 +202,11 @@ HelpWindow& MainWindow::agreementWindow() {
 
 HelpWindow& MainWindow::aboutWindow() {
   return HelpWindowFor(root_.aboutWindow(), aboutWindow_, "AboutWindow");
+}
+
+PlotWindow& MainWindow::plotWindow() {
+  if (plotWindow_ == nullptr) plotWindow_ = new PlotWindow(root_, this);
+  return *plotWindow_;
 }
 
 void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {

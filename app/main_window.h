@@ -29,6 +29,7 @@ class SchemaRoot;
 namespace gascalc::app {
 
 class HelpWindow;
+class PlotWindow;
 class SiteLinkButton;
 class TabControl;
 
@@ -56,6 +57,8 @@ class MainWindow : public QMainWindow {
   // The help windows are made when first shown or asked for.
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
+  // The plot window, made when first shown or asked for ("График").
+  PlotWindow& plotWindow();
   SiteLauncher& siteLauncher() { return siteLauncher_; }
   // The menu's items by their index (the bar's "Файл" is the action that opens its submenu).
   const std::vector<QAction*>& menuItems() const { return menuItems_; }
@@ -97,6 +100,7 @@ class MainWindow : public QMainWindow {
   SiteLinkButton* siteLinkButton_ = nullptr;
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
+  PlotWindow* plotWindow_ = nullptr;
   QProgressBar* reportProgressBar_ = nullptr;
   std::vector<QAction*> menuItems_;
 };
