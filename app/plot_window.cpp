@@ -168,7 +168,9 @@ void PlotWindow::BuildControls() {
   chartView_ = new QChartView(chart_, this);
   chartView_->setObjectName(QStringLiteral("PlotChart"));
   chartView_->setRenderHint(QPainter::Antialiasing);
-  chartView_->setMinimumSize(320, 200);
+  // The rows' captions and the failures take their room first; below this the axis titles
+  // get cut.
+  chartView_->setMinimumSize(320, 280);
 
   limitLabel_ = new QLabel(this);
   limitLabel_->setWordWrap(true);
@@ -190,7 +192,6 @@ void PlotWindow::BuildControls() {
 
   failures_ = new QListWidget(this);
   failures_->setObjectName(QStringLiteral("PlotFailures"));
-  failures_->setMaximumHeight(90);
   failures_->hide();
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("PlotStatus"));
@@ -411,6 +412,12 @@ void PlotWindow::Redraw() {
   } else {
     limitLabel_->setText(QString());
   }
+  // A value on the input page outside the range has no place on the curve: say so.
+  if (const std::optional<double> x = Shown(sweep_.current.typed); x && (*x < left || *x > right)) {
+    limitLabel_->setText(limitLabel_->text() + (limitLabel_->text().isEmpty() ? "" : "\n") +
+                         QString::fromUtf8("Значение на странице ввода (%1) лежит вне диапазона")
+                             .arg(Utf8(sweep_.current.typed)));
+  }
 
   const double span = right - left;
   const double margin = span > 0 ? 0 : std::max(1.0, std::abs(left) * 0.05);
@@ -423,11 +430,18 @@ void PlotWindow::Redraw() {
   const double pad = high > low ? (high - low) * 0.08 : std::max(0.1, std::abs(high) * 0.1);
   // Errors are not negative: the axis does not reach below 0 for a padding.
   axisY_->setRange(low >= 0 ? std::max(0.0, low - pad) : low - pad, high + pad);
+  axisY_->applyNiceNumbers();
 
   const std::vector<std::string> failures = FailureLines(sweep_);
   failures_->clear();
   for (const std::string& line : failures) failures_->addItem(Utf8(line));
   failures_->setVisible(!failures.empty());
+  if (!failures.empty()) {
+    // As high as its lines, up to four; more scroll.
+    const int lines = std::min<int>(static_cast<int>(failures.size()), 4);
+    failures_->setFixedHeight(lines * failures_->sizeHintForRow(0) + 2 * failures_->frameWidth() +
+                              4);
+  }
 }
 
 QString PlotWindow::PointDescription(std::size_t index) const {
