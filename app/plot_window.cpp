@@ -371,7 +371,7 @@ void PlotWindow::Redraw() {
     };
     for (const SweepPoint& point : sweep_.points) {
       const std::optional<double> y =
-          point.failed() ? std::nullopt : Shown(point.relative[static_cast<std::size_t>(row - 1)]);
+          point.onCurve() ? Shown(point.relative[static_cast<std::size_t>(row - 1)]) : std::nullopt;
       if (!y) {
         endRun();
         continue;
@@ -384,8 +384,8 @@ void PlotWindow::Redraw() {
     // The value on the input page, marked on the curve.
     const std::optional<double> x = Shown(sweep_.current.typed);
     const std::optional<double> y =
-        sweep_.current.failed() ? std::nullopt
-                                : Shown(sweep_.current.relative[static_cast<std::size_t>(row - 1)]);
+        sweep_.current.onCurve() ? Shown(sweep_.current.relative[static_cast<std::size_t>(row - 1)])
+                                 : std::nullopt;
     if (x && y) {
       auto* marker = new QScatterSeries;
       marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
@@ -399,7 +399,10 @@ void PlotWindow::Redraw() {
 
   const double left = std::min(sweep_.request.from, sweep_.request.to);
   const double right = std::max(sweep_.request.from, sweep_.request.to);
-  const std::optional<double> limit = Shown(sweep_.limitText);
+  // A limit from a calculation that failed somewhere is no limit: the page then shows 0 for
+  // the steps that failed, and the rest computed from them.
+  const std::optional<double> limit =
+      sweep_.current.failed() ? std::nullopt : Shown(sweep_.limitText);
   if (limit) {
     auto* line = new QLineSeries;
     line->setPen(QPen(kLimitColor, 2, Qt::DashLine));
@@ -409,6 +412,10 @@ void PlotWindow::Redraw() {
     widen(*limit);
     limitLabel_->setText(QStringLiteral("- - -  %1: %2 %")
                              .arg(Caption(sweep_.limitCaption), Utf8(sweep_.limitText)));
+  } else if (sweep_.current.failed()) {
+    limitLabel_->setText(
+        QString::fromUtf8("%1: не рассчитана (%2)")
+            .arg(Caption(sweep_.limitCaption), Utf8(OneLine(sweep_.current.messages.front()))));
   } else {
     limitLabel_->setText(QString());
   }
@@ -448,12 +455,12 @@ QString PlotWindow::PointDescription(std::size_t index) const {
   if (index >= sweep_.points.size()) return {};
   const SweepPoint& point = sweep_.points[index];
   QString text = Utf8(AxisTitleOf(sweep_.request.variable)) + ": " + Utf8(point.typed);
-  if (point.failed()) return text + "\n" + Utf8(OneLine(point.messages.front()));
-  for (int row = 1; row <= kResultRowCount; ++row) {
+  for (int row = 1; row <= kResultRowCount && point.onCurve(); ++row) {
     if (!rowBoxes_[static_cast<std::size_t>(row - 1)]->isChecked()) continue;
     const auto r = static_cast<std::size_t>(row - 1);
     text += "\n" + Caption(sweep_.captions[r]) + ": " + Utf8(point.relative[r]);
   }
+  if (point.failed()) text += "\n" + Utf8(OneLine(point.messages.front()));
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include "inputs/input_keys.h"
 #include "report/report.h"
 #include "schema/choice.h"
+#include "schema/elements.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/range_panel.h"
 #include "sheets/relative_error_sheet.h"
@@ -53,11 +54,16 @@ struct SweepCalculator {
     return CalculateAsTyped(std::move(typed));
   }
 
-  // Calculates with the field as it stands.
+  // Calculates with the field as it stands: the Calculate sequence as "Расчет" runs it, a step
+  // at a time, to tell the failures up to the relative error page from those after it.
   SweepPoint CalculateAsTyped(std::string typed) {
     messages.clear();
-    root.Calculate();
     SweepPoint point;
+    Hub& sequence = root.calculateHub();
+    for (int step = 0; step < sequence.outputCount(); ++step) {
+      sequence.Output(step).Fire(TData{});
+      if (step == kCalculateRelativeErrorStep) point.failuresUpToRows = messages.size();
+    }
     point.typed = std::move(typed);
     point.value = TextToReal(field.text());
     ResultRows& rows = root.relativeError().rows();

@@ -48,8 +48,13 @@ struct SweepPoint {
   std::string typed;  // the text typed into the field, as RealToText writes the value
   double value = 0;   // what the field then holds
   std::vector<std::string> relative;  // the relative error page's rows 1..7 as shown
-  std::vector<std::string> messages;  // the failures of its calculation (none: on the curve)
+  std::vector<std::string> messages;  // the failures of its calculation, in order
+  // How many of them came up to and with the relative error page: those leave its rows as the
+  // failure left them, and the point is a gap of the curve. A failure after it (the error
+  // limit page at Pmin = 0) leaves the rows as calculated, on the curve.
+  std::size_t failuresUpToRows = 0;
   bool failed() const { return !messages.empty(); }
+  bool onCurve() const { return failuresUpToRows == 0; }
 };
 
 struct Sweep {

@@ -30,8 +30,8 @@ SchemaRoot::SchemaRoot() {
   calculateHub_.Output(1).Connect(temperatureBox_.EventInput(1), gate);
   calculateHub_.Output(2).Connect(flowBox_.EventInput(1), gate);
   calculateHub_.Output(3).Connect(operatingConditionsBox_.EventInput(1), gate);
-  calculateHub_.Output(4).Connect(relativeErrorBox_.EventInput(0), gate);
-  calculateHub_.Output(5).Connect(errorLimitBox_.EventInput(0), gate);
+  calculateHub_.Output(kCalculateRelativeErrorStep).Connect(relativeErrorBox_.EventInput(0), gate);
+  calculateHub_.Output(kCalculateErrorLimitStep).Connect(errorLimitBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAboutItem).Connect(aboutBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAgreementItem).Connect(agreementBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuPlotItem)

@@ -31,6 +31,10 @@ inline constexpr int kMenuItemCount = 6;
 inline constexpr int kMenuAboutItem = 3;
 inline constexpr int kMenuAgreementItem = 4;
 inline constexpr int kMenuPlotItem = 5;
+// The steps of the Calculate sequence that compute the two result pages (the input pages'
+// steps come before them).
+inline constexpr int kCalculateRelativeErrorStep = 4;
+inline constexpr int kCalculateErrorLimitStep = 5;
 
 class SchemaRoot {
  public:

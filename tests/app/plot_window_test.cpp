@@ -61,6 +61,13 @@ class PlotWindowTest : public WindowTest {
     }
     return points;
   }
+  static bool HasLimitLine(const PlotWindow& plot) {
+    for (QAbstractSeries* series : plot.chart().series()) {
+      auto* line = qobject_cast<QLineSeries*>(series);
+      if (line != nullptr && line->pen().style() == Qt::DashLine) return true;
+    }
+    return false;
+  }
   static int TickedRows(const PlotWindow& plot) {
     int ticked = 0;
     for (int row = 1; row <= kResultRowCount; ++row) ticked += plot.rowBox(row).isChecked();
@@ -182,6 +189,16 @@ TEST_F(PlotWindowTest, FailedPointsAreGapsListedInTheWindow) {
   EXPECT_TRUE(plot.failureList().item(0)->text().startsWith(
       QString::fromUtf8("при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в "
                         "позиции 12")));
+  EXPECT_TRUE(HasLimitLine(plot));
+
+  // A minimum pressure of 0 fails the error limit page at every point: each is listed, the
+  // curve stays whole (the relative error page before it was calculated), and the limit line
+  // has no value to stand at.
+  TypeOver("conditions.pressure_min", "0");
+  TypeRange(plot, "0.1", "0.6");
+  EXPECT_EQ(CurvePoints(plot), 2 * 7);
+  EXPECT_EQ(plot.failureList().count(), 7);
+  EXPECT_FALSE(HasLimitLine(plot));
   EXPECT_TRUE(reports_.empty());  // the main window's box never showed
 }
 

@@ -58,7 +58,8 @@ struct SweepCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> inputs;
   SweepRequest request;
-  int failedPoints;  // worked out from the formulas: the points whose divisor is 0
+  int failedPoints;         // worked out from the formulas: the points whose divisor is 0
+  int gaps = failedPoints;  // of those, the points whose relative error page failed
 };
 
 class SweepPointsTest : public ::testing::TestWithParam<SweepCase> {};
@@ -73,6 +74,7 @@ TEST_P(SweepPointsTest, EachPointIsWhatAFreshCalculatorShowsAfterTypingIt) {
   EXPECT_EQ(sweep.points.front().typed, RealToText(c.request.from));
   EXPECT_EQ(sweep.points.back().typed, RealToText(c.request.to));
   int failed = 0;
+  int gaps = 0;
   for (const SweepPoint& point : sweep.points) {
     SCOPED_TRACE(point.typed);
     const Shown fresh = FreshCalculation(inputs, key, point.typed);
@@ -80,8 +82,10 @@ TEST_P(SweepPointsTest, EachPointIsWhatAFreshCalculatorShowsAfterTypingIt) {
     EXPECT_EQ(point.messages, fresh.messages);
     EXPECT_EQ(point.value, TextToReal(point.typed));
     if (point.failed()) ++failed;
+    if (!point.onCurve()) ++gaps;
   }
   EXPECT_EQ(failed, c.failedPoints);
+  EXPECT_EQ(gaps, c.gaps);
 
   // The marked point: the inputs as they stand, calculated without typing the field again.
   const Shown current = FreshCalculation(inputs, key, "");
@@ -111,7 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {SweepVariable::Temperature, -40, 40, 9},
                   0},
         SweepCase{"TemperatureAtAbsoluteZero", {}, {SweepVariable::Temperature, -273.15, 0, 3}, 1},
-        SweepCase{"OnePointTwice", {}, {SweepVariable::Flow, 300, 300, 2}, 0}),
+        SweepCase{"OnePointTwice", {}, {SweepVariable::Flow, 300, 300, 2}, 0},
+        // A minimum pressure of 0 fails the error limit page at every point; the relative
+        // error page before it is calculated whole, so the curve has no gap.
+        SweepCase{"ErrorLimitFailsAtEveryPointForAMinimumPressureOfZero",
+                  {{"conditions.pressure_min", "0"}},
+                  {SweepVariable::Pressure, 0.1, 0.6, 3},
+                  3,
+                  0},
+        SweepCase{"BothPagesFailAtZeroPressure",
+                  {{"conditions.pressure_min", "0"}},
+                  {SweepVariable::Pressure, 0, 0.6, 3},
+                  3,
+                  1}),
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 TEST(Sweep, FlowBelowTheMeterLowerLimitTakesTheDoubledMeterError) {
