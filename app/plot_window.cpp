@@ -371,7 +371,7 @@ void PlotWindow::Redraw() {
     };
     for (const SweepPoint& point : sweep_.points) {
       const std::optional<double> y =
-          point.onCurve() ? Shown(point.relative[static_cast<std::size_t>(row - 1)]) : std::nullopt;
+          point.failed() ? std::nullopt : Shown(point.relative[static_cast<std::size_t>(row - 1)]);
       if (!y) {
         endRun();
         continue;
@@ -384,8 +384,8 @@ void PlotWindow::Redraw() {
     // The value on the input page, marked on the curve.
     const std::optional<double> x = Shown(sweep_.current.typed);
     const std::optional<double> y =
-        sweep_.current.onCurve() ? Shown(sweep_.current.relative[static_cast<std::size_t>(row - 1)])
-                                 : std::nullopt;
+        sweep_.current.failed() ? std::nullopt
+                                : Shown(sweep_.current.relative[static_cast<std::size_t>(row - 1)]);
     if (x && y) {
       auto* marker = new QScatterSeries;
       marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
@@ -401,8 +401,11 @@ void PlotWindow::Redraw() {
   const double right = std::max(sweep_.request.from, sweep_.request.to);
   // A limit from a calculation that failed somewhere is no limit: the page then shows 0 for
   // the steps that failed, and the rest computed from them.
+  std::vector<std::string> limitFailures = sweep_.current.messages;
+  limitFailures.insert(limitFailures.end(), sweep_.limitMessages.begin(),
+                       sweep_.limitMessages.end());
   const std::optional<double> limit =
-      sweep_.current.failed() ? std::nullopt : Shown(sweep_.limitText);
+      limitFailures.empty() ? Shown(sweep_.limitText) : std::nullopt;
   if (limit) {
     auto* line = new QLineSeries;
     line->setPen(QPen(kLimitColor, 2, Qt::DashLine));
@@ -412,10 +415,10 @@ void PlotWindow::Redraw() {
     widen(*limit);
     limitLabel_->setText(QStringLiteral("- - -  %1: %2 %")
                              .arg(Caption(sweep_.limitCaption), Utf8(sweep_.limitText)));
-  } else if (sweep_.current.failed()) {
+  } else if (!limitFailures.empty()) {
     limitLabel_->setText(
         QString::fromUtf8("%1: не рассчитана (%2)")
-            .arg(Caption(sweep_.limitCaption), Utf8(OneLine(sweep_.current.messages.front()))));
+            .arg(Caption(sweep_.limitCaption), Utf8(OneLine(limitFailures.front()))));
   } else {
     limitLabel_->setText(QString());
   }
@@ -455,7 +458,7 @@ QString PlotWindow::PointDescription(std::size_t index) const {
   if (index >= sweep_.points.size()) return {};
   const SweepPoint& point = sweep_.points[index];
   QString text = Utf8(AxisTitleOf(sweep_.request.variable)) + ": " + Utf8(point.typed);
-  for (int row = 1; row <= kResultRowCount && point.onCurve(); ++row) {
+  for (int row = 1; row <= kResultRowCount && !point.failed(); ++row) {
     if (!rowBoxes_[static_cast<std::size_t>(row - 1)]->isChecked()) continue;
     const auto r = static_cast<std::size_t>(row - 1);
     text += "\n" + Caption(sweep_.captions[r]) + ": " + Utf8(point.relative[r]);

@@ -54,15 +54,14 @@ struct SweepCalculator {
     return CalculateAsTyped(std::move(typed));
   }
 
-  // Calculates with the field as it stands: the Calculate sequence as "Расчет" runs it, a step
-  // at a time, to tell the failures up to the relative error page from those after it.
+  // Calculates with the field as it stands: the steps of the Calculate sequence as "Расчет"
+  // runs them, up to the relative error page.
   SweepPoint CalculateAsTyped(std::string typed) {
     messages.clear();
     SweepPoint point;
     Hub& sequence = root.calculateHub();
-    for (int step = 0; step < sequence.outputCount(); ++step) {
+    for (int step = 0; step <= kCalculateRelativeErrorStep; ++step) {
       sequence.Output(step).Fire(TData{});
-      if (step == kCalculateRelativeErrorStep) point.failuresUpToRows = messages.size();
     }
     point.typed = std::move(typed);
     point.value = TextToReal(field.text());
@@ -149,6 +148,13 @@ Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& reques
   // Typing the field's own text again would run its rules again (the design flow's would undo
   // a meter error typed after it): the current point is calculated as it stands.
   sweep.current = calculator.CalculateAsTyped(calculator.field.text());
+  // The rest of the sequence at the inputs: the error limit page, for the limit line.
+  Hub& sequence = calculator.root.calculateHub();
+  for (int step = kCalculateRelativeErrorStep + 1; step < sequence.outputCount(); ++step) {
+    sequence.Output(step).Fire(TData{});
+  }
+  sweep.limitMessages = std::move(calculator.messages);
+  calculator.messages.clear();
   ResultRows& limitRows = calculator.root.errorLimit().rows();
   sweep.limitCaption = limitRows.caption(kLimitStandardVolumeRow);
   sweep.limitText = limitRows.field(kLimitStandardVolumeRow).text();

@@ -48,13 +48,10 @@ struct SweepPoint {
   std::string typed;  // the text typed into the field, as RealToText writes the value
   double value = 0;   // what the field then holds
   std::vector<std::string> relative;  // the relative error page's rows 1..7 as shown
-  std::vector<std::string> messages;  // the failures of its calculation, in order
-  // How many of them came up to and with the relative error page: those leave its rows as the
-  // failure left them, and the point is a gap of the curve. A failure after it (the error
-  // limit page at Pmin = 0) leaves the rows as calculated, on the curve.
-  std::size_t failuresUpToRows = 0;
+  // The failures of its calculation up to the relative error page, in order (none: on the
+  // curve). They leave the rows as the failure left them: the point is a gap.
+  std::vector<std::string> messages;
   bool failed() const { return !messages.empty(); }
-  bool onCurve() const { return failuresUpToRows == 0; }
 };
 
 struct Sweep {
@@ -62,10 +59,11 @@ struct Sweep {
   std::vector<std::string> captions;  // of the relative error rows 1..7
   // At the inputs as they stand: the swept field's text and the page as Calculate shows it
   // there (the marked point), and the error limit page's standard-volume row, whose text is
-  // the horizontal limit line.
+  // the horizontal limit line, with the failures of that page's step (at Pmin = 0).
   SweepPoint current;
   std::string limitCaption;
   std::string limitText;
+  std::vector<std::string> limitMessages;
   std::vector<SweepPoint> points;
 };
 
@@ -87,7 +85,9 @@ std::string CheckSweepRequest(const SweepRequest& request);
 
 // Runs a checked request over `inputs` (checked entries, as ApplyInputSet takes them).
 // Each point's rows equal what a fresh calculator shows after typing `inputs`, then the
-// point's value, then Calculate.
+// point's value, then Calculate. The Calculate sequence of a point stops after the relative
+// error page: the error limit page after it changes none of its rows, and nearly halves the
+// sweep's time (BM_Sweep, one core: 27.7 ms with it, 15.6 ms without).
 Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& request);
 
 // "при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12", one line a

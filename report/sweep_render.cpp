@@ -51,7 +51,11 @@ std::string RenderSweepJson(const Sweep& sweep) {
   json["to"] = RealToText(sweep.request.to);
   json["captions"] = sweep.captions;
   json["current"] = pointJson(sweep.current);
-  json["error_limit"] = {{"caption", sweep.limitCaption}, {"value", sweep.limitText}};
+  json["error_limit"] = {
+      {"caption", sweep.limitCaption}, {"value", sweep.limitText}, {"messages", Json::array()}};
+  for (const std::string& message : sweep.limitMessages) {
+    json["error_limit"]["messages"].push_back(OneLine(message));
+  }
   json["points"] = Json::array();
   for (const SweepPoint& point : sweep.points) json["points"].push_back(pointJson(point));
   json["failures"] = FailureLines(sweep);

@@ -191,13 +191,12 @@ TEST_F(PlotWindowTest, FailedPointsAreGapsListedInTheWindow) {
                         "позиции 12")));
   EXPECT_TRUE(HasLimitLine(plot));
 
-  // A minimum pressure of 0 fails the error limit page at every point: each is listed, the
-  // curve stays whole (the relative error page before it was calculated), and the limit line
-  // has no value to stand at.
+  // A minimum pressure of 0 fails the error limit page: the curve stays whole (the relative
+  // error page before it is calculated), and the limit line has no value to stand at.
   TypeOver("conditions.pressure_min", "0");
   TypeRange(plot, "0.1", "0.6");
   EXPECT_EQ(CurvePoints(plot), 2 * 7);
-  EXPECT_EQ(plot.failureList().count(), 7);
+  EXPECT_TRUE(plot.failureList().isHidden());
   EXPECT_FALSE(HasLimitLine(plot));
   EXPECT_TRUE(reports_.empty());  // the main window's box never showed
 }

@@ -524,6 +524,7 @@ TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
   root.Calculate();
   EXPECT_EQ(sweep["error_limit"]["value"], root.errorLimit().row(6).text());
   EXPECT_EQ(sweep["error_limit"]["caption"], root.errorLimit().rows().caption(6));
+  EXPECT_EQ(sweep["error_limit"]["messages"], nlohmann::json::array());
 }
 
 TEST_F(CommandLine, SweepOutputIsAtomicAndABadInputSetWritesNothing) {

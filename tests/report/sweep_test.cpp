@@ -48,6 +48,25 @@ Shown FreshCalculation(const std::vector<InputEntry>& inputs, std::string_view k
   return shown;
 }
 
+// The failures a fresh calculator reports up to the relative error page: "Расчет" fires the
+// steps of its sequence in order, so firing them one by one is the same calculation.
+std::vector<std::string> FailuresUpToRelativeErrorPage(const std::vector<InputEntry>& inputs,
+                                                       std::string_view key,
+                                                       const std::string& typed) {
+  SchemaRoot root;
+  std::vector<std::string> messages;
+  root.SetReporter(
+      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+  root.Start();
+  ApplyInputSet(inputs, root);
+  FindFieldKey(key)->field(root).UserEdit(typed, static_cast<int>(typed.size()));
+  for (int step = 0; step < root.calculateHub().outputCount(); ++step) {
+    root.calculateHub().Output(step).Fire(TData{});
+    if (step == kCalculateRelativeErrorStep) return messages;
+  }
+  return {};
+}
+
 std::vector<InputEntry> Inputs(std::vector<std::pair<std::string, std::string>> typed) {
   std::vector<InputEntry> inputs;
   for (auto& [key, value] : typed) inputs.push_back({key, value, 0});
@@ -59,7 +78,7 @@ struct SweepCase {
   std::vector<std::pair<std::string, std::string>> inputs;
   SweepRequest request;
   int failedPoints;         // worked out from the formulas: the points whose divisor is 0
-  int gaps = failedPoints;  // of those, the points whose relative error page failed
+  bool limitFails = false;  // the error limit page fails at the inputs
 };
 
 class SweepPointsTest : public ::testing::TestWithParam<SweepCase> {};
@@ -74,23 +93,24 @@ TEST_P(SweepPointsTest, EachPointIsWhatAFreshCalculatorShowsAfterTypingIt) {
   EXPECT_EQ(sweep.points.front().typed, RealToText(c.request.from));
   EXPECT_EQ(sweep.points.back().typed, RealToText(c.request.to));
   int failed = 0;
-  int gaps = 0;
   for (const SweepPoint& point : sweep.points) {
     SCOPED_TRACE(point.typed);
     const Shown fresh = FreshCalculation(inputs, key, point.typed);
     EXPECT_EQ(point.relative, fresh.rows);
-    EXPECT_EQ(point.messages, fresh.messages);
+    EXPECT_EQ(point.messages, FailuresUpToRelativeErrorPage(inputs, key, point.typed));
     EXPECT_EQ(point.value, TextToReal(point.typed));
     if (point.failed()) ++failed;
-    if (!point.onCurve()) ++gaps;
   }
   EXPECT_EQ(failed, c.failedPoints);
-  EXPECT_EQ(gaps, c.gaps);
 
   // The marked point: the inputs as they stand, calculated without typing the field again.
+  // With the error limit page after it: all that Calculate reports there.
   const Shown current = FreshCalculation(inputs, key, "");
   EXPECT_EQ(sweep.current.relative, current.rows);
-  EXPECT_EQ(sweep.current.messages, current.messages);
+  std::vector<std::string> all = sweep.current.messages;
+  all.insert(all.end(), sweep.limitMessages.begin(), sweep.limitMessages.end());
+  EXPECT_EQ(all, current.messages);
+  EXPECT_EQ(sweep.limitMessages.empty(), !c.limitFails);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,18 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         SweepCase{"TemperatureAtAbsoluteZero", {}, {SweepVariable::Temperature, -273.15, 0, 3}, 1},
         SweepCase{"OnePointTwice", {}, {SweepVariable::Flow, 300, 300, 2}, 0},
-        // A minimum pressure of 0 fails the error limit page at every point; the relative
-        // error page before it is calculated whole, so the curve has no gap.
-        SweepCase{"ErrorLimitFailsAtEveryPointForAMinimumPressureOfZero",
+        // A minimum pressure of 0 fails the error limit page; the relative error page before
+        // it is calculated whole, so the curve has no gap.
+        SweepCase{"ErrorLimitFailsForAMinimumPressureOfZero",
                   {{"conditions.pressure_min", "0"}},
                   {SweepVariable::Pressure, 0.1, 0.6, 3},
-                  3,
-                  0},
+                  0,
+                  true},
         SweepCase{"BothPagesFailAtZeroPressure",
                   {{"conditions.pressure_min", "0"}},
                   {SweepVariable::Pressure, 0, 0.6, 3},
-                  3,
-                  1}),
+                  1,
+                  true}),
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 TEST(Sweep, FlowBelowTheMeterLowerLimitTakesTheDoubledMeterError) {
