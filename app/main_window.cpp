@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
@@ -14,7 +15,7 @@
 #include "app/help_window.h"
 #include "app/menu_bar_style.h"
 #include "app/message_box_reporter.h"
-#include "app/plot_window.h"
+#include "app/plot_window_loader.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
@@ -125,7 +126,9 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   FollowHelpSheet(root_.agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_.aboutWindow(), aboutWindow_, "AboutWindow");
-  root_.onPlotChosen = [this] { plotWindow().ShowWindow(); };
+  root_.onPlotChosen = [this] {
+    if (PlotWindowHandle* plot = plotWindow()) plot->ShowWindow();
+  };
 
   reportProgressBar_ = new QProgressBar(clientArea_);
   reportProgressBar_->setObjectName(QStringLiteral("ReportProgressBar"));
@@ -204,9 +207,15 @@ HelpWindow& MainWindow::aboutWindow() {
   return HelpWindowFor(root_.aboutWindow(), aboutWindow_, "AboutWindow");
 }
 
-PlotWindow& MainWindow::plotWindow() {
-  if (plotWindow_ == nullptr) plotWindow_ = new PlotWindow(root_, this);
-  return *plotWindow_;
+PlotWindowHandle* MainWindow::plotWindow() {
+  if (plotWindow_ != nullptr) return plotWindow_;
+  QString problem;
+  plotWindow_ = LoadPlotWindow(root_, this, problem);
+  if (plotWindow_ == nullptr) {
+    QMessageBox::warning(this, windowTitle(),
+                         QString::fromUtf8("Окно графика не загружено: %1").arg(problem));
+  }
+  return plotWindow_;
 }
 
 void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {

@@ -29,7 +29,7 @@ class SchemaRoot;
 namespace gascalc::app {
 
 class HelpWindow;
-class PlotWindow;
+class PlotWindowHandle;
 class SiteLinkButton;
 class TabControl;
 
@@ -57,8 +57,9 @@ class MainWindow : public QMainWindow {
   // The help windows are made when first shown or asked for.
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
-  // The plot window, made when first shown or asked for ("График").
-  PlotWindow& plotWindow();
+  // The plot window, loaded and made when first shown or asked for ("График"); nullptr when
+  // its library cannot be loaded.
+  PlotWindowHandle* plotWindow();
   SiteLauncher& siteLauncher() { return siteLauncher_; }
   // The menu's items by their index (the bar's "Файл" is the action that opens its submenu).
   const std::vector<QAction*>& menuItems() const { return menuItems_; }
@@ -100,7 +101,7 @@ class MainWindow : public QMainWindow {
   SiteLinkButton* siteLinkButton_ = nullptr;
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
-  PlotWindow* plotWindow_ = nullptr;
+  PlotWindowHandle* plotWindow_ = nullptr;
   QProgressBar* reportProgressBar_ = nullptr;
   std::vector<QAction*> menuItems_;
 };

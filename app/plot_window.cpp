@@ -529,3 +529,8 @@ void PlotWindow::Export(const QString& filter, const QString& suffix,
 }
 
 }  // namespace gascalc::app
+
+extern "C" Q_DECL_EXPORT gascalc::app::PlotWindowHandle* gascalc_create_plot_window(
+    gascalc::SchemaRoot& root, QWidget* owner) {
+  return new gascalc::app::PlotWindow(root, owner);
+}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/plot_window_loader.h"
 #include "inputs/input_set.h"
 #include "report/sweep.h"
 
@@ -36,7 +37,7 @@ namespace gascalc::app {
 
 inline constexpr const char* kPlotWindowCaption = "Погрешность в рабочем диапазоне";
 
-class PlotWindow : public QWidget {
+class PlotWindow : public QWidget, public PlotWindowHandle {
   Q_OBJECT
 
  public:
@@ -44,12 +45,13 @@ class PlotWindow : public QWidget {
   PlotWindow(SchemaRoot& root, QWidget* owner);
   ~PlotWindow() override;
 
+  QWidget& widget() override { return *this; }
   // Follows another root (the main window's after a file is loaded) and recomputes.
-  void SetRoot(SchemaRoot& root);
+  void SetRoot(SchemaRoot& root) override;
 
   // Shows the window, or brings it forward when it is shown; a plot that waited while the
   // window was hidden is computed first.
-  void ShowWindow();
+  void ShowWindow() override;
 
   // Exports; each returns an empty text on success, else the reason (also shown in the window).
   QString ExportPng(const QString& path);

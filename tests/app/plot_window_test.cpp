@@ -32,7 +32,9 @@ class PlotWindowTest : public WindowTest {
   PlotWindow& Open() {
     window_.menuItems()[static_cast<std::size_t>(kMenuPlotItem)]->trigger();
     Settle();
-    return window_.plotWindow();
+    PlotWindowHandle* plot = window_.plotWindow();
+    EXPECT_NE(plot, nullptr);
+    return *qobject_cast<PlotWindow*>(&plot->widget());
   }
   // Lets the window's deferred recompute run.
   static void Settle() {
