@@ -24,6 +24,7 @@
 #include "app/help_window.h"
 #include "app/menu_bar_style.h"
 #include "app/message_box_reporter.h"
+#include "app/plot_window_loader.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
@@ -148,6 +149,7 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
+  FollowPlotChoice();
 
   reportProgressBar_ = new QProgressBar(clientArea_);
   reportProgressBar_->setObjectName(QStringLiteral("ReportProgressBar"));
@@ -176,6 +178,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::ReleaseRoot() {
   root_->stacking().onRaised = nullptr;
+  root_->onPlotChosen = nullptr;
   for (HelpWindowSheet* sheet : {&root_->agreementWindow(), &root_->aboutWindow()}) {
     sheet->onShow = nullptr;
     sheet->onHide = nullptr;
@@ -206,6 +209,8 @@ void MainWindow::AdoptRoot(std::unique_ptr<SchemaRoot> fresh) {
   // The pages the user looked at stay on top; choosing a page changes no text.
   root_->SelectInputTab(inputTabs_->currentIndex());
   root_->SelectResultTab(resultTabs_->currentIndex());
+  FollowPlotChoice();
+  if (plotWindow_ != nullptr) plotWindow_->SetRoot(*root_);
   emit rootReplaced(*root_);
 }
 
@@ -262,6 +267,23 @@ HelpWindow& MainWindow::agreementWindow() {
 
 HelpWindow& MainWindow::aboutWindow() {
   return HelpWindowFor(root_->aboutWindow(), aboutWindow_, "AboutWindow");
+}
+
+void MainWindow::FollowPlotChoice() {
+  root_->onPlotChosen = [this] {
+    if (PlotWindowHandle* plot = plotWindow()) plot->ShowWindow();
+  };
+}
+
+PlotWindowHandle* MainWindow::plotWindow() {
+  if (plotWindow_ != nullptr) return plotWindow_;
+  QString problem;
+  plotWindow_ = LoadPlotWindow(*root_, this, problem);
+  if (plotWindow_ == nullptr) {
+    QMessageBox::warning(this, windowTitle(),
+                         QString::fromUtf8("Окно графика не загружено: %1").arg(problem));
+  }
+  return plotWindow_;
 }
 
 void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {

@@ -33,6 +33,7 @@ class SchemaRoot;
 namespace gascalc::app {
 
 class HelpWindow;
+class PlotWindowHandle;
 class SiteLinkButton;
 class TabControl;
 
@@ -101,6 +102,9 @@ class MainWindow : public QMainWindow {
   // The help windows are made when first shown or asked for.
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
+  // The plot window, loaded and made when first shown or asked for ("График"); nullptr when
+  // its library cannot be loaded.
+  PlotWindowHandle* plotWindow();
   SiteLauncher& siteLauncher() { return siteLauncher_; }
   // The menu's items by their index (the bar's "Файл" is the action that opens its submenu).
   const std::vector<QAction*>& menuItems() const { return menuItems_; }
@@ -133,6 +137,8 @@ class MainWindow : public QMainWindow {
   void ReleaseRoot();
   void SetInputSetPath(const QString& path);
   void ShowFileMessage(const QString& title, const QString& text);
+  // "График" shows the plot window of the current root.
+  void FollowPlotChoice();
   void RealizeSheets();
   void Connect();
   void FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name);
@@ -162,6 +168,7 @@ class MainWindow : public QMainWindow {
   SiteLinkButton* siteLinkButton_ = nullptr;
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
+  PlotWindowHandle* plotWindow_ = nullptr;
   QProgressBar* reportProgressBar_ = nullptr;
   ReportPreview reportPreview_ = PrintPreviewDialog();
   std::vector<QAction*> menuItems_;

@@ -1,6 +1,8 @@
-// The cost of building the whole schema and of one whole Calculate sequence through it.
+// The cost of building the whole schema, of one whole Calculate sequence through it, and of
+// sweeping the relative error page over the operating range.
 #include <benchmark/benchmark.h>
 
+#include "report/sweep.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/schema_root.h"
@@ -40,6 +42,25 @@ void BM_TypeDesignFlow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypeDesignFlow);
+
+// What the plot window computes when all three variables are drawn: 501 points each over the
+// default operating range, one Calculate a point.
+void BM_Sweep(benchmark::State& state) {
+  SchemaRoot root;
+  root.Start();
+  const std::vector<InputEntry> inputs = CurrentInputs(root);
+  for (auto _ : state) {
+    for (SweepVariable variable :
+         {SweepVariable::Flow, SweepVariable::Pressure, SweepVariable::Temperature}) {
+      const SweepRange range = *OperatingRange(inputs, variable);
+      const Sweep sweep = RunSweep(inputs, {variable, range.from, range.to, 501});
+      benchmark::DoNotOptimize(sweep.points.back().relative.back().data());
+    }
+  }
+  state.counters["points"] = benchmark::Counter(3.0 * 501 * static_cast<double>(state.iterations()),
+                                                benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sweep)->Unit(benchmark::kMillisecond);
 
 // Reading a pasted run of 5,000 digits, with and without a point.
 void BM_TextToRealLongDigits(benchmark::State& state) {

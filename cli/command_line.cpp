@@ -16,7 +16,10 @@
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "report/report.h"
+#include "report/sweep.h"
 #include "sheets/schema_root.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -35,6 +38,12 @@ constexpr std::string_view kUsage =
     "                                calculate input sets without a window\n"
     "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
     "                                calculate every row of a CSV table of input sets\n"
+    "  gascalc --sweep flow|pressure|temperature FILE [--points N] [--from A --to B]\n"
+    "          [--format csv|json] [--output OUT]\n"
+    "                                the relative error page at N points (default 201,\n"
+    "                                edges included) from A to B (default: the operating\n"
+    "                                range of the conditions page) of the design flow, the\n"
+    "                                gas pressure or the gas temperature\n"
     "  gascalc --help                show this help\n"
     "  gascalc --version             show the version\n"
     "\n"
@@ -54,8 +63,9 @@ struct OptionName {
   bool takesValue;
 };
 constexpr OptionName kOptions[] = {
-    {"--calculate", true}, {"--batch", true}, {"--format", true},
-    {"--output", true},    {"--help", false}, {"--version", false},
+    {"--calculate", true}, {"--batch", true},    {"--sweep", true},  {"--points", true},
+    {"--from", true},      {"--to", true},       {"--format", true}, {"--output", true},
+    {"--help", false},     {"--version", false},
 };
 
 // Options the window (app/program.cpp) or the toolkit takes; they never choose this mode.
@@ -66,11 +76,20 @@ constexpr std::string_view kWindowOptions[] = {
     "--display",          "--widgetcount",
 };
 
-enum class Format { Text, Json, Html, Pdf };
+enum class Format { Text, Json, Html, Pdf, Csv };
+
+struct SweepOptions {
+  SweepVariable variable = SweepVariable::Flow;
+  std::string input;
+  int points = kDefaultSweepPoints;
+  std::optional<double> from;
+  std::optional<double> to;
+};
 
 struct Options {
   std::vector<std::string> inputs;
   std::optional<std::string> batch;
+  std::optional<SweepOptions> sweep;
   Format format = Format::Text;
   std::optional<std::string> output;
   bool help = false;
@@ -88,10 +107,26 @@ const OptionName* FindOption(std::string_view argument) {
   return nullptr;
 }
 
+// A range end as a field takes a complete number; nullopt for another text.
+std::optional<double> RangeEnd(const std::string& text) {
+  if (!IsCompleteNumber(LowerAscii(text))) return std::nullopt;
+  return TextToReal(text);
+}
+
+// A number of points: decimal digits only, nullopt otherwise (or when too long to be one).
+std::optional<int> PointCount(const std::string& text) {
+  if (text.empty() || text.size() > 9 ||
+      !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return std::stoi(text);
+}
+
 // Parses every argument; nullopt after printing the first problem.
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::ostream& errors) {
   Options options;
+  SweepOptions sweepDetails;  // --points, --from, --to, in whatever place they come
   std::vector<std::string_view> seen;
   const auto fail = [&errors](const std::string& problem) {
     errors << "gascalc: " << problem << "\n" << kTryHelp;
@@ -114,8 +149,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
     if (option->takesValue && !hasValue) {
       return fail(std::string(option->name) +
                   (option->name == "--calculate" ? " needs an input file"
-                   : option->name == "--format"  ? " needs a format: text, json, html or pdf"
-                                                 : " needs a file name"));
+                   : option->name == "--format"  ? " needs a format: text, json, html, pdf or csv"
+                   : option->name == "--sweep"
+                       ? " needs a variable (flow, pressure or temperature) and an input file"
+                   : option->name == "--points"                         ? " needs a number"
+                   : option->name == "--from" || option->name == "--to" ? " needs a number"
+                                                                        : " needs a file name"));
     }
     if (option->name == "--calculate") {
       // Every following argument up to the next option is an input file.
@@ -125,6 +164,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
       }
     } else if (option->name == "--batch") {
       options.batch = arguments[++i];
+    } else if (option->name == "--sweep") {
+      const std::string& name = arguments[++i];
+      const SweepVariableInfo* variable = FindSweepVariable(name);
+      if (variable == nullptr) {
+        return fail("unknown sweep variable '" + Printable(name) +
+                    "' (flow, pressure or temperature)");
+      }
+      if (i + 1 >= arguments.size() ||
+          (arguments[i + 1] != "-" && arguments[i + 1].starts_with("-"))) {
+        return fail("--sweep needs an input file after the variable");
+      }
+      options.sweep = options.sweep.value_or(SweepOptions{});
+      options.sweep->variable = variable->variable;
+      options.sweep->input = arguments[++i];
+    } else if (option->name == "--points") {
+      const std::optional<int> points = PointCount(arguments[++i]);
+      if (!points || *points < kMinSweepPoints || *points > kMaxSweepPoints) {
+        return fail("--points '" + Printable(arguments[i]) +
+                    "': " + CheckSweepRequest({.points = 0}));
+      }
+      sweepDetails.points = *points;
+    } else if (option->name == "--from" || option->name == "--to") {
+      const std::optional<double> end = RangeEnd(arguments[++i]);
+      if (!end)
+        return fail(std::string(option->name) + " '" + Printable(arguments[i]) +
+                    "' is not a number");
+      (option->name == "--from" ? sweepDetails.from : sweepDetails.to) = end;
     } else if (option->name == "--format") {
       const std::string& format = arguments[++i];
       if (format == "text") {
@@ -135,8 +201,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
         options.format = Format::Html;
       } else if (format == "pdf") {
         options.format = Format::Pdf;
+      } else if (format == "csv") {
+        options.format = Format::Csv;
       } else {
-        return fail("unknown format '" + Printable(format) + "' (text, json, html or pdf)");
+        return fail("unknown format '" + Printable(format) + "' (text, json, html, pdf or csv)");
       }
     } else if (option->name == "--output") {
       options.output = arguments[++i];
@@ -150,11 +218,32 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
     if (arguments.size() != 1) return fail("--help and --version take no other argument");
     return options;
   }
+  const bool formatGiven = std::ranges::find(seen, "--format") != seen.end();
+  if (options.sweep) {
+    if (!options.inputs.empty() || options.batch) {
+      return fail("--sweep excludes --calculate and --batch");
+    }
+    if (sweepDetails.from.has_value() != sweepDetails.to.has_value()) {
+      return fail("--from and --to go together");
+    }
+    options.sweep->points = sweepDetails.points;
+    options.sweep->from = sweepDetails.from;
+    options.sweep->to = sweepDetails.to;
+    if (!formatGiven) options.format = Format::Csv;
+    if (options.format != Format::Csv && options.format != Format::Json) {
+      return fail("--sweep writes csv or json");
+    }
+    return options;
+  }
+  for (std::string_view sweepOnly : {"--points", "--from", "--to"}) {
+    if (std::ranges::find(seen, sweepOnly) != seen.end()) {
+      return fail(std::string(sweepOnly) + " belongs to --sweep");
+    }
+  }
+  if (options.format == Format::Csv) return fail("--format csv belongs to --sweep");
   if (options.batch) {
     if (!options.inputs.empty()) return fail("--batch and --calculate exclude each other");
-    if (std::ranges::find(seen, "--format") != seen.end()) {
-      return fail("--batch writes CSV; it takes no --format");
-    }
+    if (formatGiven) return fail("--batch writes CSV; it takes no --format");
     return options;
   }
   if (options.inputs.empty()) return fail("--calculate needs an input file");
@@ -198,30 +287,46 @@ struct Outcome {
   std::vector<std::string> refusal;  // the problems, as printed
 };
 
+// One input set read, parsed and checked against a started root, its problems printed.
+struct CheckedSet {
+  std::string shown;  // the name as messages show it
+  std::vector<InputEntry> entries;
+  std::vector<std::string> refusal;  // the problems, as printed; none when it can be applied
+};
+
+CheckedSet ReadCheckedSet(const std::string& name, SchemaRoot& root, std::ostream& errors) {
+  CheckedSet set;
+  // Messages show the name as it can be printed; a report keeps it as given.
+  set.shown = name == "-" ? "<stdin>" : Printable(name, std::string::npos);
+  const InputRead read = name == "-" ? ReadInputDescriptor(0) : ReadInputFile(name);
+  if (!read.ok) {
+    const std::string problem = "cannot read '" + set.shown + "': " + read.problem;
+    errors << "gascalc: " << problem << "\n";
+    set.refusal.push_back(problem);
+    return set;
+  }
+  ParsedInputSet parsed = ParseAndCheckInputSet(read.text, root);
+  if (!PrintProblems(set.shown, parsed.problems, errors)) {
+    for (const InputProblem& problem : parsed.problems) {
+      set.refusal.push_back(FormatProblem(set.shown, problem));
+    }
+    return set;
+  }
+  set.entries = std::move(parsed.entries);
+  return set;
+}
+
 Outcome CalculateOne(const std::string& name, std::ostream& errors) {
   Outcome outcome;
   outcome.source = name == "-" ? "<stdin>" : name;
-  // Messages show the name as it can be printed; the report keeps it as given.
-  const std::string shown = name == "-" ? "<stdin>" : Printable(name, std::string::npos);
-  const InputRead read = name == "-" ? ReadInputDescriptor(0) : ReadInputFile(name);
-  if (!read.ok) {
-    const std::string problem = "cannot read '" + shown + "': " + read.problem;
-    errors << "gascalc: " << problem << "\n";
-    outcome.refusal.push_back(problem);
-    outcome.exitCode = kExitBadInput;
-    return outcome;
-  }
-
   SchemaRoot root;
   std::vector<std::string> messages;
   root.SetReporter(
       [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
   root.Start();
-  const ParsedInputSet set = ParseAndCheckInputSet(read.text, root);
-  if (!PrintProblems(shown, set.problems, errors)) {
-    for (const InputProblem& problem : set.problems) {
-      outcome.refusal.push_back(FormatProblem(shown, problem));
-    }
+  CheckedSet set = ReadCheckedSet(name, root, errors);
+  if (!set.refusal.empty()) {
+    outcome.refusal = std::move(set.refusal);
     outcome.exitCode = kExitBadInput;
     return outcome;
   }
@@ -341,6 +446,45 @@ int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& 
                      [&](std::ostream& stream) { return RunBatch(table, source, stream, errors); });
 }
 
+// Sweeps the input set's calculator over the asked range (by default the operating range
+// its conditions page holds). Failed points stay in the output as such; each is named on
+// standard error and the exit code is then kExitFormulaFailed, as for a failed Calculate.
+int RunSweepOptions(const Options& options, std::ostream& output, std::ostream& errors) {
+  const SweepOptions& asked = *options.sweep;
+  SchemaRoot root;
+  root.Start();
+  const CheckedSet set = ReadCheckedSet(asked.input, root, errors);
+  if (!set.refusal.empty()) return kExitBadInput;
+  ApplyInputSet(set.entries, root);
+
+  SweepRequest request{.variable = asked.variable, .points = asked.points};
+  if (asked.from) {
+    request.from = *asked.from;
+    request.to = *asked.to;
+  } else {
+    const std::optional<SweepRange> range = OperatingRange(CurrentInputs(root), asked.variable);
+    if (!range) {
+      errors << "gascalc: " << set.shown << ": the operating range of "
+             << AxisTitleOf(asked.variable) << " does not hold numbers; give --from and --to\n";
+      return kExitBadInput;
+    }
+    request.from = range->from;
+    request.to = range->to;
+  }
+  const Sweep sweep = RunSweep(set.entries, request);
+  const std::vector<std::string> failures = FailureLines(sweep);
+  const std::size_t shown = std::min(failures.size(), kMaxProblemsShown);
+  for (std::size_t i = 0; i < shown; ++i) errors << "gascalc: " << failures[i] << "\n";
+  if (failures.size() > shown) {
+    errors << "gascalc: and " << failures.size() - shown << " more failed points\n";
+  }
+  const int exitCode = failures.empty() ? kExitOk : kExitFormulaFailed;
+  return WriteOutput(options.output, output, errors, [&](std::ostream& stream) {
+    stream << (options.format == Format::Json ? RenderSweepJson(sweep) : RenderSweepCsv(sweep));
+    return exitCode;
+  });
+}
+
 }  // namespace
 
 bool IsCommandLineMode(const std::vector<std::string>& arguments) {
@@ -369,6 +513,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
     return kExitBadInput;
   }
   if (options->batch) return RunBatchOptions(*options, output, errors);
+  if (options->sweep) return RunSweepOptions(*options, output, errors);
   std::string rendered;
   int exitCode = kExitOk;
   if (options->help || options->version) {

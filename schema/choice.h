@@ -24,6 +24,7 @@ class ChoiceGroup {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
     selected_ = index;
     if (onDisplayChanged) onDisplayChanged();
+    if (onFollowerNotified) onFollowerNotified();
   }
   // Index of the item whose text is `text`, or -1.
   int Find(const std::string& text) const {
@@ -34,6 +35,8 @@ class ChoiceGroup {
   }
 
   std::function<void()> onDisplayChanged;
+  // Called with onDisplayChanged, for a second view that follows the choice without showing it.
+  std::function<void()> onFollowerNotified;
 
  private:
   std::vector<std::string> items_;

@@ -20,8 +20,9 @@ struct MenuItem {
 std::vector<MenuItem> ParseMenuText(std::string_view text);
 
 // The main window's menu: "Файл" with "Загрузить" and "Сохранить", "О программе",
-// "Лицензионное соглашение".
+// "Лицензионное соглашение", "График".
 inline constexpr std::string_view kMainMenuText =
-    "Файл\r\n(\r\nЗагрузить\r\nСохранить\r\n)\r\nО программе\r\nЛицензионное соглашение";
+    "Файл\r\n(\r\nЗагрузить\r\nСохранить\r\n)\r\nО программе\r\nЛицензионное "
+    "соглашение\r\nГрафик";
 
 }  // namespace gascalc

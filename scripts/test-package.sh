@@ -24,6 +24,10 @@ touch "$scratch/var/lib/dpkg/status"
 dpkg --root="$scratch" --force-depends --force-not-root --force-script-chrootless \
   --log=/dev/null -i "$deb" >/dev/null 2>&1 || { echo "dpkg could not install $deb" >&2; exit 1; }
 
+# The plot window's library, private to the program, where the program looks for it.
+compgen -G "$scratch/usr/lib/*/gascalc/libgascalc_plot.so" >/dev/null ||
+  { echo "the package lacks the plot window's library" >&2; exit 1; }
+
 desktop-file-validate "$scratch/usr/share/applications/gascalc.desktop"
 appstreamcli validate --no-net --pedantic "$scratch"/usr/share/metainfo/*.metainfo.xml
 lintian --fail-on error --display-info "$deb"

@@ -19,7 +19,7 @@ SchemaRoot::SchemaRoot() {
 
   // Links of the main window: the tabs raise a sheet of their stack, the Calculate hub runs
   // the sheets in an order where each reads what the earlier ones have just published, and
-  // the menu shows the help windows.
+  // the menu shows the help windows and passes the plot window's item on.
   inputTabRouter_.Output(0).Connect(pressureBox_.EventInput(0), gate);
   inputTabRouter_.Output(1).Connect(temperatureBox_.EventInput(0), gate);
   inputTabRouter_.Output(2).Connect(flowBox_.EventInput(0), gate);
@@ -30,10 +30,16 @@ SchemaRoot::SchemaRoot() {
   calculateHub_.Output(1).Connect(temperatureBox_.EventInput(1), gate);
   calculateHub_.Output(2).Connect(flowBox_.EventInput(1), gate);
   calculateHub_.Output(3).Connect(operatingConditionsBox_.EventInput(1), gate);
-  calculateHub_.Output(4).Connect(relativeErrorBox_.EventInput(0), gate);
-  calculateHub_.Output(5).Connect(errorLimitBox_.EventInput(0), gate);
+  calculateHub_.Output(kCalculateRelativeErrorStep).Connect(relativeErrorBox_.EventInput(0), gate);
+  calculateHub_.Output(kCalculateErrorLimitStep).Connect(errorLimitBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAboutItem).Connect(aboutBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAgreementItem).Connect(agreementBox_.EventInput(0), gate);
+  menuRouter_.Output(kMenuPlotItem)
+      .Connect(
+          [this](TData&) {
+            if (onPlotChosen) onPlotChosen();
+          },
+          gate);
 
   // The sheets, in their creation order; each new box goes on top of the stacking order.
   operatingConditions_ =

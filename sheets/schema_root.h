@@ -4,6 +4,7 @@
 // drive it through the operations below, and so do the core tests.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "formula/formula_evaluator.h"
@@ -26,9 +27,14 @@ class MethodSelector;
 
 inline constexpr int kInputTabCount = 4;
 inline constexpr int kResultTabCount = 2;
-inline constexpr int kMenuItemCount = 5;
+inline constexpr int kMenuItemCount = 6;
 inline constexpr int kMenuAboutItem = 3;
 inline constexpr int kMenuAgreementItem = 4;
+inline constexpr int kMenuPlotItem = 5;
+// The steps of the Calculate sequence that compute the two result pages (the input pages'
+// steps come before them).
+inline constexpr int kCalculateRelativeErrorStep = 4;
+inline constexpr int kCalculateErrorLimitStep = 5;
 
 class SchemaRoot {
  public:
@@ -52,6 +58,9 @@ class SchemaRoot {
   // Where formula failures go (the window shows a box, tests record, the command line prints).
   void SetReporter(MessageReporter reporter) { reporter_ = std::move(reporter); }
   const MessageReporter& reporter() const { return reporter_; }
+  // Called when the menu item "График" is chosen: the window shows the plot window (the plot
+  // is drawn by sweeps on roots of their own; this root only passes the choice on).
+  std::function<void()> onPlotChosen;
 
   NamedValueTable& names() { return names_; }
   StackingOrder& stacking() { return stacking_; }

@@ -175,6 +175,7 @@ TData EditField::Value() {
 
 void EditField::Display() {
   if (onDisplayChanged) onDisplayChanged();
+  if (onFollowerNotified) onFollowerNotified();
 }
 
 }  // namespace gascalc

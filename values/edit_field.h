@@ -65,6 +65,9 @@ class EditField {
   DataInput textInput;  // read by set-text; unconnected in most sheets
   // Called after every change of text or caret, so that a view can show the model.
   std::function<void()> onDisplayChanged;
+  // Called with onDisplayChanged, for a second view that follows the field without showing it
+  // (the plot window recomputes when an input changes).
+  std::function<void()> onFollowerNotified;
 
  private:
   // Applies the text change rule of the field's mode; fires changed for an accepted text.

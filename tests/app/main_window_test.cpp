@@ -199,8 +199,8 @@ TEST_F(MainWindowTest, SelectsATabFromTheKeyboardAsTheUser) {
 }
 
 TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
-  const char* texts[] = {"Файл", "Загрузить", "Сохранить", "О программе",
-                         "Лицензионное соглашение"};
+  const char* texts[] = {
+      "Файл", "Загрузить", "Сохранить", "О программе", "Лицензионное соглашение", "График"};
   const auto& items = window_.menuItems();
   ASSERT_EQ(items.size(), std::size(texts));
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->text(), Utf8(texts[i]));
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   const QList<QAction*> fileItems = items[0]->menu()->actions();
   EXPECT_EQ(fileItems, (QList<QAction*>{items[1], items[2]}));
   const QList<QAction*> bar = window_.menuBar()->actions();
-  EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4]}));
+  EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5]}));
 }
 
 TEST_F(MainWindowTest, GivesTheMenuImageToFileOnlyAt16By16) {
@@ -227,8 +227,8 @@ struct MenuCase {
 };
 
 TEST_F(MainWindowTest, ShowsTheAboutAndAgreementWindowsFromItemsThreeAndFourOnly) {
-  const MenuCase cases[] = {
-      {0, false, false}, {1, false, false}, {2, false, false}, {3, true, false}, {4, false, true}};
+  const MenuCase cases[] = {{0, false, false}, {1, false, false}, {2, false, false},
+                            {3, true, false},  {4, false, true},  {5, false, false}};
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.item);
     window_.menuItems()[static_cast<std::size_t>(c.item)]->trigger();

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/relative_error_sheet.h"
@@ -330,6 +331,26 @@ TEST_F(CommandLine, OptionsAreTakenInAnyOrderAndBadOnesAreNamed) {
       {"--calculate - -", 2, "standard input given twice"},
       {"--help --version", 2, "take no other argument"},
       {"--help extra", 2, "unexpected argument 'extra'"},
+      {"--sweep flow IN --points 3", 0, "flow.design_flow,status,reason"},
+      {"--points 3 --to 9 --format json --sweep flow IN --from 1", 0, "\"variable\": \"flow\""},
+      {"--sweep temperature IN --points 2 --from -5 --to 5 --output DIR/s.csv", 0, ""},
+      {"--sweep", 2, "--sweep needs a variable (flow, pressure or temperature) and an input file"},
+      {"--sweep flow", 2, "--sweep needs an input file after the variable"},
+      {"--sweep flow --points 3", 2, "--sweep needs an input file after the variable"},
+      {"--sweep density IN", 2, "unknown sweep variable 'density' (flow, pressure or temperature)"},
+      {"--sweep flow IN --sweep pressure IN", 2, "--sweep given twice"},
+      {"--sweep flow IN --points 1", 2, "--points '1': the number of points must be from 2 to"},
+      {"--sweep flow IN --points 10002", 2, "the number of points must be from 2 to 10001"},
+      {"--sweep flow IN --points 5x", 2, "--points '5x'"},
+      {"--sweep flow IN --points", 2, "--points needs a number"},
+      {"--sweep flow IN --from 1", 2, "--from and --to go together"},
+      {"--sweep flow IN --to 1", 2, "--from and --to go together"},
+      {"--sweep flow IN --from 1..2 --to 3", 2, "--from '1..2' is not a number"},
+      {"--sweep flow IN --format text", 2, "--sweep writes csv or json"},
+      {"--sweep flow IN --calculate IN", 2, "--sweep excludes --calculate and --batch"},
+      {"--calculate IN --points 5", 2, "--points belongs to --sweep"},
+      {"--calculate IN --format csv", 2, "--format csv belongs to --sweep"},
+      {"--sweep flow DIR/missing.txt", 2, "cannot read '"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -498,6 +519,121 @@ TEST_F(CommandLine, PdfIsRefusedWhenBuiltWithoutTheWindow) {
   EXPECT_FALSE(fs::exists(out));
 }
 #endif
+
+}  // namespace
+}  // namespace gascalc
+
+namespace gascalc {
+namespace {
+
+// What a fresh calculator shows on the relative error page after typing `inputSet`, then
+// `typed` into the field of `key`, then Calculate.
+std::vector<std::string> FreshRelativeErrorPage(
+    const std::vector<std::pair<std::string, std::string>>& inputSet, std::string_view key,
+    const std::string& typed) {
+  SchemaRoot root;
+  root.SetReporter([](const std::string&, const std::string&) {});
+  root.Start();
+  for (const auto& [inputKey, value] : inputSet) {
+    FindFieldKey(inputKey)->field(root).UserEdit(value, static_cast<int>(value.size()));
+  }
+  FindFieldKey(key)->field(root).UserEdit(typed, static_cast<int>(typed.size()));
+  root.Calculate();
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 7; ++row) rows.push_back(root.relativeError().row(row).text());
+  return rows;
+}
+
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+  std::istringstream stream(text);
+  CsvReader reader(stream);
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  while (reader.Next(record) == CsvReader::Result::Record) records.push_back(record);
+  return records;
+}
+
+TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
+  const std::vector<std::pair<std::string, std::string>> inputSet = {{"pressure.upper_limit", "1"}};
+  Write("in.txt", "pressure.upper_limit = 1\n");
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    std::vector<const char*> pressures;
+    const char* err;
+  } cases[] = {
+      // The range defaults to the conditions page's "Мин." to "Макс.", 0.1 to 0.6 MPa.
+      {"G --sweep pressure IN --points 6", 0, {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6"}, ""},
+      // A gas pressure of 0 divides by zero: the point is written as failed, named on
+      // standard error, and the exit code is 3.
+      {"G --from 0 --to 0.6 --points 4 --sweep pressure IN",
+       3,
+       {"0", "0.2", "0.4", "0.6"},
+       "gascalc: при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = Shell(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const std::vector<std::vector<std::string>> records = CsvRecords(run.out);
+    ASSERT_EQ(records.size(), c.pressures.size() + 1);
+    EXPECT_EQ(records[0][0], "pressure.gas_pressure");
+    for (std::size_t i = 0; i < c.pressures.size(); ++i) {
+      SCOPED_TRACE(c.pressures[i]);
+      const std::vector<std::string>& record = records[i + 1];
+      ASSERT_EQ(record.size(), 10U);
+      EXPECT_EQ(record[0], c.pressures[i]);
+      EXPECT_EQ(record[1], c.exitCode == 3 && i == 0 ? "failed" : "ok");
+      EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.end()),
+                FreshRelativeErrorPage(inputSet, "pressure.gas_pressure", c.pressures[i]));
+    }
+  }
+
+  // The default is 201 points; the JSON form carries the same rows and the failures.
+  const Outcome json = Shell("G --sweep pressure IN --format json --from 0 --to 0.6");
+  EXPECT_EQ(json.exitCode, 3);
+  const nlohmann::json sweep = nlohmann::json::parse(json.out);
+  ASSERT_EQ(sweep["points"].size(), 201U);
+  EXPECT_EQ(sweep["points"][200]["value"], "0.6");
+  EXPECT_EQ(sweep["points"][200]["relative_error"],
+            FreshRelativeErrorPage(inputSet, "pressure.gas_pressure", "0.6"));
+  EXPECT_EQ(sweep["failures"], nlohmann::json::array({"при 0 МПа: Ошибка вычисления в элементе "
+                                                      "MathParser; Обнаружена в позиции 12"}));
+  // The limit line: the error limit page's standard volume row at the input set.
+  SchemaRoot root;
+  root.Start();
+  FindFieldKey("pressure.upper_limit")->field(root).UserEdit("1", 1);
+  root.Calculate();
+  EXPECT_EQ(sweep["error_limit"]["value"], root.errorLimit().row(6).text());
+  EXPECT_EQ(sweep["error_limit"]["caption"], root.errorLimit().rows().caption(6));
+  EXPECT_EQ(sweep["error_limit"]["messages"], nlohmann::json::array());
+}
+
+TEST_F(CommandLine, SweepOutputIsAtomicAndABadInputSetWritesNothing) {
+  const std::string out = Write("points.csv", "earlier\n");
+  Write("in.txt", "flow.design_flow = abc\n");
+  Outcome run = Shell("G --sweep flow IN --output DIR/points.csv");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("in.txt:1: "), std::string::npos) << run.err;
+  std::ifstream earlier(out);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier\n");
+
+  Write("in.txt", "flow.design_flow = 100\n");
+  run = Shell("G --sweep flow IN --from 20 --to 60 --points 5 --output DIR/points.csv");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.empty());
+  std::ifstream written(out);
+  const std::vector<std::vector<std::string>> records =
+      CsvRecords(std::string(std::istreambuf_iterator<char>(written), {}));
+  ASSERT_EQ(records.size(), 6U);
+  // Across the meter's lower limit the design flow rule sets the meter error at each point.
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i][0]);
+    EXPECT_EQ(std::vector<std::string>(records[i].begin() + 3, records[i].end()),
+              FreshRelativeErrorPage({}, "flow.design_flow", records[i][0]));
+  }
+}
 
 }  // namespace
 }  // namespace gascalc

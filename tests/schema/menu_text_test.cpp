@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Загрузить", 1, 1},
                   {"Сохранить", 2, 1},
                   {"О программе", 3, 0},
-                  {"Лицензионное соглашение", 4, 0}}},
+                  {"Лицензионное соглашение", 4, 0},
+                  {"График", 5, 0}}},
         MenuCase{"empty_text_has_no_items", "", {}}, MenuCase{"one_item", "A", {{"A", 0, 0}}},
         MenuCase{"bare_line_feeds", "A\n(\nB\n)\nC", {{"A", 0, 0}, {"B", 1, 1}, {"C", 2, 0}}},
         MenuCase{"nested_submenus_number_depth_first",
@@ -69,12 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{" A ", 0, 0}, {"( ", 1, 0}, {"B", 2, 0}}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
-TEST(MainMenuText, GivesFileASubmenuAndLeavesAboutAndAgreementWithoutOne) {
+TEST(MainMenuText, GivesFileASubmenuAndLeavesAboutAgreementAndPlotWithoutOne) {
   const std::vector<MenuItem> menu = ParseMenuText(kMainMenuText);
-  ASSERT_EQ(menu.size(), 3u);
+  ASSERT_EQ(menu.size(), 4u);
   EXPECT_EQ(menu[0].submenu.size(), 2u);
   EXPECT_TRUE(menu[1].submenu.empty());
   EXPECT_TRUE(menu[2].submenu.empty());
+  EXPECT_TRUE(menu[3].submenu.empty());
 }
 
 }  // namespace

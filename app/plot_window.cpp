@@ -1,0 +1,536 @@
+#include "app/plot_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/font_mapping.h"
+#include "inputs/input_keys.h"
+#include "report/report.h"
+#include "schema/choice.h"
+#include "sheets/result_rows.h"
+#include "sheets/schema_root.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
+
+namespace gascalc::app {
+namespace {
+
+constexpr SweepVariable kVariables[] = {SweepVariable::Flow, SweepVariable::Pressure,
+                                        SweepVariable::Temperature};
+// The rows drawn when the window opens: the volume at working and at standard conditions.
+constexpr int kDefaultRows[] = {5, 6};
+const QColor kRowColors[kResultRowCount] = {
+    QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44), QColor(148, 103, 189),
+    QColor(0, 0, 160),    QColor(0, 140, 70),   QColor(140, 86, 75)};
+const QColor kLimitColor(200, 0, 0);
+
+QString Utf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// A caption as the page shows it, without the blank its resource text ends with.
+QString Caption(const std::string& caption) {
+  return Utf8(caption).trimmed();
+}
+
+// A row text as a number; nothing for a text that is no complete number (a row never written).
+std::optional<double> Shown(const std::string& text) {
+  if (!IsCompleteNumber(LowerAscii(text))) return std::nullopt;
+  return TextToReal(text);
+}
+
+std::optional<double> RangeEnd(const QLineEdit& edit) {
+  const std::string text = edit.text().trimmed().toStdString();
+  if (!IsCompleteNumber(LowerAscii(text))) return std::nullopt;
+  return TextToReal(text);
+}
+
+QIcon ColourSwatch(const QColor& colour) {
+  QPixmap swatch(12, 12);
+  swatch.fill(colour);
+  return QIcon(swatch);
+}
+
+bool SameInputs(const std::vector<InputEntry>& a, const std::vector<InputEntry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const InputEntry& x, const InputEntry& y) {
+                      return x.key == y.key && x.value == y.value;
+                    });
+}
+
+bool SameRequest(const SweepRequest& a, const SweepRequest& b) {
+  return a.variable == b.variable && a.from == b.from && a.to == b.to && a.points == b.points;
+}
+
+}  // namespace
+
+PlotWindow::PlotWindow(SchemaRoot& root, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      root_(&root) {
+  setWindowTitle(QString::fromUtf8(kPlotWindowCaption));
+  setFont(WidgetFont(Font{}));
+  if (owner != nullptr) {
+    setWindowIcon(owner->windowIcon());
+    owner->installEventFilter(this);
+  }
+  recomputeTimer_ = new QTimer(this);
+  recomputeTimer_->setSingleShot(true);
+  recomputeTimer_->setInterval(0);
+  connect(recomputeTimer_, &QTimer::timeout, this, [this] { Recompute(false); });
+  BuildControls();
+  resize(920, 720);
+  if (owner != nullptr) move(owner->pos() + QPoint(40, 40));
+  Follow(root);
+}
+
+PlotWindow::~PlotWindow() {
+  Unfollow();
+}
+
+void PlotWindow::BuildControls() {
+  variable_ = new QComboBox(this);
+  variable_->setObjectName(QStringLiteral("PlotVariable"));
+  for (SweepVariable variable : kVariables) variable_->addItem(Utf8(AxisTitleOf(variable)));
+  from_ = new QLineEdit(this);
+  from_->setObjectName(QStringLiteral("PlotFrom"));
+  to_ = new QLineEdit(this);
+  to_->setObjectName(QStringLiteral("PlotTo"));
+  for (QLineEdit* edit : {from_, to_}) edit->setMaximumWidth(110);
+  operatingRange_ = new QPushButton(QString::fromUtf8("Рабочий диапазон"), this);
+  operatingRange_->setToolTip(
+      QString::fromUtf8("Границы со страницы \"Характеристики измеряемой среды\""));
+  points_ = new QSpinBox(this);
+  points_->setObjectName(QStringLiteral("PlotPoints"));
+  points_->setRange(kMinSweepPoints, kMaxSweepPoints);
+  points_->setValue(kDefaultSweepPoints);
+  auto* pngButton = new QPushButton(QStringLiteral("PNG..."), this);
+  auto* svgButton = new QPushButton(QStringLiteral("SVG..."), this);
+  auto* csvButton = new QPushButton(QStringLiteral("CSV..."), this);
+
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(variable_);
+  controls->addWidget(new QLabel(QString::fromUtf8("от"), this));
+  controls->addWidget(from_);
+  controls->addWidget(new QLabel(QString::fromUtf8("до"), this));
+  controls->addWidget(to_);
+  controls->addWidget(operatingRange_);
+  controls->addWidget(new QLabel(QString::fromUtf8("Точек:"), this));
+  controls->addWidget(points_);
+  controls->addStretch(1);
+  controls->addWidget(new QLabel(QString::fromUtf8("Сохранить:"), this));
+  controls->addWidget(pngButton);
+  controls->addWidget(svgButton);
+  controls->addWidget(csvButton);
+
+  chart_ = new QChart;
+  chart_->legend()->hide();
+  chart_->setMargins(QMargins(4, 4, 4, 4));
+  axisX_ = new QValueAxis(chart_);
+  axisY_ = new QValueAxis(chart_);
+  axisY_->setTitleText(QString::fromUtf8("Относительная погрешность, %"));
+  for (QValueAxis* axis : {axisX_, axisY_}) {
+    axis->setLabelFormat(QStringLiteral("%.4g"));
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    axis->setTitleFont(titleFont);
+    axis->setLabelsFont(font());
+  }
+  chart_->addAxis(axisX_, Qt::AlignBottom);
+  chart_->addAxis(axisY_, Qt::AlignLeft);
+  chartView_ = new QChartView(chart_, this);
+  chartView_->setObjectName(QStringLiteral("PlotChart"));
+  chartView_->setRenderHint(QPainter::Antialiasing);
+  // The rows' captions and the failures take their room first; below this the axis titles
+  // get cut.
+  chartView_->setMinimumSize(320, 280);
+
+  limitLabel_ = new QLabel(this);
+  limitLabel_->setWordWrap(true);
+  QPalette limitPalette = limitLabel_->palette();
+  limitPalette.setColor(QPalette::WindowText, kLimitColor);
+  limitLabel_->setPalette(limitPalette);
+
+  auto* rows = new QVBoxLayout;
+  rows->setSpacing(2);
+  for (int row = 1; row <= kResultRowCount; ++row) {
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QStringLiteral("PlotRow%1").arg(row));
+    box->setIcon(ColourSwatch(kRowColors[row - 1]));
+    box->setChecked(std::ranges::find(kDefaultRows, row) != std::end(kDefaultRows));
+    connect(box, &QCheckBox::toggled, this, [this] { Redraw(); });
+    rows->addWidget(box);
+    rowBoxes_.push_back(box);
+  }
+
+  failures_ = new QListWidget(this);
+  failures_->setObjectName(QStringLiteral("PlotFailures"));
+  failures_->hide();
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("PlotStatus"));
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(controls);
+  layout->addWidget(chartView_, 1);
+  layout->addWidget(limitLabel_);
+  layout->addLayout(rows);
+  layout->addWidget(failures_);
+  layout->addWidget(status_);
+
+  connect(variable_, &QComboBox::currentIndexChanged, this, [this] {
+    rangeEdited_ = false;
+    Recompute(false);
+  });
+  for (QLineEdit* edit : {from_, to_}) {
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+      rangeEdited_ = true;
+      recomputeTimer_->start();
+    });
+  }
+  connect(operatingRange_, &QPushButton::clicked, this, [this] {
+    rangeEdited_ = false;
+    Recompute(false);
+  });
+  connect(points_, &QSpinBox::valueChanged, this, [this] { recomputeTimer_->start(); });
+  connect(pngButton, &QPushButton::clicked, this, [this] {
+    Export(QStringLiteral("PNG (*.png)"), QStringLiteral(".png"), &PlotWindow::ExportPng);
+  });
+  connect(svgButton, &QPushButton::clicked, this, [this] {
+    Export(QStringLiteral("SVG (*.svg)"), QStringLiteral(".svg"), &PlotWindow::ExportSvg);
+  });
+  connect(csvButton, &QPushButton::clicked, this, [this] {
+    Export(QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"), &PlotWindow::ExportCsv);
+  });
+}
+
+void PlotWindow::Follow(SchemaRoot& root) {
+  root_ = &root;
+  for (const FieldKey& key : FieldKeys()) {
+    key.field(root).onFollowerNotified = [this] { InputsChanged(); };
+  }
+  for (const ChoiceKey& key : ChoiceKeys()) {
+    key.choice(root).onFollowerNotified = [this] { InputsChanged(); };
+  }
+}
+
+void PlotWindow::Unfollow() {
+  for (const FieldKey& key : FieldKeys()) key.field(*root_).onFollowerNotified = nullptr;
+  for (const ChoiceKey& key : ChoiceKeys()) key.choice(*root_).onFollowerNotified = nullptr;
+}
+
+void PlotWindow::SetRoot(SchemaRoot& root) {
+  // The root given before may be gone already: it is not touched. Were it still alive, its
+  // notices would only schedule a recompute of the new one.
+  Follow(root);
+  Recompute(true);
+}
+
+void PlotWindow::InputsChanged() {
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
+  recomputeTimer_->start();
+}
+
+void PlotWindow::ShowWindow() {
+  if (!isVisible()) activeBeforeShow_ = QApplication::activeWindow();
+  show();
+  raise();
+  activateWindow();
+  if (stale_) Recompute(false);
+}
+
+void PlotWindow::closeEvent(QCloseEvent* event) {
+  // Closing only hides; the window lives as long as its owner and is shown again as it was.
+  event->ignore();
+  hide();
+  if (activeBeforeShow_ && activeBeforeShow_ != this && activeBeforeShow_->isVisible()) {
+    activeBeforeShow_->activateWindow();
+  }
+  activeBeforeShow_.clear();
+}
+
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The owner closes: the plot goes with it.
+  if (watched == parent() && event->type() == QEvent::Close) hide();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PlotWindow::ResetRange() {
+  const std::optional<SweepRange> range =
+      OperatingRange(CurrentInputs(*root_), kVariables[variable_->currentIndex()]);
+  if (!range) return;
+  from_->setText(Utf8(RealToText(range->from)));
+  to_->setText(Utf8(RealToText(range->to)));
+}
+
+void PlotWindow::Recompute(bool force) {
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
+  stale_ = false;
+  if (!rangeEdited_) ResetRange();
+  const std::optional<double> from = RangeEnd(*from_);
+  const std::optional<double> to = RangeEnd(*to_);
+  if (!from || !to) {
+    // The plot drawn last stays; nothing the user typed is changed.
+    ShowStatus(QString::fromUtf8("Границы диапазона должны быть числами"));
+    return;
+  }
+  std::vector<InputEntry> inputs = CurrentInputs(*root_);
+  const SweepRequest request{kVariables[variable_->currentIndex()], *from, *to, points_->value()};
+  if (!force && redraws_ > 0 && SameRequest(request, plottedRequest_) &&
+      SameInputs(inputs, plottedInputs_)) {
+    return;
+  }
+  ShowStatus(QString());
+  sweep_ = RunSweep(inputs, request);
+  plottedInputs_ = std::move(inputs);
+  plottedRequest_ = request;
+  Redraw();
+}
+
+void PlotWindow::Redraw() {
+  if (sweep_.points.empty()) return;
+  ++redraws_;
+  chart_->removeAllSeries();
+  for (std::size_t row = 0; row < sweep_.captions.size() && row < rowBoxes_.size(); ++row) {
+    rowBoxes_[row]->setText(Caption(sweep_.captions[row]));
+  }
+
+  double low = INFINITY;
+  double high = -INFINITY;
+  const auto widen = [&](double y) {
+    low = std::min(low, y);
+    high = std::max(high, y);
+  };
+  const auto addSeries = [this](QXYSeries* series) {
+    chart_->addSeries(series);
+    series->attachAxis(axisX_);
+    series->attachAxis(axisY_);
+  };
+
+  for (int row = 1; row <= kResultRowCount; ++row) {
+    if (!rowBoxes_[static_cast<std::size_t>(row - 1)]->isChecked()) continue;
+    const QColor colour = kRowColors[row - 1];
+    // One series a run of points between gaps: a failed point or a row without a number.
+    QList<QPointF> run;
+    const auto endRun = [&] {
+      if (run.isEmpty()) return;
+      QXYSeries* series = run.size() == 1 ? static_cast<QXYSeries*>(new QScatterSeries)
+                                          : static_cast<QXYSeries*>(new QLineSeries);
+      series->setPen(QPen(colour, 2));
+      series->setColor(colour);
+      if (auto* dot = qobject_cast<QScatterSeries*>(series)) dot->setMarkerSize(5);
+      series->replace(run);
+      addSeries(series);
+      connect(series, &QXYSeries::hovered, this, [this](const QPointF& point, bool state) {
+        if (!state) return;
+        // The point of the sweep nearest to where the pointer is.
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < sweep_.points.size(); ++i) {
+          if (std::abs(sweep_.points[i].value - point.x()) <
+              std::abs(sweep_.points[nearest].value - point.x())) {
+            nearest = i;
+          }
+        }
+        QToolTip::showText(QCursor::pos(), PointDescription(nearest), chartView_);
+      });
+      run.clear();
+    };
+    for (const SweepPoint& point : sweep_.points) {
+      const std::optional<double> y =
+          point.failed() ? std::nullopt : Shown(point.relative[static_cast<std::size_t>(row - 1)]);
+      if (!y) {
+        endRun();
+        continue;
+      }
+      run.append(QPointF(point.value, *y));
+      widen(*y);
+    }
+    endRun();
+
+    // The value on the input page, marked on the curve.
+    const std::optional<double> x = Shown(sweep_.current.typed);
+    const std::optional<double> y =
+        sweep_.current.failed() ? std::nullopt
+                                : Shown(sweep_.current.relative[static_cast<std::size_t>(row - 1)]);
+    if (x && y) {
+      auto* marker = new QScatterSeries;
+      marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+      marker->setMarkerSize(11);
+      marker->setColor(colour);
+      marker->setBorderColor(Qt::black);
+      marker->append(*x, *y);
+      addSeries(marker);
+    }
+  }
+
+  const double left = std::min(sweep_.request.from, sweep_.request.to);
+  const double right = std::max(sweep_.request.from, sweep_.request.to);
+  // A limit from a calculation that failed somewhere is no limit: the page then shows 0 for
+  // the steps that failed, and the rest computed from them.
+  std::vector<std::string> limitFailures = sweep_.current.messages;
+  limitFailures.insert(limitFailures.end(), sweep_.limitMessages.begin(),
+                       sweep_.limitMessages.end());
+  const std::optional<double> limit =
+      limitFailures.empty() ? Shown(sweep_.limitText) : std::nullopt;
+  if (limit) {
+    auto* line = new QLineSeries;
+    line->setPen(QPen(kLimitColor, 2, Qt::DashLine));
+    line->append(left, *limit);
+    line->append(right, *limit);
+    addSeries(line);
+    widen(*limit);
+    limitLabel_->setText(QStringLiteral("- - -  %1: %2 %")
+                             .arg(Caption(sweep_.limitCaption), Utf8(sweep_.limitText)));
+  } else if (!limitFailures.empty()) {
+    limitLabel_->setText(
+        QString::fromUtf8("%1: не рассчитана (%2)")
+            .arg(Caption(sweep_.limitCaption), Utf8(OneLine(limitFailures.front()))));
+  } else {
+    limitLabel_->setText(QString());
+  }
+  // A value on the input page outside the range has no place on the curve: say so.
+  if (const std::optional<double> x = Shown(sweep_.current.typed); x && (*x < left || *x > right)) {
+    limitLabel_->setText(limitLabel_->text() + (limitLabel_->text().isEmpty() ? "" : "\n") +
+                         QString::fromUtf8("Значение на странице ввода (%1) лежит вне диапазона")
+                             .arg(Utf8(sweep_.current.typed)));
+  }
+
+  const double span = right - left;
+  const double margin = span > 0 ? 0 : std::max(1.0, std::abs(left) * 0.05);
+  axisX_->setTitleText(Utf8(AxisTitleOf(sweep_.request.variable)));
+  axisX_->setRange(left - margin, right + margin);
+  if (low > high) {
+    low = 0;
+    high = 1;
+  }
+  const double pad = high > low ? (high - low) * 0.08 : std::max(0.1, std::abs(high) * 0.1);
+  // Errors are not negative: the axis does not reach below 0 for a padding.
+  axisY_->setRange(low >= 0 ? std::max(0.0, low - pad) : low - pad, high + pad);
+  axisY_->applyNiceNumbers();
+
+  const std::vector<std::string> failures = FailureLines(sweep_);
+  failures_->clear();
+  for (const std::string& line : failures) failures_->addItem(Utf8(line));
+  failures_->setVisible(!failures.empty());
+  if (!failures.empty()) {
+    // As high as its lines, up to four; more scroll.
+    const int lines = std::min<int>(static_cast<int>(failures.size()), 4);
+    failures_->setFixedHeight(lines * failures_->sizeHintForRow(0) + 2 * failures_->frameWidth() +
+                              4);
+  }
+}
+
+QString PlotWindow::PointDescription(std::size_t index) const {
+  if (index >= sweep_.points.size()) return {};
+  const SweepPoint& point = sweep_.points[index];
+  QString text = Utf8(AxisTitleOf(sweep_.request.variable)) + ": " + Utf8(point.typed);
+  for (int row = 1; row <= kResultRowCount && !point.failed(); ++row) {
+    if (!rowBoxes_[static_cast<std::size_t>(row - 1)]->isChecked()) continue;
+    const auto r = static_cast<std::size_t>(row - 1);
+    text += "\n" + Caption(sweep_.captions[r]) + ": " + Utf8(point.relative[r]);
+  }
+  if (point.failed()) text += "\n" + Utf8(OneLine(point.messages.front()));
+  return text;
+}
+
+void PlotWindow::ShowStatus(const QString& text) {
+  status_->setText(text);
+}
+
+QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly);
+  if (written) written = write(file);
+  if (written) {
+    written = file.commit();
+  } else {
+    file.cancelWriting();
+  }
+  if (written) {
+    ShowStatus(QString::fromUtf8("Записан файл %1").arg(path));
+    return {};
+  }
+  QString problem = file.errorString();
+  if (problem.isEmpty()) problem = QString::fromUtf8("запись не удалась");
+  ShowStatus(QString::fromUtf8("Не удалось записать %1: %2").arg(path, problem));
+  return problem;
+}
+
+QString PlotWindow::ExportPng(const QString& path) {
+  return ExportWith(path, [this](QSaveFile& file) {
+    QImageWriter writer(&file, "png");
+    return writer.write(chartView_->grab().toImage());
+  });
+}
+
+QString PlotWindow::ExportSvg(const QString& path) {
+  return ExportWith(path, [this](QSaveFile& file) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(chartView_->size());
+    svg.setViewBox(QRect(QPoint(0, 0), chartView_->size()));
+    svg.setTitle(QString::fromUtf8(kPlotWindowCaption));
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    chartView_->render(&painter);
+    return painter.end();
+  });
+}
+
+QString PlotWindow::ExportCsv(const QString& path) {
+  return ExportWith(path, [this](QSaveFile& file) {
+    const std::string csv = RenderSweepCsv(sweep_);
+    return file.write(csv.data(), static_cast<qint64>(csv.size())) ==
+           static_cast<qint64>(csv.size());
+  });
+}
+
+void PlotWindow::Export(const QString& filter, const QString& suffix,
+                        QString (PlotWindow::*exporter)(const QString&)) {
+  QString path =
+      QFileDialog::getSaveFileName(this, QString::fromUtf8(kPlotWindowCaption), QString(), filter);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
+  (this->*exporter)(path);
+}
+
+}  // namespace gascalc::app
+
+extern "C" Q_DECL_EXPORT gascalc::app::PlotWindowHandle* gascalc_create_plot_window(
+    gascalc::SchemaRoot& root, QWidget* owner) {
+  return new gascalc::app::PlotWindow(root, owner);
+}

@@ -1,0 +1,123 @@
+// The plot window "Погрешность в рабочем диапазоне": the rows of the relative error page
+// against the design flow, the gas pressure or the gas temperature over a range (by default
+// the operating range of the conditions page), as sweeps compute them on headless roots of
+// their own. It follows the inputs of the root it is given: any change of an input field or
+// list recomputes it; the root's own result pages are never touched. Failed points are gaps,
+// listed under the chart; nothing here ever shows a message box.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/plot_window_loader.h"
+#include "inputs/input_set.h"
+#include "report/sweep.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSaveFile;
+class QSpinBox;
+class QTimer;
+class QChart;
+class QChartView;
+class QValueAxis;
+
+namespace gascalc {
+class SchemaRoot;
+}
+
+namespace gascalc::app {
+
+inline constexpr const char* kPlotWindowCaption = "Погрешность в рабочем диапазоне";
+
+class PlotWindow : public QWidget, public PlotWindowHandle {
+  Q_OBJECT
+
+ public:
+  // Follows `root`, which must outlive the window or be replaced by SetRoot first.
+  PlotWindow(SchemaRoot& root, QWidget* owner);
+  ~PlotWindow() override;
+
+  QWidget& widget() override { return *this; }
+  // Follows another root (the main window's after a file is loaded) and recomputes.
+  void SetRoot(SchemaRoot& root) override;
+
+  // Shows the window, or brings it forward when it is shown; a plot that waited while the
+  // window was hidden is computed first.
+  void ShowWindow() override;
+
+  // Exports; each returns an empty text on success, else the reason (also shown in the window).
+  QString ExportPng(const QString& path);
+  QString ExportSvg(const QString& path);
+  QString ExportCsv(const QString& path);
+
+  // What is drawn, for tests and the tooltip.
+  const Sweep& sweep() const { return sweep_; }
+  QChart& chart() const { return *chart_; }
+  QChartView& chartView() const { return *chartView_; }
+  QComboBox& variableBox() const { return *variable_; }
+  QLineEdit& fromEdit() const { return *from_; }
+  QLineEdit& toEdit() const { return *to_; }
+  QSpinBox& pointsBox() const { return *points_; }
+  QCheckBox& rowBox(int row) const { return *rowBoxes_.at(static_cast<std::size_t>(row - 1)); }
+  QListWidget& failureList() const { return *failures_; }
+  QLabel& statusLabel() const { return *status_; }
+  // How many times the plot was computed and drawn.
+  int redrawCount() const { return redraws_; }
+  // The tooltip of the point at `index`: the variable's value and each ticked row's text.
+  QString PointDescription(std::size_t index) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Follow(SchemaRoot& root);
+  void Unfollow();
+  // An input changed: recompute once the current event is handled (a typed key that runs a
+  // rule changes several fields at once).
+  void InputsChanged();
+  // Sets the range fields to the operating range of the chosen variable, when it holds numbers.
+  void ResetRange();
+  // Recomputes when the inputs or the request changed since the last plot, then redraws.
+  void Recompute(bool force);
+  void Redraw();
+  void ShowStatus(const QString& text);
+  QString ExportWith(const QString& path, const std::function<bool(QSaveFile&)>& write);
+  void Export(const QString& filter, const QString& suffix,
+              QString (PlotWindow::*exporter)(const QString&));
+
+  SchemaRoot* root_;
+  QComboBox* variable_ = nullptr;
+  QLineEdit* from_ = nullptr;
+  QLineEdit* to_ = nullptr;
+  QSpinBox* points_ = nullptr;
+  QPushButton* operatingRange_ = nullptr;
+  std::vector<QCheckBox*> rowBoxes_;
+  QChart* chart_ = nullptr;
+  QChartView* chartView_ = nullptr;
+  QValueAxis* axisX_ = nullptr;
+  QValueAxis* axisY_ = nullptr;
+  QLabel* limitLabel_ = nullptr;
+  QListWidget* failures_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* recomputeTimer_ = nullptr;
+  QPointer<QWidget> activeBeforeShow_;
+
+  bool rangeEdited_ = false;  // the user typed a range: it no longer follows the inputs
+  bool stale_ = true;         // something changed while the window was hidden
+  std::vector<InputEntry> plottedInputs_;
+  SweepRequest plottedRequest_;
+  Sweep sweep_;
+  int redraws_ = 0;
+};
+
+}  // namespace gascalc::app

@@ -1,0 +1,194 @@
+#include "report/sweep.h"
+
+#include <cmath>
+
+#include "inputs/input_keys.h"
+#include "report/report.h"
+#include "schema/choice.h"
+#include "schema/elements.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/range_panel.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/result_rows.h"
+#include "sheets/schema_root.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
+
+namespace gascalc {
+namespace {
+
+constexpr SweepVariableInfo kVariables[] = {
+    {SweepVariable::Flow, "flow", "flow.design_flow", "conditions.flow_min", "conditions.flow_max",
+     "м3/час"},
+    {SweepVariable::Pressure, "pressure", "pressure.gas_pressure", "conditions.pressure_min",
+     "conditions.pressure_max", "МПа"},
+    {SweepVariable::Temperature, "temperature", "temperature.gas_temperature",
+     "conditions.temperature_min", "conditions.temperature_max", "С"},
+};
+
+// The error limit page's row of the standard volume at Tmin, Pmin.
+constexpr int kLimitStandardVolumeRow = 6;
+
+std::optional<double> CompleteNumber(const std::vector<InputEntry>& inputs, std::string_view key) {
+  for (const InputEntry& entry : inputs) {
+    if (entry.key != key) continue;
+    if (!IsCompleteNumber(LowerAscii(entry.value))) return std::nullopt;
+    return TextToReal(entry.value);
+  }
+  return std::nullopt;
+}
+
+// The calculator a sweep types into, reporting failures into `messages`.
+struct SweepCalculator {
+  explicit SweepCalculator(const std::vector<InputEntry>& inputs, SweepVariable variable)
+      : field(FindFieldKey(InfoOf(variable).typedKey)->field(root)) {
+    root.SetReporter(
+        [this](const std::string&, const std::string& text) { messages.push_back(text); });
+    root.Start();
+    ApplyInputSet(inputs, root);
+  }
+
+  // Types `typed` over the field's whole text, as the user does, and calculates.
+  SweepPoint Calculate(std::string typed) {
+    field.UserEdit(typed, static_cast<int>(typed.size()));
+    return CalculateAsTyped(std::move(typed));
+  }
+
+  // Calculates with the field as it stands: the steps of the Calculate sequence as "Расчет"
+  // runs them, up to the relative error page.
+  SweepPoint CalculateAsTyped(std::string typed) {
+    messages.clear();
+    SweepPoint point;
+    Hub& sequence = root.calculateHub();
+    for (int step = 0; step <= kCalculateRelativeErrorStep; ++step) {
+      sequence.Output(step).Fire(TData{});
+    }
+    point.typed = std::move(typed);
+    point.value = TextToReal(field.text());
+    ResultRows& rows = root.relativeError().rows();
+    point.relative.reserve(kResultRowCount);
+    for (int row = 1; row <= kResultRowCount; ++row)
+      point.relative.push_back(rows.field(row).text());
+    point.messages = std::move(messages);
+    messages.clear();
+    return point;
+  }
+
+  std::vector<std::string> messages;
+  SchemaRoot root;
+  EditField& field;
+};
+
+}  // namespace
+
+const SweepVariableInfo& InfoOf(SweepVariable variable) {
+  return kVariables[static_cast<int>(variable)];
+}
+
+const SweepVariableInfo* FindSweepVariable(std::string_view name) {
+  for (const SweepVariableInfo& info : kVariables) {
+    if (info.name == name) return &info;
+  }
+  return nullptr;
+}
+
+std::string AxisTitleOf(SweepVariable variable) {
+  switch (variable) {
+    case SweepVariable::Flow:
+      return FlowRangePanel().caption;
+    case SweepVariable::Pressure:
+      return PressureRangePanel().caption;
+    case SweepVariable::Temperature:
+      return TemperatureRangePanel().caption;
+  }
+  return {};
+}
+
+std::vector<InputEntry> CurrentInputs(SchemaRoot& root) {
+  std::vector<InputEntry> inputs;
+  for (const FieldKey& key : FieldKeys()) {
+    inputs.push_back({std::string(key.key), key.field(root).text(), 0});
+  }
+  for (const ChoiceKey& key : ChoiceKeys()) {
+    const ChoiceGroup& group = key.choice(root);
+    if (group.selected() < 0) continue;
+    inputs.push_back(
+        {std::string(key.key), group.items()[static_cast<std::size_t>(group.selected())], 0});
+  }
+  return inputs;
+}
+
+std::optional<SweepRange> OperatingRange(const std::vector<InputEntry>& inputs,
+                                         SweepVariable variable) {
+  const SweepVariableInfo& info = InfoOf(variable);
+  const std::optional<double> from = CompleteNumber(inputs, info.fromKey);
+  const std::optional<double> to = CompleteNumber(inputs, info.toKey);
+  if (!from || !to) return std::nullopt;
+  return SweepRange{*from, *to};
+}
+
+std::string CheckSweepRequest(const SweepRequest& request) {
+  if (request.points < kMinSweepPoints || request.points > kMaxSweepPoints) {
+    return "the number of points must be from " + std::to_string(kMinSweepPoints) + " to " +
+           std::to_string(kMaxSweepPoints);
+  }
+  if (!std::isfinite(request.from) || !std::isfinite(request.to)) {
+    return "the range must have finite ends";
+  }
+  return {};
+}
+
+Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& request) {
+  Sweep sweep;
+  sweep.request = request;
+  SweepCalculator calculator(inputs, request.variable);
+  ResultRows& rows = calculator.root.relativeError().rows();
+  for (int row = 1; row <= kResultRowCount; ++row) sweep.captions.push_back(rows.caption(row));
+
+  // Typing the field's own text again would run its rules again (the design flow's would undo
+  // a meter error typed after it): the current point is calculated as it stands.
+  sweep.current = calculator.CalculateAsTyped(calculator.field.text());
+  // The rest of the sequence at the inputs: the error limit page, for the limit line.
+  Hub& sequence = calculator.root.calculateHub();
+  for (int step = kCalculateRelativeErrorStep + 1; step < sequence.outputCount(); ++step) {
+    sequence.Output(step).Fire(TData{});
+  }
+  sweep.limitMessages = std::move(calculator.messages);
+  calculator.messages.clear();
+  ResultRows& limitRows = calculator.root.errorLimit().rows();
+  sweep.limitCaption = limitRows.caption(kLimitStandardVolumeRow);
+  sweep.limitText = limitRows.field(kLimitStandardVolumeRow).text();
+
+  const int count = request.points;
+  sweep.points.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    // Both edges exactly as asked; the points between evenly spaced.
+    const double value =
+        i == count - 1 ? request.to : request.from + (request.to - request.from) * i / (count - 1);
+    SweepPoint point = calculator.Calculate(RealToText(value));
+    if (point.failed()) {
+      // A failed step publishes nothing and leaves its rows as they were, which here are the
+      // previous point's: the rows of a failed point come from a calculator that only ever
+      // saw this value. A point that calculates whole reads only what its own Calculate
+      // published, so it needs no fresh calculator.
+      SweepCalculator fresh(inputs, request.variable);
+      point = fresh.Calculate(std::move(point.typed));
+    }
+    sweep.points.push_back(std::move(point));
+  }
+  return sweep;
+}
+
+std::vector<std::string> FailureLines(const Sweep& sweep) {
+  std::vector<std::string> lines;
+  const std::string_view unit = InfoOf(sweep.request.variable).unit;
+  for (const SweepPoint& point : sweep.points) {
+    if (!point.failed()) continue;
+    // The first failure is the cause; the steps after it that read its result fail with it.
+    lines.push_back("при " + point.typed + " " + std::string(unit) + ": " +
+                    OneLine(point.messages.front()));
+  }
+  return lines;
+}
+
+}  // namespace gascalc
