@@ -170,6 +170,10 @@ MainWindow::MainWindow(SchemaRoot& root)
 }
 
 MainWindow::~MainWindow() {
+  // The plot window follows the root, which may be one of the window's own members and die
+  // before the window's children do: it goes first.
+  if (plotWindow_ != nullptr) delete &plotWindow_->widget();
+  plotWindow_ = nullptr;
   // Whoever's root it is, nothing of the window may point into it any more.
   ReleaseRoot();
   inputTabs_->disconnect(this);

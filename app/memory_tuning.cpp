@@ -6,7 +6,13 @@
 #include <malloc.h>
 #endif
 
+#include <QPixmapCache>
+
 namespace gascalc::app {
+
+void LimitStylePictureCache() {
+  QPixmapCache::setCacheLimit(2 * 1024);  // KiB
+}
 
 void ReturnLargeBlocksToTheSystem() {
 #if defined(__GLIBC__)

@@ -12,4 +12,10 @@ namespace gascalc::app {
 // start is the same either way.
 void ReturnLargeBlocksToTheSystem();
 
+// The toolkit keeps the pictures its style draws (frames, drop-down buttons, each at every size
+// and state it met) in a cache of up to 10 MiB by default, which a long session fills: over
+// 20,000 steps of the GUI session soak most of its growth in heap use. The window has a few
+// dozen controls; 2 MiB holds every picture they need.
+void LimitStylePictureCache();
+
 }  // namespace gascalc::app

@@ -104,6 +104,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   QApplication::setStyle(QStringLiteral("Fusion"));
+  LimitStylePictureCache();
   InstallToolkitTranslations();
   // Every window of the program, boxes included, starts from the controls' font; so no other
   // face is ever loaded just to lay out a widget before its own font is set.

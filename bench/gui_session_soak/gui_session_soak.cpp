@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Set up as the program sets itself up.
   QApplication::setStyle(QStringLiteral("Fusion"));
+  gascalc::app::LimitStylePictureCache();
   QApplication::setFont(gascalc::app::WidgetFont(gascalc::Font{}));
 
   int broken = 0;

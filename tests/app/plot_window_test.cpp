@@ -245,5 +245,28 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(PlotWindowTest, FollowsTheFreshRootOfALoadedInputSetAndGoesBeforeIt) {
+  PlotWindow& plot = Open();
+  const QString path = files_.filePath(QStringLiteral("plot.gascalc"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("flow.design_flow = 120\n");
+  file.close();
+  ASSERT_TRUE(window_.LoadInputSet(path));
+  Settle();
+  EXPECT_EQ(plot.sweep().current.typed, "120");
+  // Typing into the loaded root's fields redraws the plot; the first root is left alone.
+  const int redraws = plot.redrawCount();
+  FieldEdit* edit = WidgetOfField(FindFieldKey("flow.design_flow")->field(window_.root()));
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QStringLiteral("90"));
+  Settle();
+  EXPECT_GT(plot.redrawCount(), redraws);
+  EXPECT_EQ(plot.sweep().current.typed, "90");
+  // The window's own root dies with the window: the plot window, which follows it, goes
+  // first (a sanitizer build reads freed memory otherwise).
+}
+
 }  // namespace
 }  // namespace gascalc::app::testing
