@@ -38,8 +38,9 @@ PlotWindowHandle* LoadPlotWindow(SchemaRoot& root, QWidget* owner, QString& prob
   // the window it makes lives on.
   static QLibrary library;
   if (!library.isLoaded()) {
+    const QString program = QCoreApplication::applicationDirPath();
     for (const QString& folder :
-         {QCoreApplication::applicationDirPath(), QStringLiteral(GASCALC_PLOT_INSTALL_DIR)}) {
+         {program, program + QStringLiteral("/" GASCALC_PLOT_FROM_PROGRAM)}) {
       library.setFileName(folder + QStringLiteral("/libgascalc_plot"));
       if (library.load()) break;
     }

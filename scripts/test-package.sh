@@ -25,7 +25,7 @@ dpkg --root="$scratch" --force-depends --force-not-root --force-script-chrootles
   --log=/dev/null -i "$deb" >/dev/null 2>&1 || { echo "dpkg could not install $deb" >&2; exit 1; }
 
 # The plot window's library, private to the program, where the program looks for it.
-compgen -G "$scratch/usr/lib/*/gascalc/libgascalc_plot.so" >/dev/null ||
+[ -n "$(find "$scratch/usr/lib" -path '*/gascalc/libgascalc_plot.so')" ] ||
   { echo "the package lacks the plot window's library" >&2; exit 1; }
 
 desktop-file-validate "$scratch/usr/share/applications/gascalc.desktop"
