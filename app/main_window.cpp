@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/flat_button.h"
 #include "app/font_mapping.h"
 #include "app/help_window.h"
 #include "app/menu_bar_style.h"
@@ -119,11 +120,10 @@ MainWindow::MainWindow(SchemaRoot& root)
   inputTabs_->setObjectName(QStringLiteral("InputTabs"));
   inputTabs_->setGeometry(ToQRect(kInputTabsRect));
 
-  calculateButton_ = new QPushButton(Utf8("Расчет"), clientArea_);
+  calculateButton_ = new FlatButton(Utf8("Расчет"), clientArea_);
   calculateButton_->setObjectName(QStringLiteral("CalculateButton"));
   calculateButton_->setGeometry(ToQRect(kCalculateButtonRect));
   calculateButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 12, true}));
-  calculateButton_->setFlat(true);
   SetTextColor(*calculateButton_, kCalculateText);
   calculateButton_->setToolTip(Utf8(kCalculateShortcutsTip));
 

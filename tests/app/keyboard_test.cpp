@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/help_window.h"
+#include "app/site_link_button.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
@@ -225,6 +226,18 @@ TEST_F(KeyboardTest, HelpWindowsAreOwnedByTheMainWindow) {
   ASSERT_NE(about.windowHandle(), nullptr);
   EXPECT_EQ(about.windowHandle()->transientParent(), window_.windowHandle());
   about.close();
+}
+
+TEST_F(KeyboardTest, FlatButtonsShowAFocusMarkWhenTheKeyboardIsOnThem) {
+  for (QPushButton* button :
+       {&window_.calculateButton(), static_cast<QPushButton*>(&window_.siteLinkButton())}) {
+    SCOPED_TRACE(button->text().toStdString());
+    window_.inputTabs().tabBar()->setFocus();
+    const QImage idle = button->grab().toImage();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_NE(button->grab().toImage(), idle);
+  }
 }
 
 TEST_F(KeyboardTest, TheToolkitSpeaksRussian) {
