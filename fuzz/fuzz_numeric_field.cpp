@@ -14,6 +14,7 @@
 //              also set through set-text; bits 3-7 the caret offset of typed texts
 //   the rest   first one new text as a whole, then the same bytes split at 0xFF into a
 //              series of new texts, alternately typed and set
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -67,15 +68,20 @@ class FieldUnderTest {
   }
 
   // Types (or, with `viaSetText`, sets) `text` and compares the field with the model.
-  void Change(const std::string& text, int caret, bool viaSetText) {
+  void Change(const std::string& given, int caret, bool viaSetText) {
     events_.clear();
     const int caretBefore = field_.caret();
     if (viaSetText) {
-      field_.SetText(TData::Str(text));
+      field_.SetText(TData::Str(given));
       caret = caretBefore;
     } else {
-      field_.UserEdit(text, caret);
+      field_.UserEdit(given, caret);
     }
+    // A decimal comma: the text with its commas as points, when that is a number or a prefix.
+    std::string text = given;
+    std::replace(text.begin(), text.end(), ',', '.');
+    const std::string pointed = gascalc::LowerAscii(text);
+    if (!gascalc::IsCompleteNumber(pointed) && !gascalc::IsNumberPrefix(pointed)) text = given;
     const std::string lowered = gascalc::LowerAscii(text);
     const bool complete = gascalc::IsCompleteNumber(lowered);
     const int clamped = std::min(std::max(caret, 0), static_cast<int>(text.size()));
