@@ -273,6 +273,12 @@ HelpWindow& MainWindow::aboutWindow() {
   return HelpWindowFor(root_->aboutWindow(), aboutWindow_, "AboutWindow");
 }
 
+void MainWindow::SetPlotExportChooser(
+    std::function<QString(QWidget*, const QString& filter)> chooser) {
+  plotExportChooser_ = std::move(chooser);
+  if (plotWindow_ != nullptr) plotWindow_->SetExportChooser(plotExportChooser_);
+}
+
 void MainWindow::FollowPlotChoice() {
   root_->onPlotChosen = [this] {
     if (PlotWindowHandle* plot = plotWindow()) plot->ShowWindow();
@@ -286,6 +292,8 @@ PlotWindowHandle* MainWindow::plotWindow() {
   if (plotWindow_ == nullptr) {
     QMessageBox::warning(this, windowTitle(),
                          QString::fromUtf8("Окно графика не загружено: %1").arg(problem));
+  } else if (plotExportChooser_) {
+    plotWindow_->SetExportChooser(plotExportChooser_);
   }
   return plotWindow_;
 }

@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow {
   const QString& inputSetPath() const { return inputSetPath_; }
   // Tests replace the file dialogs and the message boxes of loading and saving.
   void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+  // Tests and sessions replace the plot window's export dialog too ("" is a cancel).
+  void SetPlotExportChooser(std::function<QString(QWidget*, const QString& filter)> chooser);
   using FileMessageSink = std::function<void(const QString& title, const QString& text)>;
   void SetFileMessageSink(FileMessageSink sink) { fileMessageSink_ = std::move(sink); }
 
@@ -174,6 +176,7 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> menuItems_;
   QString inputSetPath_;
   FileChooser fileChooser_ = DialogFileChooser();
+  std::function<QString(QWidget*, const QString&)> plotExportChooser_;
   FileMessageSink fileMessageSink_;
 };
 

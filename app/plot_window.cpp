@@ -521,8 +521,10 @@ QString PlotWindow::ExportCsv(const QString& path) {
 
 void PlotWindow::Export(const QString& filter, const QString& suffix,
                         QString (PlotWindow::*exporter)(const QString&)) {
-  QString path =
-      QFileDialog::getSaveFileName(this, QString::fromUtf8(kPlotWindowCaption), QString(), filter);
+  QString path = exportChooser_
+                     ? exportChooser_(this, filter)
+                     : QFileDialog::getSaveFileName(this, QString::fromUtf8(kPlotWindowCaption),
+                                                    QString(), filter);
   if (path.isEmpty()) return;
   if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
   (this->*exporter)(path);

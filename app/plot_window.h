@@ -48,6 +48,7 @@ class PlotWindow : public QWidget, public PlotWindowHandle {
   QWidget& widget() override { return *this; }
   // Follows another root (the main window's after a file is loaded) and recomputes.
   void SetRoot(SchemaRoot& root) override;
+  void SetExportChooser(ExportChooser chooser) override { exportChooser_ = std::move(chooser); }
 
   // Shows the window, or brings it forward when it is shown; a plot that waited while the
   // window was hidden is computed first.
@@ -96,6 +97,7 @@ class PlotWindow : public QWidget, public PlotWindowHandle {
               QString (PlotWindow::*exporter)(const QString&));
 
   SchemaRoot* root_;
+  ExportChooser exportChooser_;
   QComboBox* variable_ = nullptr;
   QLineEdit* from_ = nullptr;
   QLineEdit* to_ = nullptr;

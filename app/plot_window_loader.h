@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -25,6 +26,10 @@ class PlotWindowHandle {
   virtual void ShowWindow() = 0;
   // Follows another root (the main window's after a file is loaded).
   virtual void SetRoot(SchemaRoot& root) = 0;
+  // Where an export is written: the file dialog by default; tests and sessions answer
+  // themselves ("" is a cancel).
+  using ExportChooser = std::function<QString(QWidget* owner, const QString& filter)>;
+  virtual void SetExportChooser(ExportChooser chooser) = 0;
 };
 
 // The library's one entry point: makes the plot window for `root`, owned by `owner`.

@@ -225,6 +225,9 @@ GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
       {[inputSet](QWidget*) { return QFile::exists(inputSet) ? inputSet : QString(); },
        [inputSet](QWidget*, const QString&) { return inputSet; }});
   window_.SetFileMessageSink([this](const QString&, const QString&) { ++reports_; });
+  // The plot window's exports go to the session's folder too.
+  window_.SetPlotExportChooser(
+      [this](QWidget*, const QString&) { return files_.filePath(QStringLiteral("plot-export")); });
   window_.SetReportPreview(
       [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);

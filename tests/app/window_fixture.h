@@ -37,6 +37,7 @@ class WindowTest : public ::testing::Test {
     });
     window_.SetFileChooser({[this](QWidget*) { return openAnswer_; },
                             [this](QWidget*, const QString&) { return saveAnswer_; }});
+    window_.SetPlotExportChooser([](QWidget*, const QString&) { return QString(); });
     window_.SetFileMessageSink([this](const QString& title, const QString& text) {
       fileMessages_.push_back((title + ": " + text).toStdString());
     });
