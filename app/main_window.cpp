@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/atomic_file.h"
 #include "app/flat_button.h"
 #include "app/font_mapping.h"
 #include "app/help_window.h"
@@ -543,21 +544,10 @@ bool MainWindow::SaveInputSet(const QString& path) {
     ShowFileMessage(title, text);
     return false;
   }
-  QSaveFile file(path);
   const QByteArray bytes = QByteArray::fromStdString(written.text);
-  // Written in full to a temporary file beside the target, which replaces the target only
-  // when everything reached it; otherwise the target stays as it was. The size is checked
-  // too: a write cut short by a file size limit can pass the toolkit's own checks.
-  QString reason;
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-    reason = file.errorString();
-  } else if (file.size() != bytes.size()) {
-    reason = QStringLiteral("записано %1 байт из %2").arg(file.size()).arg(bytes.size());
-  } else if (!file.commit()) {
-    reason = file.errorString();
-  }
+  const QString reason = WriteFileAtomically(
+      path, [&bytes](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
   if (!reason.isEmpty()) {
-    file.cancelWriting();
     ShowFileMessage(title, QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, reason));
     return false;
   }

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/atomic_file.h"
 #include "app/font_mapping.h"
 #include "inputs/input_keys.h"
 #include "report/report.h"
@@ -472,21 +473,12 @@ void PlotWindow::ShowStatus(const QString& text) {
 }
 
 QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QSaveFile&)>& write) {
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly);
-  if (written) written = write(file);
-  if (written) {
-    written = file.commit();
-  } else {
-    file.cancelWriting();
-  }
-  if (written) {
+  const QString problem = WriteFileAtomically(path, write);
+  if (problem.isEmpty()) {
     ShowStatus(QString::fromUtf8("Записан файл %1").arg(path));
-    return {};
+  } else {
+    ShowStatus(QString::fromUtf8("Не удалось записать %1: %2").arg(path, problem));
   }
-  QString problem = file.errorString();
-  if (problem.isEmpty()) problem = QString::fromUtf8("запись не удалась");
-  ShowStatus(QString::fromUtf8("Не удалось записать %1: %2").arg(path, problem));
   return problem;
 }
 

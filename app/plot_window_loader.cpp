@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include "app/atomic_file.h"
 #include "app/font_mapping.h"
 #include "inputs/input_keys.h"
 #include "report/report.h"
@@ -27,6 +28,7 @@ const void* const kFunctionsForThePlotWindow[] = {
     reinterpret_cast<const void*>(&ChoiceKeys),
     reinterpret_cast<const void*>(&OneLine),
     reinterpret_cast<const void*>(&WidgetFont),
+    reinterpret_cast<const void*>(&WriteFileAtomically),
     reinterpret_cast<const void*>(&IsCompleteNumber),
     reinterpret_cast<const void*>(&LowerAscii),
     reinterpret_cast<const void*>(&TextToReal),

@@ -70,6 +70,16 @@ bool InstallToolkitTranslations() {
   return QCoreApplication::installTranslator(translator);
 }
 
+void SetUpToolkit() {
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  LimitStylePictureCache();
+  InstallToolkitTranslations();
+  // Every window of the program, boxes included, starts from the controls' font; so no other
+  // face is ever loaded just to lay out a widget before its own font is set.
+  QApplication::setFont(WidgetFont(Font{}));
+  QToolTip::setFont(WidgetFont(Font{"Tahoma", 8, false}));
+}
+
 StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
   StartOptions options;
   if (!arguments.empty() && arguments.front() == kMakerInfoSwitch) {
@@ -103,13 +113,7 @@ int RunProgram(int argc, char** argv) {
     ShowMakerInfo();
     return 0;
   }
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  LimitStylePictureCache();
-  InstallToolkitTranslations();
-  // Every window of the program, boxes included, starts from the controls' font; so no other
-  // face is ever loaded just to lay out a widget before its own font is set.
-  QApplication::setFont(WidgetFont(Font{}));
-  QToolTip::setFont(WidgetFont(Font{"Tahoma", 8, false}));
+  SetUpToolkit();
 
   // Built in this order and destroyed in the reverse one: the root outlives its window.
   SchemaRoot root;

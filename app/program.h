@@ -37,6 +37,11 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments);
 // toolkit then speaks English. An application must exist.
 bool InstallToolkitTranslations();
 
+// Sets the toolkit up as the program runs it: the Fusion style, its picture cache held small,
+// the Russian translations and the controls' fonts. The benchmarks that drive the real window
+// call it too, so that they measure the program's setup. An application must exist.
+void SetUpToolkit();
+
 // Runs the program; argc and argv as main() received them. Returns the exit code.
 int RunProgram(int argc, char** argv);
 

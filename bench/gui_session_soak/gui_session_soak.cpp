@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/field_edit.h"
-#include "app/font_mapping.h"
 #include "app/main_window.h"
 #include "app/memory_tuning.h"
+#include "app/program.h"
 #include "sheets/schema_root.h"
 #include "testing/gui_session.h"
 
@@ -63,10 +63,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   gascalc::app::ReturnLargeBlocksToTheSystem();
   QApplication application(argc, argv);
-  // Set up as the program sets itself up.
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  gascalc::app::LimitStylePictureCache();
-  QApplication::setFont(gascalc::app::WidgetFont(gascalc::Font{}));
+  gascalc::app::SetUpToolkit();
 
   int broken = 0;
   double slowestSeconds = 0;

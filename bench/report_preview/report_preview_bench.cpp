@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/font_mapping.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "sheets/schema_root.h"
 
 namespace {
@@ -79,9 +79,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
-  // Set up as the program sets itself up.
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  QApplication::setFont(gascalc::app::WidgetFont(gascalc::Font{}));
+  gascalc::app::SetUpToolkit();
 
   gascalc::SchemaRoot root;
   gascalc::app::MainWindow window(root);
