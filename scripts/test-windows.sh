@@ -12,6 +12,7 @@ build="$(realpath -m "${2:-$root/build-mingw}")"
 jobs="$(nproc)"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
 
 # GoogleTest for Windows, built once from Debian's source and kept in the build folder.
 if [ ! -f "$build/googletest/lib/libgtest.a" ]; then
@@ -35,23 +36,47 @@ export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,m
 if [ ! -d "$WINEPREFIX/drive_c" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || { echo "test-windows: wine cannot start" >&2; exit 1; }
 fi
+# One server for the whole run, started after the prefix's own start-up has settled: without
+# it every program starts a server and the last one's shuts down 3 s after it ends, and a
+# program started in that moment can fail inside Wine before ours runs.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
+"$wineserver" -w
+"$wineserver" -p
 "$wine" "$build/gascalc/gascalc_core_tests.exe" --gtest_brief=1
 "$wine" "$build/gascalc/gascalc_cli_tests.exe" --gtest_brief=1
 
 # The reports: every set alone as JSON (its exit code too), then all of them in one run as
 # JSON and as text, written through --output; then through standard input and output.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 python3 "$root/scripts/cross_check_sets.py" "$work/sets"
 mkdir "$work/linux" "$work/windows"
 cd "$work/sets"
+# The program exits 0, 2 or 3; any other code under Wine is Wine's own failure to start it
+# (seen once in a CI run: exit 1, nothing written). Such a run is shown with Wine's
+# message and repeated once; a second failure, or a code the program gives, stands.
+wine_run() {  # wine_run INPUT ARGUMENTS...: gascalc.exe's exit code, its standard input INPUT
+  local input="$1" code=0
+  shift
+  "$wine" "$build/gascalc/gascalc.exe" "$@" <"$input" 2>"$work/wine-stderr" || code=$?
+  case "$code" in
+    0 | 2 | 3) ;;
+    *)
+      echo "test-windows: Wine gave exit $code for: gascalc.exe $*" >&2
+      head -5 "$work/wine-stderr" >&2
+      code=0
+      "$wine" "$build/gascalc/gascalc.exe" "$@" <"$input" 2>/dev/null || code=$?
+      echo "test-windows: repeated, exit $code" >&2
+      ;;
+  esac
+  return "$code"
+}
 run() {  # run SYSTEM OUTPUT ARGUMENTS...: the exit code into OUTPUT.rc
   local system="$1" output="$2" code=0
   shift 2
   if [ "$system" = linux ]; then
     "$linux_gascalc" "$@" --output "$output" 2>/dev/null || code=$?
   else
-    "$wine" "$build/gascalc/gascalc.exe" "$@" --output "$output" 2>/dev/null || code=$?
+    wine_run /dev/null "$@" --output "$output" || code=$?
   fi
   echo "$code" >"$output.rc"
 }
@@ -66,7 +91,7 @@ streams() {  # streams SYSTEM INPUT OUTPUT ARGUMENTS...: standard input to stand
   if [ "$system" = linux ]; then
     "$linux_gascalc" "$@" <"$input" >"$output" 2>/dev/null || code=$?
   else
-    "$wine" "$build/gascalc/gascalc.exe" "$@" <"$input" >"$output" 2>/dev/null || code=$?
+    wine_run "$input" "$@" >"$output" || code=$?
   fi
   echo "$code" >"$output.rc"
 }
