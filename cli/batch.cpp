@@ -10,7 +10,13 @@
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "report/report.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/result_rows.h"
 #include "sheets/schema_root.h"
+#include "values/edit_field.h"
+#include "values/label.h"
 
 namespace gascalc::cli {
 namespace {
@@ -74,6 +80,13 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
   output << CsvRecord(OutputHeader());
   int exitCode = kExitOk;
   std::vector<std::string> cells;
+  // One root for the whole table, reset to the defaults before each row: building a root per
+  // row would cost several times the row's calculation.
+  SchemaRoot root;
+  std::vector<std::string> messages;
+  root.SetReporter(
+      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+  root.Start();
   for (std::size_t row = 1;; ++row) {
     const CsvReader::Result result = reader.Next(cells);
     if (result == CsvReader::Result::End) break;
@@ -102,11 +115,8 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
       set.entries.front().line = reader.line();
       entries.push_back(std::move(set.entries.front()));
     }
-    SchemaRoot root;
-    std::vector<std::string> messages;
-    root.SetReporter(
-        [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
-    root.Start();
+    root.Reset();
+    messages.clear();
     for (const InputProblem& problem : CheckInputSet(entries, root)) {
       problems.push_back(problem.message);
     }
@@ -118,15 +128,16 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
     }
     ApplyInputSet(entries, root);
     root.Calculate();
-    const Report report = CollectReport(tableName, root, messages);
+    // The texts the pages show, read as the report reads them (a whole report per row, with
+    // every input's caption, would cost a quarter of the row).
     std::vector<std::string> oneLine;
     for (const std::string& message : messages) oneLine.push_back(OneLine(message));
     line.insert(line.end(), {messages.empty() ? "ok" : "failed", Joined(oneLine),
-                             CaptionFlow(report.meterErrorCaption)});
-    for (const ReportRow& r : report.relative) line.push_back(r.value);
-    for (const ReportRow& r : report.limit) line.push_back(r.value);
+                             CaptionFlow(root.flow().meterErrorCaption().caption())});
+    for (ResultRows* rows : {&root.relativeError().rows(), &root.errorLimit().rows()}) {
+      for (int r = 1; r <= kResultRowCount; ++r) line.push_back(rows->field(r).text());
+    }
     output << CsvRecord(line);
-    root.Close();
     if (!messages.empty() && exitCode == kExitOk) exitCode = kExitFormulaFailed;
   }
   return exitCode;

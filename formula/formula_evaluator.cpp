@@ -26,11 +26,25 @@ std::string FormulaErrorMessage(FormulaError kind, int position) {
   return std::string(firstLine) + "\r\nОбнаружена в позиции " + IntegerToText(position);
 }
 
-FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount)
+FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount,
+                                   const MessageReporter* reporter)
     : formula_(std::move(formula)),
       arguments_(static_cast<std::size_t>(argumentCount > 0 ? argumentCount : 0)),
+      reporter_(reporter),
       pulled_(arguments_.size()) {
   formula_.push_back(formula::kEndMark);
+  StateKeeper::Join(*this);
+}
+
+// The arguments pulled and the guard against a loop live only during one calculation.
+void FormulaEvaluator::Restore(const KeptState& state) {
+  resultKind_ = state.resultKind;
+  default_ = state.defaultValue;
+  angleUnit_ = state.angleUnit;
+  lastResult_ = state.lastResult;
+  errorKind_ = state.errorKind;
+  position_ = state.position;
+  calculated_ = state.calculated;
 }
 
 void FormulaEvaluator::SetDefault(double value) {

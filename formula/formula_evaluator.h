@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "values/link.h"
+#include "values/state_keeper.h"
 #include "values/tdata.h"
 
 namespace gascalc {
@@ -49,7 +50,11 @@ class FormulaEvaluator {
   // have; a deeper formula is a syntax error. Real formulas nest four levels at most.
   static constexpr int kMaxNesting = 256;
 
-  FormulaEvaluator(std::string formula, int argumentCount);
+  // A Real result, default 0, angles in radians; failures go to `reporter` (may be null).
+  FormulaEvaluator(std::string formula, int argumentCount,
+                   const MessageReporter* reporter = nullptr);
+  FormulaEvaluator(const FormulaEvaluator&) = delete;
+  FormulaEvaluator& operator=(const FormulaEvaluator&) = delete;
 
   void SetResultKind(ResultKind kind) { resultKind_ = kind; }
   void SetDefault(double value);
@@ -79,6 +84,21 @@ class FormulaEvaluator {
 
   EventOutput result;  // fired with Real (or Integer) after a success
   EventOutput error;   // fired with Integer error kind after a failure, when connected
+
+  // What a state keeper takes and puts back: the settings and the last calculation.
+  struct KeptState {
+    ResultKind resultKind;
+    double defaultValue;
+    AngleUnit angleUnit;
+    double lastResult;
+    FormulaError errorKind;
+    int position;
+    bool calculated;
+  };
+  KeptState Keep() const {
+    return {resultKind_, default_, angleUnit_, lastResult_, errorKind_, position_, calculated_};
+  }
+  void Restore(const KeptState& state);
 
  private:
   std::string formula_;  // with the end mark (code 1) appended

@@ -1,7 +1,7 @@
 // Fuzz target for reading input sets: any bytes give either entries or a list of problems,
 // each problem on a line of the text; a set that reads and checks clean is applied to a fresh
-// schema, written, and read back into another fresh schema, which must then hold the same
-// numbers and choices.
+// schema, written, and read back into another fresh schema (both reset, see below), which
+// must then hold the same numbers and choices.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -50,16 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!set.problems.empty()) return 0;
 
-  gascalc::SchemaRoot original;
+  // Two roots for the whole run, reset before each input: a reset root equals a new one (the
+  // core tests prove it) and building two roots per input would cost most of the run.
+  static gascalc::SchemaRoot original;
+  static gascalc::SchemaRoot loaded;
+  original.Reset();
+  loaded.Reset();
   original.Start();
+  loaded.Start();
   if (!gascalc::CheckInputSet(set.entries, original).empty()) return 0;
   gascalc::ApplyInputSet(set.entries, original);
   const gascalc::WrittenInputSet written = gascalc::WriteInputSet(original, "fuzz");
   if (!written.incompleteKeys.empty()) Fail("a checked set left a field incomplete", text);
 
   const gascalc::ParsedInputSet again = gascalc::ParseInputSet(written.text);
-  gascalc::SchemaRoot loaded;
-  loaded.Start();
   if (!again.problems.empty() || !gascalc::CheckInputSet(again.entries, loaded).empty()) {
     Fail("a written set does not read back", written.text);
   }

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "values/state_keeper.h"
+
 namespace gascalc {
 
 class ChoiceGroup {
  public:
-  ChoiceGroup() = default;
-  explicit ChoiceGroup(std::vector<std::string> items) { SetItems(std::move(items)); }
+  ChoiceGroup() { StateKeeper::Join(*this); }
+  explicit ChoiceGroup(std::vector<std::string> items) : ChoiceGroup() {
+    SetItems(std::move(items));
+  }
+  ChoiceGroup(const ChoiceGroup&) = delete;
+  ChoiceGroup& operator=(const ChoiceGroup&) = delete;
 
   // Loads the items; item 0 becomes selected (when there is one) without any notification.
   void SetItems(std::vector<std::string> items) {
@@ -37,6 +43,20 @@ class ChoiceGroup {
   std::function<void()> onDisplayChanged;
   // Called with onDisplayChanged, for a second view that follows the choice without showing it.
   std::function<void()> onFollowerNotified;
+
+  // What a state keeper takes and puts back (the views are told when the selection changes).
+  struct KeptState {
+    std::vector<std::string> items;
+    int selected = -1;
+  };
+  KeptState Keep() const { return {items_, selected_}; }
+  void Restore(const KeptState& state) {
+    if (items_ != state.items) items_ = state.items;
+    if (selected_ == state.selected) return;
+    selected_ = state.selected;
+    if (onDisplayChanged) onDisplayChanged();
+    if (onFollowerNotified) onFollowerNotified();
+  }
 
  private:
   std::vector<std::string> items_;

@@ -25,6 +25,14 @@ class StackingOrder {
     if (onRaised) onRaised(control);
   }
   const std::vector<Control*>& order() const { return order_; }
+  // Puts back an order taken from order(); the window follows through onRaised, bottom first.
+  void Restore(const std::vector<Control*>& order) {
+    if (order_ == order) return;
+    order_ = order;
+    if (onRaised) {
+      for (Control* control : order_) onRaised(*control);
+    }
+  }
   // True when `upper` lies above `lower`.
   bool IsAbove(const Control& upper, const Control& lower) const {
     auto u = std::find(order_.begin(), order_.end(), &upper);

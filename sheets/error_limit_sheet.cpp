@@ -61,8 +61,8 @@ ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& containe
   }
 
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
-    steps_[i] = std::make_unique<FormulaEvaluator>(
-        MakeFormula(kSteps[i].formula, kSteps[i].argumentCount, context.reporter));
+    steps_[i] = std::make_unique<FormulaEvaluator>(kSteps[i].formula, kSteps[i].argumentCount,
+                                                   context.reporter);
     const int row = kSteps[i].row;
     if (row == 0) continue;
     rounding_[i] = std::make_unique<RoundedResult>(rows_.field(row), nullptr, context.dispatch);

@@ -16,6 +16,7 @@ namespace gascalc {
 SchemaRoot::SchemaRoot() {
   dispatch_.on = false;  // nothing fires or pulls while the schema is being built
   const DispatchSwitch* gate = &dispatch_;
+  const StateKeeper::Building building(keeper_);
 
   // Links of the main window: the tabs raise a sheet of their stack, the Calculate hub runs
   // the sheets in an order where each reads what the earlier ones have just published, and
@@ -55,6 +56,18 @@ SchemaRoot::SchemaRoot() {
   instruments_ = std::make_unique<InstrumentSheet>(context_, instrumentBox_);
   relativeError_ = std::make_unique<RelativeErrorSheet>(context_, relativeErrorBox_);
   methodSelector_ = std::make_unique<MethodSelector>(context_, methodSelectorBox_);
+
+  keeper_.Seal();
+  names_.KeepState();
+  builtOrder_ = stacking_.order();
+}
+
+void SchemaRoot::Reset() {
+  keeper_.Restore();
+  names_.RestoreState();
+  stacking_.Restore(builtOrder_);
+  agreementWindow_->CloseRequest();  // both are hidden when built
+  aboutWindow_->CloseRequest();
 }
 
 SchemaRoot::~SchemaRoot() {

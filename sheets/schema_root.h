@@ -12,6 +12,7 @@
 #include "schema/sheet.h"
 #include "schema/sheet_container.h"
 #include "values/named_values.h"
+#include "values/state_keeper.h"
 
 namespace gascalc {
 
@@ -45,6 +46,11 @@ class SchemaRoot {
   SchemaRoot& operator=(const SchemaRoot&) = delete;
 
   void Start() { dispatch_.on = true; }
+  // Puts every field, caption, list, result, stale mark, named value, the stacking order and
+  // the help windows back as they were when the root was built, without building it again
+  // (a batch calculates row after row from the defaults). Running, the reporter and the
+  // views' hooks stay; the views are told of every change.
+  void Reset();
   // Closing: the help windows get their close request (they hide), then dispatch goes off.
   void Close();
   bool running() const { return dispatch_.on; }
@@ -84,6 +90,9 @@ class SchemaRoot {
   IndexRouter& menuRouter() { return menuRouter_; }
 
  private:
+  // What the stateful elements held when built (they join it themselves, see StateKeeper).
+  StateKeeper keeper_;
+  std::vector<Control*> builtOrder_;
   // Members in the creation order of the main window; destroyed in reverse.
   DispatchSwitch dispatch_;
   NamedValueTable names_;

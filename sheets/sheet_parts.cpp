@@ -65,12 +65,9 @@ DataInput::Source ResultSource(const FormulaEvaluator& formula) {
 }
 
 FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageReporter* reporter) {
-  FormulaEvaluator formula(std::move(text), argumentCount);
-  formula.SetResultKind(ResultKind::Real);
-  formula.SetDefault(0.0);
-  formula.SetAngleUnit(AngleUnit::Radians);
-  formula.SetReporter(reporter);
-  return formula;
+  // Returned as a prvalue: the element is built in its final place (it cannot move, see
+  // StateKeeper), with a Real result, default 0 and angles in radians.
+  return FormulaEvaluator(std::move(text), argumentCount, reporter);
 }
 
 void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispatch) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "values/link.h"
+#include "values/state_keeper.h"
 #include "values/tdata.h"
 
 namespace gascalc {
@@ -12,7 +13,11 @@ enum class ArithmeticOp { Subtract, AbsoluteValue, RoundToMultiple };
 class ArithmeticElement {
  public:
   ArithmeticElement(ArithmeticOp op, double firstDefault = 0.0, double secondDefault = 0.0)
-      : op_(op), firstDefault_(firstDefault), secondDefault_(secondDefault) {}
+      : op_(op), firstDefault_(firstDefault), secondDefault_(secondDefault) {
+    StateKeeper::Join(*this);
+  }
+  ArithmeticElement(const ArithmeticElement&) = delete;
+  ArithmeticElement& operator=(const ArithmeticElement&) = delete;
 
   // Event input calculate: reads a (then b), computes, fires result or error.
   void Calculate(TData& incoming);
@@ -25,6 +30,19 @@ class ArithmeticElement {
   DataInput second;
   EventOutput result;
   EventOutput error;
+
+  // What a state keeper takes and puts back.
+  struct KeptState {
+    double errorResult;
+    double stored;
+    bool failed;
+  };
+  KeptState Keep() const { return {errorResult_, stored_, failed_}; }
+  void Restore(const KeptState& state) {
+    errorResult_ = state.errorResult;
+    stored_ = state.stored;
+    failed_ = state.failed;
+  }
 
  private:
   ArithmeticOp op_;

@@ -69,7 +69,19 @@ bool IsNumberPrefix(std::string_view text) {
 }
 
 EditField::EditField(std::string initialText, FieldMode mode, bool readOnly)
-    : mode_(mode), readOnly_(readOnly), text_(std::move(initialText)), lastComplete_(text_) {}
+    : mode_(mode), readOnly_(readOnly), text_(std::move(initialText)), lastComplete_(text_) {
+  StateKeeper::Join(*this);
+}
+
+void EditField::Restore(const KeptState& state) {
+  const bool shown = text_ != state.text || caret_ != state.caret || stale_ != state.stale;
+  text_ = state.text;
+  caret_ = state.caret;
+  lastComplete_ = state.lastComplete;
+  lastCompleteCaret_ = state.lastCompleteCaret;
+  stale_ = state.stale;
+  if (shown) Display();
+}
 
 void EditField::UserEdit(std::string newText, int caret) {
   // A read-only field (a result) takes no text from the user, whatever the widget passes on:

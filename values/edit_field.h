@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "values/link.h"
+#include "values/state_keeper.h"
 #include "values/tdata.h"
 
 namespace gascalc {
@@ -34,6 +35,8 @@ std::string WithDecimalPoint(std::string text);
 class EditField {
  public:
   EditField(std::string initialText, FieldMode mode, bool readOnly = false);
+  EditField(const EditField&) = delete;
+  EditField& operator=(const EditField&) = delete;
 
   const std::string& text() const { return text_; }
   int caret() const { return caret_; }
@@ -68,6 +71,17 @@ class EditField {
   // Called with onDisplayChanged, for a second view that follows the field without showing it
   // (the plot window recomputes when an input changes).
   std::function<void()> onFollowerNotified;
+
+  // What a state keeper takes and puts back (the views are told when it changes the field).
+  struct KeptState {
+    std::string text;
+    int caret = 0;
+    std::string lastComplete;
+    int lastCompleteCaret = 0;
+    bool stale = false;
+  };
+  KeptState Keep() const { return {text_, caret_, lastComplete_, lastCompleteCaret_, stale_}; }
+  void Restore(const KeptState& state);
 
  private:
   // Applies the text change rule of the field's mode; fires changed for an accepted text.

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "values/link.h"
+#include "values/state_keeper.h"
 #include "values/tdata.h"
 
 namespace gascalc {
 
 class Label {
  public:
-  explicit Label(std::string caption) : caption_(std::move(caption)) {}
+  explicit Label(std::string caption) : caption_(std::move(caption)) { StateKeeper::Join(*this); }
+  Label(const Label&) = delete;
+  Label& operator=(const Label&) = delete;
 
   const std::string& caption() const { return caption_; }
   // Event input set-text: the caption becomes InputAsText of the incoming value, the text
@@ -22,6 +25,13 @@ class Label {
 
   DataInput textInput;
   std::function<void()> onDisplayChanged;
+
+  // What a state keeper takes and puts back.
+  using KeptState = std::string;
+  KeptState Keep() const { return caption_; }
+  void Restore(const KeptState& caption) {
+    if (caption_ != caption) SetCaption(caption);
+  }
 
  private:
   std::string caption_;

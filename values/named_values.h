@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "values/link.h"
 #include "values/tdata.h"
@@ -24,9 +26,16 @@ class NamedValueTable {
   bool& StaleFlag(std::string_view name);
   std::size_t size() const { return cells_.size(); }
 
+  // Takes every cell's value and stale flag as they are now; RestoreState puts them back, and
+  // empties (to NULL, current) any cell named since, as a table that never had it would be.
+  void KeepState();
+  void RestoreState();
+
  private:
   std::map<std::string, TData, std::less<>> cells_;
   std::map<std::string, bool, std::less<>> staleFlags_;
+  std::vector<std::pair<TData*, TData>> keptCells_;
+  std::vector<std::pair<bool*, bool>> keptFlags_;
 };
 
 // The named value element: binds to its cell when built; an initial text, when given, is
