@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "app/crisp_outline.h"
+
 namespace gascalc::app {
 
 FlatButton::FlatButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -12,9 +14,7 @@ void FlatButton::paintEvent(QPaintEvent* event) {
   QPushButton::paintEvent(event);
   if (!hasFocus()) return;
   QPainter painter(this);
-  QPen pen(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
-  painter.setPen(pen);
-  painter.drawRect(rect().adjusted(2, 2, -3, -3));
+  DrawDottedOutline(painter, rect().adjusted(2, 2, -2, -2), palette().color(QPalette::ButtonText));
 }
 
 }  // namespace gascalc::app

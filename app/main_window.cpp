@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -16,7 +17,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTabBar>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -107,6 +113,12 @@ MainWindow::MainWindow(SchemaRoot& root)
   clientArea_ = new QWidget(this);
   clientArea_->setObjectName(QStringLiteral("ClientArea"));
   setCentralWidget(clientArea_);
+  // While the client area scrolls, the control the keyboard moves to comes into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (clientScroll_ != nullptr && now != nullptr && clientArea_->isAncestorOf(now)) {
+      clientScroll_->ensureWidgetVisible(now);
+    }
+  });
 
   // The window's own controls in their creation order; each new one lies on top.
   resultTabs_ = new TabControl(
@@ -602,6 +614,71 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::PrintReport() {
   app::PrintReport(*root_, inputSetPath_, *reportProgressBar_, this, reportPreview_);
+}
+
+void MainWindow::FitInto(const QSize& room) {
+  const QSize full = InsideSize(kMainWindowGeometry, WindowBorder::Fixed);
+  if (clientScroll_ == nullptr) {
+    if (full.width() <= room.width() && full.height() <= room.height()) {
+      setFixedSize(full);
+      return;
+    }
+    if (layout() != nullptr) layout()->activate();
+    clientSize_ = clientArea_->size();
+    takeCentralWidget();  // the client area, kept
+    clientScroll_ = new QScrollArea;
+    clientScroll_->setObjectName(QStringLiteral("ClientScroll"));
+    clientScroll_->setFrameShape(QFrame::NoFrame);
+    clientArea_->setFixedSize(clientSize_);
+    clientScroll_->setWidget(clientArea_);
+    setCentralWidget(clientScroll_);
+  } else if (full.width() <= room.width() && full.height() <= room.height()) {
+    clientScroll_->takeWidget();
+    delete takeCentralWidget();
+    clientScroll_ = nullptr;
+    clientArea_->setMinimumSize(0, 0);
+    clientArea_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setCentralWidget(clientArea_);
+    setFixedSize(full);
+    return;
+  }
+  // A scroll bar takes room from the other side; one may bring the other.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, clientScroll_);
+  bool across = full.width() > room.width();
+  const bool down = full.height() + (across ? bar : 0) > room.height();
+  across = full.width() + (down ? bar : 0) > room.width();
+  setFixedSize(std::min(full.width() + (down ? bar : 0), room.width()),
+               std::min(full.height() + (across ? bar : 0), room.height()));
+  // The control that has the focus stays in view.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != nullptr && clientArea_->isAncestorOf(focused)) {
+    clientScroll_->ensureWidgetVisible(focused);
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  const auto fitToScreen = [this] {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) return;
+    const QRect free = shownOn->availableGeometry();
+    // The frame is known once a window manager has framed the window; until then none.
+    const QSize frame = frameGeometry().size() - size();
+    FitInto(free.size() - frame);
+    // A window cut to the screen's size is moved onto it; one that fits whole stays where it
+    // was placed (its user can move it).
+    if (clientScroll_ == nullptr) return;
+    const QRect outer = frameGeometry();
+    const QPoint inside(
+        std::max(free.left(), std::min(outer.left(), free.right() + 1 - outer.width())),
+        std::max(free.top(), std::min(outer.top(), free.bottom() + 1 - outer.height())));
+    if (inside != outer.topLeft()) move(inside);
+  };
+  fitToScreen();
+  if (!followsScreen_ && windowHandle() != nullptr) {
+    followsScreen_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, fitToScreen);
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,7 @@
 #include "schema/controls.h"
 
 class QAction;
+class QScrollArea;
 class QProgressBar;
 class QPushButton;
 
@@ -115,9 +116,16 @@ class MainWindow : public QMainWindow {
   QWidget* WidgetOf(const Control& control) const;
   // Makes the controls of every sheet that still waits for its first raise.
   void RealizeAllSheets() const;
+  // Fits the window into `room` (its screen's free area less the frame, when it is shown):
+  // where the fixed window is larger, the client area scrolls below the menu bar, and the
+  // control that gets the focus is scrolled into view; where it fits, it is as built.
+  void FitInto(const QSize& room);
+  // The scroll area around the client area while it scrolls; nullptr while the window fits.
+  QScrollArea* clientScroll() const { return clientScroll_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // A dropped input set file is loaded as "Загрузить" would.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -163,6 +171,9 @@ class MainWindow : public QMainWindow {
   std::vector<const Control*> sheetsInCreationOrder_;
   QWidget* lastOwnFocusable_ = nullptr;  // the sheets' controls follow it in the focus chain
   QWidget* clientArea_ = nullptr;
+  QScrollArea* clientScroll_ = nullptr;
+  QSize clientSize_;  // the client area's size as built
+  bool followsScreen_ = false;
   TabControl* resultTabs_ = nullptr;
   TabControl* inputTabs_ = nullptr;
   QPushButton* calculateButton_ = nullptr;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
+#include "app/crisp_outline.h"
+
 namespace gascalc::app {
 namespace {
 
@@ -48,8 +50,7 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* optio
   painter->save();
   painter->fillRect(item->rect, selected ? kSelectedFace : kMenuFace);
   if (selected) {
-    painter->setPen(kSelectedOutline);
-    painter->drawRect(item->rect.adjusted(0, 0, -1, -1));
+    DrawOutline(*painter, item->rect, kSelectedOutline);
   }
   QRect content = item->rect.adjusted(kItemHorizontalMargin, 0, -kItemHorizontalMargin, 0);
   if (!item->icon.isNull()) {

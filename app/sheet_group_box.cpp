@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "app/crisp_outline.h"
+
 namespace gascalc::app {
 namespace {
 
@@ -15,10 +17,8 @@ void SheetGroupBox::paintEvent(QPaintEvent*) {
   const QFontMetrics metrics(font());
   const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
   // Etched: a shadow line with a light line one pixel inside and below it.
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(frame.adjusted(0, 0, -1, -1));
-  painter.setPen(palette().color(QPalette::Light));
-  painter.drawRect(frame.adjusted(1, 1, 0, 0));
+  DrawOutline(painter, frame, palette().color(QPalette::Mid));
+  DrawOutline(painter, frame.adjusted(1, 1, 1, 1), palette().color(QPalette::Light));
   if (title().isEmpty()) return;
   const int captionWidth = metrics.horizontalAdvance(title()) + 2 * kCaptionPadding;
   const QRect caption(kCaptionLeft, 0, std::min(captionWidth, width() - 2 * kCaptionLeft),

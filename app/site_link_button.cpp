@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "app/crisp_outline.h"
+
 namespace gascalc::app {
 namespace {
 
@@ -20,9 +22,9 @@ void SiteLinkButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect area = rect();
   painter.fillRect(area, kFace);
-  painter.setPen(hovered_ || isDown() ? kActiveOutline : kIdleOutline);
-  painter.drawRect(area.adjusted(0, 0, -1, -1));
-  if (hasFocus()) painter.drawRect(area.adjusted(2, 2, -3, -3));
+  const QColor outline = hovered_ || isDown() ? kActiveOutline : kIdleOutline;
+  DrawOutline(painter, area, outline);
+  if (hasFocus()) DrawOutline(painter, area.adjusted(2, 2, -2, -2), outline);
   painter.setPen(palette().color(QPalette::ButtonText));
   painter.setFont(font());
   // Pressed, the caption moves one pixel down and right as a pushed button's does.

@@ -1,7 +1,11 @@
 #include "app/tab_control.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <cmath>
 
 namespace gascalc::app {
 
@@ -46,6 +50,30 @@ void TabControl::keyPressEvent(QKeyEvent* event) {
   ++userInputDepth_;
   QTabWidget::keyPressEvent(event);
   --userInputDepth_;
+}
+
+void TabControl::paintEvent(QPaintEvent* event) {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == std::floor(ratio)) {
+    QTabWidget::paintEvent(event);
+    return;
+  }
+  // At a fractional scale the style's one-pixel pane lines can fall between device pixels and
+  // vanish (at 1.5 the left and bottom ones do). The pane is drawn at scale 1 and enlarged
+  // pixel by pixel, which keeps every line at one or two device pixels.
+  QStyleOptionTabWidgetFrame option;
+  initStyleOption(&option);
+  if (option.rect.isEmpty()) return;
+  QImage pane(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+  pane.fill(Qt::transparent);
+  {
+    QPainter panePainter(&pane);
+    panePainter.translate(-option.rect.topLeft());
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &panePainter, this);
+  }
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(option.rect, pane);
 }
 
 void TabControl::SelectAsUser(int index) {

@@ -23,6 +23,7 @@ class TabControl : public QTabWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend class TabControlBar;

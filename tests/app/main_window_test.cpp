@@ -5,11 +5,16 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include "app/help_window.h"
 #include "app/site_link_button.h"
+#include "app/field_edit.h"
 #include "sheets/pressure_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/result_rows.h"
 #include "tests/app/window_fixture.h"
 
 namespace gascalc::app::testing {
@@ -37,6 +42,52 @@ TEST_F(MainWindowTest, LeavesRoomBelowTheMenuForEveryControl) {
   const QRect client = window_.clientArea().rect();
   EXPECT_GE(client.width(), 595);   // the tab controls end at 5 + 590
   EXPECT_GE(client.height(), 693);  // the result tabs end at 413 + 280
+}
+
+// Whether `widget` lies whole inside what the scroll area shows.
+bool InView(const QScrollArea& scroll, const QWidget& widget) {
+  const QRect shown = scroll.viewport()->rect();
+  const QRect place(widget.mapTo(scroll.viewport(), QPoint(0, 0)), widget.size());
+  return shown.contains(place);
+}
+
+TEST_F(MainWindowTest, ScrollsWhereTheScreenIsSmallerAndEveryControlCanBeReached) {
+  const QSize full = window_.size();
+  struct Room {
+    QSize room;
+    bool across;
+    bool down;
+  };
+  const Room rooms[] = {{{500, 400}, true, true}, {{900, 400}, false, true},
+                        {{450, 900}, true, false}};
+  for (const Room& r : rooms) {
+    SCOPED_TRACE(r.room.width());
+    window_.FitInto(r.room);
+    QScrollArea* scroll = window_.clientScroll();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(window_.width(), r.room.width());
+    EXPECT_LE(window_.height(), r.room.height());
+    EXPECT_EQ(window_.menuBar()->isVisible(), true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, r.across);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, r.down);
+    // The keyboard's way to the last result row and to the first input brings each into view.
+    FieldEdit* lastRow = WidgetOfField(root_.relativeError().row(kResultRowCount));
+    FieldEdit* firstInput = WidgetOfField(root_.pressure().accuracyClass());
+    ASSERT_NE(lastRow, nullptr);
+    ASSERT_NE(firstInput, nullptr);
+    for (FieldEdit* edit : {lastRow, firstInput, lastRow}) {
+      edit->setFocus(Qt::TabFocusReason);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(InView(*scroll, *edit)) << edit->text().toStdString();
+    }
+  }
+  // Room enough again: the window is as built, without scroll bars.
+  window_.FitInto(QSize(2000, 2000));
+  EXPECT_EQ(window_.clientScroll(), nullptr);
+  EXPECT_EQ(window_.centralWidget(), &window_.clientArea());
+  EXPECT_EQ(window_.size(), full);
+  EXPECT_EQ(window_.clientArea().parentWidget(), &window_);
 }
 
 struct OwnControl {
