@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "app/field_edit.h"
 #include "app/help_window.h"
 #include "app/site_link_button.h"
-#include "app/field_edit.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
@@ -58,8 +58,8 @@ TEST_F(MainWindowTest, ScrollsWhereTheScreenIsSmallerAndEveryControlCanBeReached
     bool across;
     bool down;
   };
-  const Room rooms[] = {{{500, 400}, true, true}, {{900, 400}, false, true},
-                        {{450, 900}, true, false}};
+  const Room rooms[] = {
+      {{500, 400}, true, true}, {{900, 400}, false, true}, {{450, 900}, true, false}};
   for (const Room& r : rooms) {
     SCOPED_TRACE(r.room.width());
     window_.FitInto(r.room);
