@@ -162,8 +162,6 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
         break;
       }
       auto* edit = new FieldEdit(*control.field, parent);
-      // Had the widget existed, it would have followed each change of its model's display.
-      if (changedWhileDeferred_.contains(control.field)) edit->ShowModel();
       QPointer<FieldEdit> view(edit);
       Follow(fieldViews_, *control.field, [view] {
         if (view) view->ShowModel();
@@ -194,6 +192,12 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
       break;
   }
   ApplyLooks(*widget, control);
+  // Had the widget existed, it would have followed each change of its model's display (a
+  // stale result's look included, which the looks above would otherwise undo).
+  if (control.kind == ControlKind::EditField && control.field != nullptr &&
+      (changedWhileDeferred_.contains(control.field) || control.field->stale())) {
+    static_cast<FieldEdit*>(widget)->ShowModel();
+  }
   widget->setGeometry(ToQRect(control.rect));
   if (control.autoSize) widget->resize(widget->sizeHint());
   return widget;

@@ -189,5 +189,15 @@ TEST_F(StaleRowsTest, RowsNotWrittenByAFailedCalculationLookStaleUntilRecalculat
   EXPECT_EQ(reports_.size(), 5U);
 }
 
+// The error limit page's widgets are made when the page is first shown: rows that a failed
+// calculation left stale before that look stale as soon as they appear.
+TEST_F(StaleRowsTest, RowsShownFirstAfterAFailedCalculationLookStale) {
+  root_.operatingConditions().pressureRange().minimum().UserEdit("0", 1);
+  QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
+  ASSERT_TRUE(root_.errorLimit().row(1).stale());
+  window_.resultTabs().SelectAsUser(1);
+  ExpectRows(root_.errorLimit().rows(), {1, 2, 6, 7}, "limit");
+}
+
 }  // namespace
 }  // namespace gascalc::app::testing
