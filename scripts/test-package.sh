@@ -31,6 +31,12 @@ dpkg --root="$scratch" --force-depends --force-not-root --force-script-chrootles
 desktop-file-validate "$scratch/usr/share/applications/gascalc.desktop"
 appstreamcli validate --no-net --pedantic "$scratch"/usr/share/metainfo/*.metainfo.xml
 lintian --fail-on error --display-info "$deb"
+# No maintainer scripts: the menu, icon and file-type caches are refreshed by their owners'
+# triggers, and the private library needs no ldconfig.
+if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E -q '(pre|post)(inst|rm)$'; then
+  echo "the package has maintainer scripts" >&2
+  exit 1
+fi
 
 # The installed program calculates as the build tree does: each generated set alone (those
 # that calculate, fail in a formula or are refused), its report and exit code.

@@ -1,11 +1,14 @@
 // Pictures of the window as a user sees it after a calculation in which a formula failed: each
 // input page and each result page, one PNG each, for looking at (scaled screens, texts that
-// must fit, rows marked as not recalculated).
+// must fit, rows marked as not recalculated); then the plot window against each of its
+// variables.
 //   QT_SCALE_FACTOR=1.5 xvfb-run -a -s "-screen 0 1920x1200x24"
 //     gascalc_window_pictures OUT_FOLDER [INPUT_SET]      (one command line)
 // Without an input set the gas pressure range minimum is typed as 0, which fails the error
 // limit page part-way. The failure messages are printed instead of shown in boxes.
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/plot_window.h"
 #include "app/program.h"
 #include "app/tab_control.h"
 #include "inputs/input_file.h"
@@ -61,6 +65,17 @@ int main(int argc, char** argv) {
       window.inputTabs().SelectAsUser(input);
       save(QStringLiteral("result%1-input%2.png").arg(page + 1).arg(input + 1));
     }
+  }
+
+  window.menuItems()[static_cast<std::size_t>(gascalc::kMenuPlotItem)]->trigger();
+  auto* plot = qobject_cast<gascalc::app::PlotWindow*>(&window.plotWindow()->widget());
+  if (plot == nullptr || !QTest::qWaitForWindowExposed(plot)) return 1;
+  for (int variable = 0; variable < plot->variableBox().count(); ++variable) {
+    plot->variableBox().setCurrentIndex(variable);
+    QTest::qWait(100);
+    const QString path = out.filePath(QStringLiteral("plot%1.png").arg(variable + 1));
+    if (!plot->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    std::printf("%s\n", qPrintable(path));
   }
   return 0;
 }
