@@ -127,6 +127,7 @@ void DeclaredControls::WatchDeferredFields(const Control& control) {
 
 QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
   QWidget* widget = nullptr;
+  FieldEdit* fieldEdit = nullptr;
   switch (control.kind) {
     case ControlKind::GroupBox:
       widget = new SheetGroupBox(Text(control.text), parent);
@@ -162,6 +163,7 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
         break;
       }
       auto* edit = new FieldEdit(*control.field, parent);
+      fieldEdit = edit;
       QPointer<FieldEdit> view(edit);
       Follow(fieldViews_, *control.field, [view] {
         if (view) view->ShowModel();
@@ -194,9 +196,9 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
   ApplyLooks(*widget, control);
   // Had the widget existed, it would have followed each change of its model's display (a
   // stale result's look included, which the looks above would otherwise undo).
-  if (control.kind == ControlKind::EditField && control.field != nullptr &&
+  if (fieldEdit != nullptr &&
       (changedWhileDeferred_.contains(control.field) || control.field->stale())) {
-    static_cast<FieldEdit*>(widget)->ShowModel();
+    fieldEdit->ShowModel();
   }
   widget->setGeometry(ToQRect(control.rect));
   if (control.autoSize) widget->resize(widget->sizeHint());

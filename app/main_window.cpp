@@ -8,8 +8,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>

@@ -8,11 +8,11 @@ ChannelCalculation::ChannelCalculation(SheetContext& context, ChannelSteps steps
     : dispatch_(context.dispatch),
       componentName_(DeclareName(context.names, steps.component.publishedAs)),
       combinedName_(DeclareName(context.names, steps.combined.publishedAs)),
-      componentFormula_(MakeFormula(std::move(steps.component.formula),
-                                    steps.component.argumentCount, context.reporter)),
+      componentFormula_(std::move(steps.component.formula), steps.component.argumentCount,
+                        context.reporter),
       componentRounded_(componentResult_, &componentName_, context.dispatch),
-      combinedFormula_(MakeFormula(std::move(steps.combined.formula), steps.combined.argumentCount,
-                                   context.reporter)),
+      combinedFormula_(std::move(steps.combined.formula), steps.combined.argumentCount,
+                       context.reporter),
       combinedRounded_(combinedResult_, &combinedName_, context.dispatch) {
   componentFormula_.result.Connect(componentRounded_.Input(), &dispatch_);
   componentRounded_.done.Connect([this](TData&) { combinedFormula_.Calculate(TData{}); },

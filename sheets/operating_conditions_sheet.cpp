@@ -23,8 +23,8 @@ DataInput::Source PullThrough(const DataInput& input) {
 TemperatureDeviationBlock::TemperatureDeviationBlock(SheetContext& context, NamedValue& deviation)
     : dispatch_(context.dispatch),
       deviation_(deviation),
-      aboveTwenty_(MakeFormula("abs(%1 -20)", 1, context.reporter)),
-      belowTwenty_(MakeFormula("abs(20-%1)", 1, context.reporter)) {
+      aboveTwenty_("abs(%1 -20)", 1, context.reporter),
+      belowTwenty_("abs(20-%1)", 1, context.reporter) {
   maximumDistance_.first.Connect(PullThrough(maximumInput_), &dispatch_);
   maximumDistance_.result.Connect([this](TData& value) { magnitude_.Calculate(value); },
                                   &dispatch_);

@@ -24,7 +24,7 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
           "условиям ",
           "Относительная погрешность определения энергосодержания газа ",
       }),
-      energyContent_(MakeFormula("(%1^2 + %2^2)^0.5", 2, context.reporter)) {
+      energyContent_("(%1^2 + %2^2)^0.5", 2, context.reporter) {
   const DispatchSwitch* gate = &context.dispatch;
   // Rows 1..6 show their named values as text through the field's text input.
   for (int row = 1; row <= 6; ++row) {

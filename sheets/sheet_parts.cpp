@@ -64,12 +64,6 @@ DataInput::Source ResultSource(const FormulaEvaluator& formula) {
   return [&formula](TData& out) { formula.ResultInto(out); };
 }
 
-FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageReporter* reporter) {
-  // Returned as a prvalue: the element is built in its final place (it cannot move, see
-  // StateKeeper), with a Real result, default 0 and angles in radians.
-  return FormulaEvaluator(std::move(text), argumentCount, reporter);
-}
-
 void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispatch) {
   field.changed.Connect([&name](TData& value) { name.Write(value); }, &dispatch);
   // An emptied field shows "0"; the mirror follows, so every sheet reads what is shown.

@@ -39,10 +39,6 @@ DataInput::Source FieldSource(EditField& field);
 DataInput::Source NameSource(const NamedValue& name);
 DataInput::Source ResultSource(const FormulaEvaluator& formula);
 
-// Creates a formula element of this program: Real result, default 0, radians, failures shown
-// through the root's reporter.
-FormulaEvaluator MakeFormula(std::string text, int argumentCount, const MessageReporter* reporter);
-
 // Writes a field's value to a named value each time the field changes to a complete number,
 // and 0 when the emptied field comes to show "0".
 void MirrorField(EditField& field, NamedValue& name, const DispatchSwitch& dispatch);

@@ -1,7 +1,5 @@
 #include "values/named_values.h"
 
-#include <algorithm>
-
 #include "values/conversions.h"
 
 namespace gascalc {
@@ -35,21 +33,6 @@ void NamedValueTable::KeepState() {
 void NamedValueTable::RestoreState() {
   for (auto& [cell, value] : keptCells_) *cell = value;
   for (auto& [flag, value] : keptFlags_) *flag = value;
-  // Named since the state was kept: rare (names are declared while a root is built).
-  const auto kept = [](const auto& list, const auto* address) {
-    return std::any_of(list.begin(), list.end(),
-                       [address](const auto& entry) { return entry.first == address; });
-  };
-  if (cells_.size() != keptCells_.size()) {
-    for (auto& [name, cell] : cells_) {
-      if (!kept(keptCells_, &cell)) cell = TData{};
-    }
-  }
-  if (staleFlags_.size() != keptFlags_.size()) {
-    for (auto& [name, flag] : staleFlags_) {
-      if (!kept(keptFlags_, &flag)) flag = false;
-    }
-  }
 }
 
 NamedValue::NamedValue(NamedValueTable& table, std::string name,

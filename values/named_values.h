@@ -26,8 +26,8 @@ class NamedValueTable {
   bool& StaleFlag(std::string_view name);
   std::size_t size() const { return cells_.size(); }
 
-  // Takes every cell's value and stale flag as they are now; RestoreState puts them back, and
-  // empties (to NULL, current) any cell named since, as a table that never had it would be.
+  // Takes every cell's value and stale flag as they are now; RestoreState puts them back.
+  // Names are declared only while a root is built, so none comes after KeepState.
   void KeepState();
   void RestoreState();
 
