@@ -5,11 +5,28 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "report/report.h"
 
 namespace gascalc::app {
+namespace {
+
+// A number as a Russian spreadsheet or document writes it: digits in groups of three split by
+// a blank, a no-break space or a narrow no-break space ("1 000,5"), perhaps a sign and a
+// fraction after a comma or a point. Returns the text without the group splits, or `text`
+// itself when it is not such a number.
+QString WithoutDigitGroups(const QString& text) {
+  static const QRegularExpression grouped(
+      QStringLiteral("^\\s*[+-]?\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})+(?:[.,]\\d*)?\\s*$"));
+  if (!grouped.match(text).hasMatch()) return text;
+  QString plain = text.trimmed();
+  plain.remove(QRegularExpression(QStringLiteral("[ \\x{00A0}\\x{202F}]")));
+  return plain;
+}
+
+}  // namespace
 
 int Utf8CaretFromQt(const QString& text, int position) {
   position = std::clamp(position, 0, static_cast<int>(text.size()));
@@ -50,7 +67,10 @@ void FieldEdit::ReportEdit(const QString& newText) {
     return;
   }
   Shown before{model_.text(), model_.caret()};
-  model_.UserEdit(newText.toStdString(), Utf8CaretFromQt(newText, cursorPosition()));
+  // A pasted "1 000,5" reads as 1000.5; typing is taken key by key as the rule says.
+  const QString plain = model_.mode() == FieldMode::Numeric ? WithoutDigitGroups(newText) : newText;
+  const int caret = plain == newText ? cursorPosition() : static_cast<int>(plain.size());
+  model_.UserEdit(plain.toStdString(), Utf8CaretFromQt(plain, caret));
   // Accepted edits are kept for Ctrl+Z; a rejected one leaves the history as it was.
   if (model_.text() != before.text) {
     Remember(undo_, std::move(before));
@@ -117,7 +137,8 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
     StepHistory(undo_, redo_);
     return;
   }
-  if (!model_.readOnly() && event->matches(QKeySequence::Redo)) {
+  const bool ctrlY = event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier;
+  if (!model_.readOnly() && (event->matches(QKeySequence::Redo) || ctrlY)) {
     StepHistory(redo_, undo_);
     return;
   }
@@ -139,6 +160,12 @@ void FieldEdit::ShowStale(bool stale) {
   setPalette(shownPalette);
 }
 
+void FieldEdit::ShowAge(ResultsAge age) {
+  if (age == age_) return;
+  age_ = age;
+  ShowModel();
+}
+
 void FieldEdit::ShowModel() {
   const QString shown = QString::fromUtf8(model_.text());
   // Setting the text also empties the widget's own undo history, which would otherwise grow
@@ -148,11 +175,18 @@ void FieldEdit::ShowModel() {
     if (!selecting || text() != shown) setText(shown);
   }
   // A result can be longer than its field shows (fifteen digits in 50 pixels): hovering over
-  // it shows the whole text. A result the last calculation did not write keeps its older
-  // text, grey and italic, and says so instead.
-  const QString tip = model_.stale() ? QString::fromUtf8(kNotRecalculated) : shown;
-  if (model_.readOnly() && toolTip() != tip) setToolTip(tip);
-  ShowStale(model_.stale());
+  // it shows the whole text. A result out of date (the inputs changed since, or nothing was
+  // calculated yet) or that the last calculation did not write keeps its older text, grey and
+  // italic, and says so instead.
+  const bool result = model_.readOnly();
+  const char* why = !result                             ? nullptr
+                    : age_ == ResultsAge::InputsChanged ? kInputsChangedTip
+                    : age_ == ResultsAge::NotCalculated ? kNotCalculatedTip
+                    : model_.stale()                    ? kNotRecalculated
+                                                        : nullptr;
+  const QString tip = why != nullptr ? QString::fromUtf8(why) : shown;
+  if (result && toolTip() != tip) setToolTip(tip);
+  ShowStale(why != nullptr || model_.stale());
   // A result always shows the start of its text (unless the user is selecting in it).
   if (model_.readOnly() && hasSelectedText()) return;
   const int caret = model_.readOnly() ? 0 : QtCaretFromUtf8(model_.text(), model_.caret());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_watch.h"
 #include "values/edit_field.h"
 
 namespace gascalc::app {
@@ -20,6 +21,9 @@ class FieldEdit : public QLineEdit {
   EditField& model() const { return model_; }
   // Shows the model's text and caret; called whenever the model's display changes.
   void ShowModel();
+  // A result shows how it relates to the inputs: one shown before the first calculation or
+  // after an input changed is grey and italic, as a stale one is, and its tooltip says why.
+  void ShowAge(ResultsAge age);
 
   using QLineEdit::inputMethodQuery;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -46,13 +50,17 @@ class FieldEdit : public QLineEdit {
   bool StepHistory(std::vector<Shown>& from, std::vector<Shown>& to);
 
   EditField& model_;
+  ResultsAge age_ = ResultsAge::Current;
   QColor normalText_;
   std::vector<Shown> undo_;  // accepted texts before each accepted edit, oldest first
   std::vector<Shown> redo_;
 };
 
-// The text colour of a result that the last calculation did not write.
+// The text colour of a result that the last calculation did not write, or that is out of date.
 inline const QColor kStaleText(128, 128, 128);
+// The tooltips of results out of date.
+inline constexpr const char* kInputsChangedTip = "исходные данные изменены: нажмите «Расчет»";
+inline constexpr const char* kNotCalculatedTip = "расчет не выполнялся";
 
 // The model counts the caret in bytes of its UTF-8 text, Qt in UTF-16 code units.
 int Utf8CaretFromQt(const QString& text, int position);

@@ -1,15 +1,20 @@
 #include "app/input_set_files.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include "app/atomic_file.h"
+#include "app/input_watch.h"
 #include "app/main_window.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
@@ -21,9 +26,20 @@ namespace {
 
 // A message lists this many problems of a file, then how many more there are.
 constexpr std::size_t kMaxProblemsListed = 30;
+// The recovery copy is written at most this often while the inputs change.
+constexpr int kRecoveryDelayMs = 1000;
+const QString kRecentFilesSetting = QStringLiteral("recentFiles");
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QSettings Settings() {
+  return QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc"));
+}
+
+std::string Now() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
 }
 
 // The one local input set file a drag brings, or "".
@@ -40,10 +56,31 @@ QString DroppedInputSet(const QMimeData* data) {
 
 }  // namespace
 
+QMessageBox::StandardButton AskToSaveBox(QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kMainWindowCaption),
+                  QStringLiteral("Сохранить изменения?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+  box.setInformativeText(QStringLiteral("Исходные данные изменены после загрузки или сохранения."));
+  box.setDefaultButton(QMessageBox::Save);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool AskToRecoverBox(QWidget* owner) {
+  return QMessageBox::question(owner, QString::fromUtf8(kMainWindowCaption),
+                               QStringLiteral("Восстановить несохраненные исходные данные?"),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 InputSetFiles::InputSetFiles(MainWindow& window) : QObject(&window), window_(window) {
   window.setAcceptDrops(true);
   window.installEventFilter(this);
+  recoveryTimer_.setSingleShot(true);
+  recoveryTimer_.setInterval(kRecoveryDelayMs);
+  connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecovery(); });
 }
+
+InputSetFiles::~InputSetFiles() = default;
 
 bool InputSetFiles::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
@@ -66,25 +103,54 @@ bool InputSetFiles::eventFilter(QObject* watched, QEvent* event) {
     drop->acceptProposedAction();
     // After the drop has finished: a message box inside the drop would hold the source's drag.
     QMetaObject::invokeMethod(
-        this, [this, path] { LoadInputSet(path); }, Qt::QueuedConnection);
+        this, [this, path] { Open(path); }, Qt::QueuedConnection);
     return true;
   }
   return false;
 }
 
-void InputSetFiles::Load() {
+bool InputSetFiles::MayLeaveInputs() {
+  if (!window_.inputWatch().modified()) return true;
+  switch (window_.dialogs().askToSave(&window_)) {
+    case QMessageBox::Save:
+      return Save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InputSetFiles::Open(const QString& path) {
+  return MayLeaveInputs() && LoadInputSet(path);
+}
+
+bool InputSetFiles::Load() {
+  if (!MayLeaveInputs()) return false;
   const FileChooser& chooser = window_.dialogs().inputSetFile;
   const QString path = chooser.open ? chooser.open(&window_) : QString();
-  if (!path.isEmpty()) LoadInputSet(path);
+  return !path.isEmpty() && LoadInputSet(path);
 }
 
-void InputSetFiles::Save() {
+bool InputSetFiles::Save() {
+  return path_.isEmpty() ? SaveAs() : SaveInputSet(path_);
+}
+
+bool InputSetFiles::SaveAs() {
+  // A field without a complete number is named before the dialog opens.
+  const QString incomplete =
+      IncompleteFields(QStringLiteral("Исходные данные не сохранены: поля ниже не содержат "
+                                      "полного числа."));
+  if (!incomplete.isEmpty()) {
+    ShowMessage(QStringLiteral("Сохранить"), incomplete);
+    return false;
+  }
   const FileChooser& chooser = window_.dialogs().inputSetFile;
   const QString path = chooser.save ? chooser.save(&window_, path_) : QString();
-  if (!path.isEmpty()) SaveInputSet(path);
+  return !path.isEmpty() && SaveInputSet(path);
 }
 
-bool InputSetFiles::LoadInputSet(const QString& path) {
+bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
   const QString title = QStringLiteral("Загрузить");
   const QString refused =
       QStringLiteral("Файл «%1» не загружен, ни одно поле не изменено:\n").arg(path);
@@ -93,9 +159,10 @@ bool InputSetFiles::LoadInputSet(const QString& path) {
     ShowMessage(title, refused + QString::fromStdString(read.problem));
     return false;
   }
-  auto fresh = std::make_unique<SchemaRoot>();
-  if (window_.root().running()) fresh->Start();
-  ParsedInputSet set = ParseAndCheckInputSet(read.text, *fresh);
+  // Checked against a root as the window's stands (a started one holds its lists' items).
+  SchemaRoot check;
+  if (window_.root().running()) check.Start();
+  set = ParseAndCheckInputSet(read.text, check);
   if (set.problems.empty() && set.entries.empty()) {
     // Nothing but blanks and comments: not a saved input set (a cut copy, a wrong file).
     ShowMessage(title, refused + QStringLiteral("в файле нет ни одного значения"));
@@ -115,32 +182,48 @@ bool InputSetFiles::LoadInputSet(const QString& path) {
     ShowMessage(title, text);
     return false;
   }
+  return true;
+}
+
+void InputSetFiles::Adopt(const ParsedInputSet& set) {
+  auto fresh = std::make_unique<SchemaRoot>();
+  if (window_.root().running()) fresh->Start();
   // The fresh root is shown first, so that its widgets follow the typing as they would.
   window_.ReplaceRoot(std::move(fresh));
-  SchemaRoot& root = window_.root();
-  ApplyInputSet(set.entries, root);
+  ApplyInputSet(set.entries, window_.root());
+}
+
+bool InputSetFiles::LoadInputSet(const QString& path) {
+  ParsedInputSet set;
+  if (!Read(path, set)) return false;
+  Adopt(set);
   SetPath(path);
-  root.Calculate();
+  RememberRecent(path);
+  window_.root().Calculate();
   return true;
+}
+
+QString InputSetFiles::IncompleteFields(const QString& lead) const {
+  SchemaRoot& root = window_.root();
+  const WrittenInputSet written = WriteInputSet(root, "");
+  if (written.incompleteKeys.empty()) return QString();
+  QString text = lead;
+  for (const std::string& key : written.incompleteKeys) {
+    const FieldKey* field = FindFieldKey(key);
+    if (field == nullptr) continue;
+    text += QStringLiteral("\n«%1» на странице «%2»: «%3»")
+                .arg(Utf8(field->caption), Utf8(PageCaption(field->page)),
+                     QString::fromStdString(Printable(field->field(root).text())));
+  }
+  return text;
 }
 
 bool InputSetFiles::SaveInputSet(const QString& path) {
   const QString title = QStringLiteral("Сохранить");
-  SchemaRoot& root = window_.root();
-  const WrittenInputSet written = WriteInputSet(
-      root,
-      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString());
+  const WrittenInputSet written = WriteInputSet(window_.root(), Now());
   if (!written.incompleteKeys.empty()) {
-    QString text =
-        QStringLiteral("Исходные данные не сохранены: поля ниже не содержат полного числа.");
-    for (const std::string& key : written.incompleteKeys) {
-      const FieldKey* field = FindFieldKey(key);
-      if (field == nullptr) continue;
-      text += QStringLiteral("\n«%1» на странице «%2»: «%3»")
-                  .arg(Utf8(field->caption), Utf8(PageCaption(field->page)),
-                       QString::fromStdString(Printable(field->field(root).text())));
-    }
-    ShowMessage(title, text);
+    ShowMessage(title, IncompleteFields(QStringLiteral(
+                           "Исходные данные не сохранены: поля ниже не содержат полного числа.")));
     return false;
   }
   const QByteArray bytes = QByteArray::fromStdString(written.text);
@@ -151,14 +234,97 @@ bool InputSetFiles::SaveInputSet(const QString& path) {
     return false;
   }
   SetPath(path);
+  RememberRecent(path);
   return true;
 }
 
 void InputSetFiles::SetPath(const QString& path) {
-  // As desktop programs do: the file's name before the program's caption.
   path_ = path;
-  window_.setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" — ") +
-                         QString::fromUtf8(kMainWindowCaption));
+  window_.inputWatch().MarkSaved();
+  UpdateCaption();
+}
+
+void InputSetFiles::UpdateCaption() {
+  // As desktop programs do: the file's name before the program's caption, and a mark while
+  // the inputs differ from it.
+  QString title = QString::fromUtf8(kMainWindowCaption);
+  if (!path_.isEmpty()) title = QFileInfo(path_).fileName() + QStringLiteral(" — ") + title;
+  if (window_.inputWatch().modified()) title.prepend(QLatin1Char('*'));
+  if (window_.windowTitle() != title) window_.setWindowTitle(title);
+}
+
+void InputSetFiles::InputsChanged() {
+  UpdateCaption();
+  const bool modified = window_.inputWatch().modified();
+  if (modified && !recoveryTimer_.isActive()) recoveryTimer_.start();
+  // Saved (or typed back): the copy goes. A window that never had unsaved inputs leaves a copy
+  // alone: it may be the one a crashed run left, to be offered.
+  if (!modified && hadUnsavedInputs_) {
+    recoveryTimer_.stop();
+    RemoveRecovery();
+  }
+  hadUnsavedInputs_ = modified;
+}
+
+QStringList InputSetFiles::RecentFiles() const {
+  return Settings().value(kRecentFilesSetting).toStringList();
+}
+
+void InputSetFiles::RememberRecent(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList files = RecentFiles();
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  while (files.size() > kRecentFileCount) files.removeLast();
+  Settings().setValue(kRecentFilesSetting, files);
+}
+
+void InputSetFiles::FillRecentMenu(QMenu& menu) {
+  menu.clear();
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString& file = files[i];
+    QAction* action =
+        menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)));
+    connect(action, &QAction::triggered, this, [this, file] { Open(file); });
+  }
+  menu.setEnabled(true);
+  if (files.isEmpty()) menu.addAction(QStringLiteral("(нет)"))->setEnabled(false);
+}
+
+QString InputSetFiles::RecoveryPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/gascalc/recovery.gascalc");
+}
+
+void InputSetFiles::WriteRecovery() {
+  if (!window_.inputWatch().modified()) return;
+  // While a field holds an incomplete number the copy waits for the next change.
+  const WrittenInputSet written = WriteInputSet(window_.root(), Now());
+  if (!written.incompleteKeys.empty()) return;
+  QDir().mkpath(QFileInfo(RecoveryPath()).absolutePath());
+  const QByteArray bytes = QByteArray::fromStdString(written.text);
+  WriteFileAtomically(RecoveryPath(),
+                      [&bytes](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+}
+
+void InputSetFiles::RemoveRecovery() {
+  QFile::remove(RecoveryPath());
+}
+
+bool InputSetFiles::OfferRecovery() {
+  const QString recovery = RecoveryPath();
+  if (!QFileInfo::exists(recovery)) return false;
+  if (!window_.dialogs().askToRecover(&window_)) {
+    RemoveRecovery();
+    return false;
+  }
+  ParsedInputSet set;
+  if (!Read(recovery, set)) return false;
+  // Unsaved inputs, as they were: no file named, the results to be calculated.
+  Adopt(set);
+  UpdateCaption();
+  return true;
 }
 
 void InputSetFiles::ShowMessage(const QString& title, const QString& text) {

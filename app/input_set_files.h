@@ -1,47 +1,92 @@
-// The main window's input set files: "Загрузить" and "Сохранить" (Ctrl+O, Ctrl+S), a file
-// dropped on the window, the file named at start, the caption naming the file loaded or saved
-// last, and the messages about a file that was not loaded or not saved.
+// The main window's input set files and the work in them that must never be lost: "Загрузить"
+// (Ctrl+O), "Сохранить" (Ctrl+S: into the file named, asking only when there is none) and
+// "Сохранить как…" (Ctrl+Shift+S), a file dropped on the window, the file named at start,
+// "Последние файлы"; the caption naming the file and marked "*" while the inputs differ from
+// it; the question "Сохранить изменения?" before such inputs are left; a recovery copy of them,
+// offered again at the next start after a crash; the messages about a file that was not
+// loaded or not saved.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QMenu;
+
+namespace gascalc {
+struct ParsedInputSet;
+}
 
 namespace gascalc::app {
 
 class MainWindow;
 
+// How many files "Последние файлы" lists.
+inline constexpr int kRecentFileCount = 5;
+
 class InputSetFiles : public QObject {
  public:
   // Serves `window`, which outlives it, and takes the input set files dropped on it.
   explicit InputSetFiles(MainWindow& window);
+  ~InputSetFiles() override;
 
   // Reads the input set at `path` all or nothing. A file with any problem changes nothing
   // and shows one message listing every problem. A good file leaves the window as a fresh
   // start followed by typing its values in order would: a fresh root takes the current one's
   // place, the values are typed into it, and the Calculate sequence runs once. Returns
-  // whether the set was loaded.
+  // whether the set was loaded. It does not ask about unsaved inputs (Open does).
   bool LoadInputSet(const QString& path);
   // Writes the inputs as an input set to `path`, atomically: a failed write leaves any
   // earlier file as it was and shows the file and the system's reason. Nothing is written
   // while a field holds an incomplete number: the message names each such field by its
   // caption and page. Returns whether the file was written.
   bool SaveInputSet(const QString& path);
-  // The menu's "Загрузить" and "Сохранить": ask the window's file chooser for the file.
-  void Load();
-  void Save();
+  // What the user does: each returns whether it went through (false: cancelled or failed).
+  bool Open(const QString& path);  // a dropped or recent file, after asking about changes
+  bool Load();                     // "Загрузить": asks about changes, then for the file
+  bool Save();                     // "Сохранить"
+  bool SaveAs();                   // "Сохранить как…"
+  // Before the inputs are left (the window closes, another set is loaded): asks "Сохранить
+  // изменения?" when they differ from their file. False: the user cancelled, or saving failed.
+  bool MayLeaveInputs();
+
   // The input set loaded or saved last, or "".
   const QString& path() const { return path_; }
+  // The files "Последние файлы" offers, the latest first.
+  QStringList RecentFiles() const;
+  // Fills the menu with the recent files.
+  void FillRecentMenu(QMenu& menu);
+
+  // The inputs or the results' age changed: the caption and the recovery copy follow.
+  void InputsChanged();
+  // The recovery copy of unsaved inputs, in the user's data folder.
+  static QString RecoveryPath();
+  // At start: when a recovery copy was left by a run that did not end cleanly, offers it and
+  // loads it as unsaved inputs. Returns whether it was restored.
+  bool OfferRecovery();
+  // A clean exit: the recovery copy goes.
+  void RemoveRecovery();
 
  protected:
   // A dropped input set file is loaded as "Загрузить" would.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool Read(const QString& path, ParsedInputSet& set);
+  void Adopt(const ParsedInputSet& set);
   void SetPath(const QString& path);
+  void UpdateCaption();
+  void RememberRecent(const QString& path);
+  void WriteRecovery();
+  // The fields without a complete number, named for a message; "" when there are none.
+  QString IncompleteFields(const QString& lead) const;
   void ShowMessage(const QString& title, const QString& text);
 
   MainWindow& window_;
   QString path_;
+  QTimer recoveryTimer_;
+  bool hadUnsavedInputs_ = false;
 };
 
 }  // namespace gascalc::app

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -9,10 +10,13 @@
 #include <QPushButton>
 #include <functional>
 
+#include "app/field_edit.h"
+#include "app/field_hints.h"
 #include "app/flat_button.h"
 #include "app/font_mapping.h"
 #include "app/help_window.h"
 #include "app/input_set_files.h"
+#include "app/input_watch.h"
 #include "app/keyboard_navigation.h"
 #include "app/menu_bar_style.h"
 #include "app/message_box_reporter.h"
@@ -21,6 +25,7 @@
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
+#include "inputs/input_keys.h"
 #include "schema/menu_text.h"
 #include "sheets/schema_root.h"
 
@@ -126,6 +131,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   siteLinkButton_->setToolTip(Utf8("Нажав на кнопку вы попадете на наш сайт"));
 
   keyboard_ = std::make_unique<KeyboardNavigation>(*this);
+  inputWatch_ = std::make_unique<InputWatch>([this] { FollowInputs(); });
   files_ = std::make_unique<InputSetFiles>(*this);
   BuildMenu();
 
@@ -143,6 +149,8 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   RealizeSheets();
   FollowRoot();
+  inputWatch_->Follow(*root_, /*asSaved=*/true);
+  FollowInputs();
   screenFit_ = std::make_unique<ScreenFit>(*this);
 
   connect(inputTabs_, &TabControl::userSelected, this,
@@ -157,6 +165,7 @@ MainWindow::MainWindow(SchemaRoot& root)
 }
 
 MainWindow::~MainWindow() {
+  inputWatch_->Unfollow();
   // The plot window follows the root, which may be one of the window's own members and die
   // before the window's children do: it goes first.
   delete plotWindow_;
@@ -194,11 +203,22 @@ void MainWindow::ReplaceRoot(std::unique_ptr<SchemaRoot> fresh) {
   root_->SetReporter(std::move(reporter));
   RealizeSheets();
   FollowRoot();
+  inputWatch_->Follow(*root_, /*asSaved=*/false);
+  FollowInputs();
   // The pages the user looked at stay on top; choosing a page changes no text.
   root_->SelectInputTab(inputTabs_->currentIndex());
   root_->SelectResultTab(resultTabs_->currentIndex());
   if (plotWindow_ != nullptr) plotWindow_->SetRoot(*root_);
   emit rootReplaced(*root_);
+}
+
+void MainWindow::FollowInputs() {
+  const ResultsAge age = inputWatch_->age();
+  for (FieldEdit* edit : clientArea_->findChildren<FieldEdit*>()) {
+    if (edit->model().readOnly()) edit->ShowAge(age);
+  }
+  files_->InputsChanged();
+  if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);
 }
 
 void MainWindow::FollowRoot() {
@@ -209,6 +229,14 @@ void MainWindow::FollowRoot() {
 
 void MainWindow::RealizeSheets() {
   for (Control* box : root_->stacking().order()) declaredControls_->Realize(*box, clientArea_);
+  // Each input field says what it is, its unit and the values it takes.
+  const QList<FieldEdit*> edits = clientArea_->findChildren<FieldEdit*>();
+  for (const FieldKey& key : FieldKeys()) {
+    const EditField& field = key.field(*root_);
+    for (FieldEdit* edit : edits) {
+      if (&edit->model() == &field) edit->setToolTip(FieldHint(key.key));
+    }
+  }
   root_->stacking().onRaised = [this](Control& box) {
     QWidget* widget = declaredControls_->WidgetOf(box);
     if (widget == nullptr) return;
@@ -263,6 +291,23 @@ void MainWindow::BuildMenu() {
   QAction* save = menuItems_.at(kMenuSaveItem);
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, files_.get(), &InputSetFiles::Save);
+  // "Сохранить как…" and "Последние файлы" follow "Сохранить" in its menu.
+  auto* fileMenu = qobject_cast<QMenu*>(save->parent());
+  if (fileMenu == nullptr) return;
+  const QList<QAction*> actions = fileMenu->actions();
+  const qsizetype at = actions.indexOf(save);
+  QAction* after = at + 1 < actions.size() ? actions[at + 1] : nullptr;
+  auto* saveAs = new QAction(Utf8("Сохранить как…"), fileMenu);
+  saveAs->setObjectName(QStringLiteral("SaveAsAction"));
+  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(saveAs, &QAction::triggered, files_.get(), &InputSetFiles::SaveAs);
+  fileMenu->insertAction(after, saveAs);
+  auto* recent = new QMenu(Utf8("Последние файлы"), fileMenu);
+  recent->setObjectName(QStringLiteral("RecentFilesMenu"));
+  recent->setFont(fileMenu->font());
+  recent->setPalette(fileMenu->palette());
+  connect(recent, &QMenu::aboutToShow, this, [this, recent] { files_->FillRecentMenu(*recent); });
+  fileMenu->insertMenu(after, recent);
 }
 
 HelpWindow& MainWindow::agreementWindow() {
@@ -276,6 +321,7 @@ HelpWindow& MainWindow::aboutWindow() {
 PlotWindow& MainWindow::plotWindow() {
   if (plotWindow_ == nullptr) {
     plotWindow_ = new PlotWindow(*root_, this);
+    plotWindow_->ShowMainPagesOutOfDate(inputWatch_->age() != ResultsAge::Current);
     // Asked at each export, so that an answer set later is heard.
     plotWindow_->SetExportChooser([this](QWidget* owner, const QString& filter) {
       return dialogs_.plotExportFile(owner, filter);
@@ -308,7 +354,11 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
 }
 
 void MainWindow::PrintReport() {
-  app::PrintReport(*root_, files_->path(), *reportProgressBar_, this, dialogs_.reportPreview);
+  QString source = files_->path();
+  if (!source.isEmpty() && inputWatch_->modified()) {
+    source += QStringLiteral(" (изменены после загрузки)");
+  }
+  app::PrintReport(*root_, source, *reportProgressBar_, this, dialogs_.reportPreview);
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
@@ -316,7 +366,13 @@ bool MainWindow::focusNextPrevChild(bool next) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // The help windows get their close request (they hide), then dispatch goes off.
+  if (!files_->MayLeaveInputs()) {
+    event->ignore();
+    return;
+  }
+  // A clean end: the recovery copy goes. The help windows get their close request (they
+  // hide), then dispatch goes off.
+  files_->RemoveRecovery();
   root_->Close();
   QMainWindow::closeEvent(event);
 }

@@ -32,6 +32,7 @@ namespace gascalc::app {
 
 class HelpWindow;
 class InputSetFiles;
+class InputWatch;
 class KeyboardNavigation;
 class PlotWindow;
 class ScreenFit;
@@ -47,7 +48,7 @@ inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
     "Страницы результатов: Alt+1 и Alt+2\n"
-    "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Печать отчета: Ctrl+P";
+    "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S, Печать отчета: Ctrl+P";
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -79,7 +80,8 @@ class MainWindow : public QMainWindow {
   // The widget made for a sheet's declared control.
   QWidget* WidgetOf(const Control& control) const { return declaredControls_->WidgetOf(control); }
 
-  // "Печать отчета" (and Ctrl+P): calculates, then previews the report.
+  // "Печать отчета" (and Ctrl+P): calculates, then previews the report; a file whose inputs
+  // were changed since is named so.
   void PrintReport();
   // The help windows and the plot window ("График") are made when first shown or asked for.
   HelpWindow& agreementWindow();
@@ -88,6 +90,8 @@ class MainWindow : public QMainWindow {
   SiteLauncher& siteLauncher() { return siteLauncher_; }
 
   InputSetFiles& files() const { return *files_; }
+  // Whether the inputs differ from their file, and how the results shown relate to them.
+  InputWatch& inputWatch() const { return *inputWatch_; }
   KeyboardNavigation& keyboard() const { return *keyboard_; }
   ScreenFit& screenFit() const { return *screenFit_; }
   WindowDialogs& dialogs() { return dialogs_; }
@@ -103,6 +107,9 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenu();
+  // The inputs changed, or the results' age: the caption, the recovery copy, the results'
+  // look and the plot window follow.
+  void FollowInputs();
   // The widgets of every sheet, bottom first, each box above the window's own controls and
   // the boxes before it; a raised sheet comes to the front.
   void RealizeSheets();
@@ -130,6 +137,7 @@ class MainWindow : public QMainWindow {
   HelpWindow* aboutWindow_ = nullptr;
   PlotWindow* plotWindow_ = nullptr;
   std::vector<QAction*> menuItems_;
+  std::unique_ptr<InputWatch> inputWatch_;
   std::unique_ptr<InputSetFiles> files_;
   std::unique_ptr<KeyboardNavigation> keyboard_;
   std::unique_ptr<ScreenFit> screenFit_;

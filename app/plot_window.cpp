@@ -199,7 +199,17 @@ void PlotWindow::BuildControls() {
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+  // The plot follows the inputs live; the main window's pages only on "Расчет".
+  mainPagesNote_ = new QLabel(
+      QString::fromUtf8("Страницы результатов главного окна не пересчитаны: исходные данные "
+                        "изменены, нажмите «Расчет»"),
+      this);
+  mainPagesNote_->setObjectName(QStringLiteral("PlotMainPagesNote"));
+  mainPagesNote_->setWordWrap(true);
+  mainPagesNote_->hide();
+
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(mainPagesNote_);
   layout->addLayout(controls);
   layout->addWidget(chartView_, 1);
   layout->addWidget(limitLabel_);
@@ -236,16 +246,16 @@ void PlotWindow::BuildControls() {
 void PlotWindow::Follow(SchemaRoot& root) {
   root_ = &root;
   for (const FieldKey& key : FieldKeys()) {
-    key.field(root).onFollowerNotified = [this] { InputsChanged(); };
+    key.field(root).followers.Add(this, [this] { InputsChanged(); });
   }
   for (const ChoiceKey& key : ChoiceKeys()) {
-    key.choice(root).onFollowerNotified = [this] { InputsChanged(); };
+    key.choice(root).followers.Add(this, [this] { InputsChanged(); });
   }
 }
 
 void PlotWindow::Unfollow() {
-  for (const FieldKey& key : FieldKeys()) key.field(*root_).onFollowerNotified = nullptr;
-  for (const ChoiceKey& key : ChoiceKeys()) key.choice(*root_).onFollowerNotified = nullptr;
+  for (const FieldKey& key : FieldKeys()) key.field(*root_).followers.Remove(this);
+  for (const ChoiceKey& key : ChoiceKeys()) key.choice(*root_).followers.Remove(this);
 }
 
 void PlotWindow::SetRoot(SchemaRoot& root) {
@@ -466,6 +476,10 @@ QString PlotWindow::PointDescription(std::size_t index) const {
   }
   if (point.failed()) text += "\n" + Utf8(OneLine(point.messages.front()));
   return text;
+}
+
+void PlotWindow::ShowMainPagesOutOfDate(bool outOfDate) {
+  mainPagesNote_->setVisible(outOfDate);
 }
 
 void PlotWindow::ShowStatus(const QString& text) {

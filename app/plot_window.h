@@ -58,6 +58,11 @@ class PlotWindow : public QWidget {
   // window was hidden is computed first.
   void ShowWindow();
 
+  // Says whether the main window's result pages are out of date (the plot is not: it follows
+  // every input at once).
+  void ShowMainPagesOutOfDate(bool outOfDate);
+  QLabel& mainPagesNote() const { return *mainPagesNote_; }
+
   // Exports; each returns an empty text on success, else the reason (also shown in the window).
   QString ExportPng(const QString& path);
   QString ExportSvg(const QString& path);
@@ -115,6 +120,7 @@ class PlotWindow : public QWidget {
   QLabel* limitLabel_ = nullptr;
   QListWidget* failures_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* mainPagesNote_ = nullptr;
   QTimer* recomputeTimer_ = nullptr;
   QPointer<QWidget> activeBeforeShow_;
 

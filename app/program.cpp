@@ -123,12 +123,16 @@ int RunProgram(int argc, char** argv) {
   }
   window.show();
   root.Start();
-  if (!options.inputSetPath.isEmpty()) {
-    // Once the loop runs, so that a message about a bad file stands over the shown window.
-    QMetaObject::invokeMethod(
-        &window, [&window, path = options.inputSetPath] { window.files().LoadInputSet(path); },
-        Qt::QueuedConnection);
-  }
+  // Once the loop runs, so that a question or a message about a bad file stands over the shown
+  // window: unsaved inputs left by a run that did not end cleanly are offered first.
+  QMetaObject::invokeMethod(
+      &window,
+      [&window, path = options.inputSetPath] {
+        if (!window.files().OfferRecovery() && !path.isEmpty()) {
+          window.files().LoadInputSet(path);
+        }
+      },
+      Qt::QueuedConnection);
   const int exitCode = QApplication::exec();
   // Closing by the user already did this; ending by other means must too.
   root.Close();

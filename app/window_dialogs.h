@@ -3,6 +3,7 @@
 // someone puts another answer in its place.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
@@ -12,11 +13,20 @@
 
 namespace gascalc::app {
 
+// The desktop's question boxes for unsaved inputs and for a recovery copy.
+QMessageBox::StandardButton AskToSaveBox(QWidget* owner);
+bool AskToRecoverBox(QWidget* owner);
+
 struct WindowDialogs {
   // The input set's file to load or to save into ("Загрузить", "Сохранить").
   FileChooser inputSetFile = DialogFileChooser();
   // The file a plot export is written to.
   PlotWindow::ExportChooser plotExportFile = PlotExportDialog;
+  // "Сохранить изменения?" before inputs that differ from their file are left: Save, Discard
+  // or Cancel.
+  std::function<QMessageBox::StandardButton(QWidget* owner)> askToSave = AskToSaveBox;
+  // "Восстановить несохраненные исходные данные?" at start, when a recovery copy was left.
+  std::function<bool(QWidget* owner)> askToRecover = AskToRecoverBox;
   // A message about loading or saving an input set; empty: a warning box over the window.
   std::function<void(const QString& title, const QString& text)> fileMessage;
   // Shows the printed report's pages ("Печать отчета"): the print preview by default.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "values/link.h"
 #include "values/state_keeper.h"
 
 namespace gascalc {
@@ -30,7 +31,7 @@ class ChoiceGroup {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
     selected_ = index;
     if (onDisplayChanged) onDisplayChanged();
-    if (onFollowerNotified) onFollowerNotified();
+    followers.Notify();
   }
   // Index of the item whose text is `text`, or -1.
   int Find(const std::string& text) const {
@@ -41,8 +42,8 @@ class ChoiceGroup {
   }
 
   std::function<void()> onDisplayChanged;
-  // Called with onDisplayChanged, for a second view that follows the choice without showing it.
-  std::function<void()> onFollowerNotified;
+  // Told with onDisplayChanged: the views that follow the choice without showing it.
+  Followers followers;
 
   // What a state keeper takes and puts back (the views are told when the selection changes).
   struct KeptState {
@@ -55,7 +56,7 @@ class ChoiceGroup {
     if (selected_ == state.selected) return;
     selected_ = state.selected;
     if (onDisplayChanged) onDisplayChanged();
-    if (onFollowerNotified) onFollowerNotified();
+    followers.Notify();
   }
 
  private:

@@ -94,6 +94,7 @@ void SchemaRoot::Close() {
 // The hub's and routers' links pass through the dispatch switch: nothing fires while it is off.
 void SchemaRoot::Calculate() {
   calculateHub_.Fire(TData{});
+  calculated.Notify();
 }
 
 void SchemaRoot::CalculateThroughRelativeError() {

@@ -62,6 +62,8 @@ class SchemaRoot {
   // relative error page, then the error limit page.
   void CalculateThroughRelativeError();
   void CalculateErrorLimit();
+  // Those who follow the results shown: told after each Calculate.
+  Followers calculated;
   void SelectInputTab(int index);   // the user selected another input tab
   void SelectResultTab(int index);  // the user selected another result tab
   void ChooseMenuItem(int index);   // the user chose a menu item without a submenu

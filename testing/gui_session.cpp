@@ -226,6 +226,9 @@ GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
       [inputSet](QWidget*) { return QFile::exists(inputSet) ? inputSet : QString(); },
       [inputSet](QWidget*, const QString&) { return inputSet; }};
   dialogs.fileMessage = [this](const QString&, const QString&) { ++reports_; };
+  // Unsaved inputs are let go; a session never offers a recovery copy.
+  dialogs.askToSave = [](QWidget*) { return QMessageBox::Discard; };
+  dialogs.askToRecover = [](QWidget*) { return false; };
   // The plot window's exports go to the session's folder too.
   dialogs.plotExportFile = [this](QWidget*, const QString&) {
     return files_.filePath(QStringLiteral("plot-export"));

@@ -187,7 +187,7 @@ TData EditField::Value() {
 
 void EditField::Display() {
   if (onDisplayChanged) onDisplayChanged();
-  if (onFollowerNotified) onFollowerNotified();
+  followers.Notify();
 }
 
 }  // namespace gascalc

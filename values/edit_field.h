@@ -68,9 +68,9 @@ class EditField {
   DataInput textInput;  // read by set-text; unconnected in most sheets
   // Called after every change of text or caret, so that a view can show the model.
   std::function<void()> onDisplayChanged;
-  // Called with onDisplayChanged, for a second view that follows the field without showing it
-  // (the plot window recomputes when an input changes).
-  std::function<void()> onFollowerNotified;
+  // Told with onDisplayChanged: the views that follow the field without showing it (the plot
+  // window recomputes when an input changes).
+  Followers followers;
 
   // What a state keeper takes and puts back (the views are told when it changes the field).
   struct KeptState {

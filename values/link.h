@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "values/tdata.h"
 
@@ -35,6 +36,27 @@ class EventOutput {
  private:
   Target target_;
   const DispatchSwitch* gate_ = nullptr;
+};
+
+// The views that follow a model without showing it (the plot window, the main window's record
+// of changed inputs), each known by its owner so that it can stop following.
+class Followers {
+ public:
+  void Add(const void* owner, std::function<void()> notify) {
+    list_.emplace_back(owner, std::move(notify));
+  }
+  void Remove(const void* owner) {
+    std::erase_if(list_, [owner](const auto& each) { return each.first == owner; });
+  }
+  // On a copy: a follower may start or stop following while it is told.
+  void Notify() const {
+    if (list_.empty()) return;
+    const auto told = list_;
+    for (const auto& [owner, notify] : told) notify();
+  }
+
+ private:
+  std::vector<std::pair<const void*, std::function<void()>>> list_;
 };
 
 // A data input: pulls one value through its link. The puller presets the record to NULL and

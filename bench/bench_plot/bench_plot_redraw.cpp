@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QtCharts/QChartView>
 
 #include "app/main_window.h"
@@ -24,6 +25,7 @@ namespace {
 void BM_PlotRedrawAfterInputChange(benchmark::State& state) {
   SchemaRoot root;
   MainWindow window(root);
+  window.dialogs().askToSave = [](QWidget*) { return QMessageBox::Discard; };
   window.show();
   root.Start();
   window.menuItems()[static_cast<std::size_t>(kMenuPlotItem)]->trigger();
@@ -51,6 +53,8 @@ BENCHMARK(BM_PlotRedrawAfterInputChange)->DenseRange(0, 2)->Unit(benchmark::kMil
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Settings and the recovery copy go to a test folder, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

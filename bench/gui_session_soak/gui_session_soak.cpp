@@ -6,6 +6,7 @@
 // record. Every step is also checked.
 //   gascalc_gui_session_soak [steps=10000] [seed=1] [long|ordinary pastes=long]
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <malloc.h>
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   gascalc::app::ReturnLargeBlocksToTheSystem();
   QApplication application(argc, argv);
+  // Settings and the recovery copy go to a test folder, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   gascalc::app::SetUpToolkit();
 
   int broken = 0;

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -79,10 +80,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
+  // Settings and the recovery copy go to a test folder, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   gascalc::app::SetUpToolkit();
 
   gascalc::SchemaRoot root;
   gascalc::app::MainWindow window(root);
+  window.dialogs().askToSave = [](QWidget*) { return QMessageBox::Discard; };
   window.show();
   root.Start();
   if (!QTest::qWaitForWindowExposed(&window)) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
@@ -25,6 +26,8 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Settings and the recovery copy go to a test folder, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   gascalc::app::SetUpToolkit();
   if (argc < 2) {
     std::fprintf(stderr, "usage: gascalc_window_pictures OUT_FOLDER [INPUT_SET]\n");
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
 
   gascalc::SchemaRoot root;
   gascalc::app::MainWindow window(root);
+  window.dialogs().askToSave = [](QWidget*) { return QMessageBox::Discard; };
   // After the window, which would show each failure in a box.
   root.SetReporter([](const std::string& caption, const std::string& text) {
     std::printf("%s: %s\n", caption.c_str(), text.c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  // Settings (recent files) and the recovery copy go to a test folder, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   QApplication::setStyle(QStringLiteral("Fusion"));
   // As the program does: the toolkit's texts in Russian.
   if (!gascalc::app::InstallToolkitTranslations()) {

@@ -269,11 +269,11 @@ TEST_F(InputSetFileTest, SavesAndLoadsFromTheKeyboardAndTheMenuAndACancelChanges
   const QString path = PathOf("keys.gascalc");
   TypeDesignFlow("30");
   saveAnswer_ = path;
-  const QString caption = window_.windowTitle();
   QTest::keyClick(&window_, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(path));
   // The caption names the file from the first save on.
-  EXPECT_EQ(window_.windowTitle(), QStringLiteral("keys.gascalc — ") + caption);
+  EXPECT_EQ(window_.windowTitle(),
+            QStringLiteral("keys.gascalc — ") + QString::fromUtf8(kMainWindowCaption));
   EXPECT_NE(ReadBytes(path).find("flow.design_flow = 30\n"), std::string::npos);
 
   TypeDesignFlow("45");
@@ -282,15 +282,15 @@ TEST_F(InputSetFileTest, SavesAndLoadsFromTheKeyboardAndTheMenuAndACancelChanges
   EXPECT_EQ(DesignFlow().text(), "30");
   EXPECT_EQ(window_.files().path(), path);
 
-  // The menu items ask the same chooser; cancelling both leaves everything.
+  // The menu's "Загрузить" asks the same chooser, and a cancel changes nothing; its
+  // "Сохранить" writes into the file named without asking.
   TypeDesignFlow("46");
   openAnswer_.clear();
   saveAnswer_.clear();
-  const std::string saved = ReadBytes(path);
   window_.menuItems()[1]->trigger();
-  window_.menuItems()[2]->trigger();
   EXPECT_EQ(DesignFlow().text(), "46");
-  EXPECT_EQ(ReadBytes(path), saved);
+  window_.menuItems()[2]->trigger();
+  EXPECT_NE(ReadBytes(path).find("flow.design_flow = 46\n"), std::string::npos);
   EXPECT_TRUE(fileMessages_.empty());
 }
 

@@ -257,8 +257,14 @@ TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   ASSERT_EQ(items.size(), std::size(texts));
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->text(), Utf8(texts[i]));
   ASSERT_NE(items[0]->menu(), nullptr);
+  // "Загрузить" and "Сохранить" lead the file menu; "Сохранить как…" and the recent files
+  // follow them.
   const QList<QAction*> fileItems = items[0]->menu()->actions();
-  EXPECT_EQ(fileItems, (QList<QAction*>{items[1], items[2]}));
+  ASSERT_GE(fileItems.size(), 4);
+  EXPECT_EQ(fileItems.mid(0, 2), (QList<QAction*>{items[1], items[2]}));
+  EXPECT_EQ(fileItems[2]->text(), Utf8("Сохранить как…"));
+  ASSERT_NE(fileItems[3]->menu(), nullptr);
+  EXPECT_EQ(fileItems[3]->text(), Utf8("Последние файлы"));
   const QList<QAction*> bar = window_.menuBar()->actions();
   EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5]}));
 }

@@ -41,6 +41,14 @@ class WindowTest : public ::testing::Test {
     dialogs.inputSetFile = {[this](QWidget*) { return openAnswer_; },
                             [this](QWidget*, const QString&) { return saveAnswer_; }};
     dialogs.plotExportFile = [](QWidget*, const QString&) { return QString(); };
+    dialogs.askToSave = [this](QWidget*) {
+      ++saveQuestions_;
+      return saveQuestionAnswer_;
+    };
+    dialogs.askToRecover = [this](QWidget*) {
+      ++recoveryQuestions_;
+      return recoverAnswer_;
+    };
     dialogs.fileMessage = [this](const QString& title, const QString& text) {
       fileMessages_.push_back((title + ": " + text).toStdString());
     };
@@ -95,6 +103,11 @@ class WindowTest : public ::testing::Test {
     return nullptr;
   }
 
+  // The answers to "Сохранить изменения?" and "Восстановить …?", and how often each was asked.
+  QMessageBox::StandardButton saveQuestionAnswer_ = QMessageBox::Discard;
+  bool recoverAnswer_ = false;
+  int saveQuestions_ = 0;
+  int recoveryQuestions_ = 0;
   std::vector<std::string> reports_;
   std::vector<std::string> openedUrls_;
   std::vector<std::string> fileMessages_;
