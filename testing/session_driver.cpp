@@ -196,7 +196,7 @@ struct InputField {
 };
 
 // clang-format off
-const std::array<InputField, 28> kInputFields = {{
+const std::array<InputField, 29> kInputFields = {{
     {"pressure.accuracy_class", Quantity::Magnitude, Name::PressureAccuracyClass},
     {"pressure.upper_limit", Quantity::Pressure, Name::PressureUpperLimit},
     {"pressure.gas_pressure", Quantity::Pressure, std::nullopt},
@@ -225,6 +225,7 @@ const std::array<InputField, 28> kInputFields = {{
     {"conditions.temperature_min", Quantity::Temperature, Name::MinimumTemperature},
     {"conditions.pressure_max", Quantity::Pressure, std::nullopt},
     {"conditions.pressure_min", Quantity::Pressure, Name::GasPressure},
+    {"assessment.permitted_error", Quantity::Magnitude, std::nullopt},
 }};
 // clang-format on
 
@@ -777,8 +778,10 @@ class SessionDriver::Session {
       model.fired = FieldValueOf(newText);
       model.text = model.lastComplete = std::move(newText);
       model.caret = model.lastCompleteCaret = clamped;
-    } else if (newText.empty()) {
-      // An emptied field shows "0" without a change; its mirror receives 0.
+    } else if (newText.empty() || (kind != NumberText::Prefix && model.lastComplete.empty())) {
+      // An emptied field shows "0" without a change; its mirror receives 0. So does a field
+      // built empty (the permitted error) when a change is undone: its last complete text is
+      // the empty one.
       model.fired = 0.0;
       model.text = model.lastComplete = "0";
       model.caret = model.lastCompleteCaret = 1;
@@ -956,7 +959,10 @@ class SessionDriver::Session {
     const FieldModel& model = fields_[field];
     const char* key = kInputFields[field].key;
     const NumberText held = ClassifyNumberText(edit.text());
-    if (held == NumberText::Rejected || edit.text().empty()) {
+    // The permitted error is empty until first typed into; every other field holds a number
+    // or a prefix of one from the start.
+    const bool emptyAllowed = FieldKeys()[field].emptyOrNonNegative && model.text.empty();
+    if (held == NumberText::Rejected || (edit.text().empty() && !emptyAllowed)) {
       Fail(std::string(key) + " holds '" + Printable(edit.text()) + "', not a number or prefix");
     } else if (edit.text() != model.text) {
       Fail(std::string(key) + " holds '" + Printable(edit.text()) + "', the rule gives '" +
