@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/assessment_page.h"
 #include "app/atomic_file.h"
 #include "app/flat_button.h"
 #include "app/font_mapping.h"
@@ -40,6 +41,7 @@
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "schema/menu_text.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/schema_root.h"
 
 // The resources live in the app library; a static library's resources must be registered
@@ -121,9 +123,9 @@ MainWindow::MainWindow(SchemaRoot& root)
   });
 
   // The window's own controls in their creation order; each new one lies on top.
-  resultTabs_ = new TabControl(
-      {Utf8("   Расчет относительной погрешности"), Utf8("   Расчет предела погрешности")},
-      QApplication::palette().color(QPalette::Button), clientArea_);
+  resultTabs_ = new TabControl({Utf8("   Расчет относительной погрешности"),
+                                Utf8("   Расчет предела погрешности"), Utf8("   Заключение")},
+                               QApplication::palette().color(QPalette::Button), clientArea_);
   resultTabs_->setObjectName(QStringLiteral("ResultTabs"));
   resultTabs_->setGeometry(ToQRect(kResultTabsRect));
 
@@ -201,6 +203,9 @@ void MainWindow::ReleaseRoot() {
     sheet->onHide = nullptr;
   }
   root_->SetReporter(MessageReporter{});
+  // The conclusion page lies in its sheet's box, which goes below.
+  if (assessmentPage_ != nullptr) assessmentPage_->Unfollow();
+  assessmentPage_ = nullptr;
   // The widgets showing the root's sheets and help texts go while the root still lives.
   delete agreementWindow_;
   agreementWindow_ = nullptr;
@@ -367,6 +372,10 @@ void MainWindow::RealizeSheets() {
     }
     sheetsInCreationOrder_.push_back(order[i]);
   }
+  // The conclusion page below the permitted error, in the box of its sheet.
+  assessmentPage_ =
+      new AssessmentPage(declaredControls_->ExistingWidgetOf(root_->assessment().box()));
+  assessmentPage_->Follow(*root_);
   root_->stacking().onRaised = [this](Control& box) {
     QWidget* widget = declaredControls_->ExistingWidgetOf(box);
     if (widget == nullptr) return;

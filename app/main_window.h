@@ -33,6 +33,7 @@ class SchemaRoot;
 
 namespace gascalc::app {
 
+class AssessmentPage;
 class HelpWindow;
 class PlotWindowHandle;
 class SiteLinkButton;
@@ -46,7 +47,7 @@ inline constexpr const char* kMainWindowCaption =
 inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
-    "Страницы результатов: Alt+1 и Alt+2\n"
+    "Страницы результатов: Alt+1, Alt+2 и Alt+3\n"
     "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Печать отчета: Ctrl+P";
 
 class MainWindow : public QMainWindow {
@@ -135,7 +136,7 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenu();
   // F9 and Ctrl+Enter calculate; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp switch the
-  // input pages; Alt+1 and Alt+2 the result pages.
+  // input pages; Alt+1, Alt+2 and Alt+3 the result pages.
   void AddKeyboardActions();
   // A control on top of its stack, shown and enabled, that takes the focus by Tab.
   bool ReachableByKeyboard(QWidget& widget) const;
@@ -182,6 +183,7 @@ class MainWindow : public QMainWindow {
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
   PlotWindowHandle* plotWindow_ = nullptr;
+  AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
   QProgressBar* reportProgressBar_ = nullptr;
   ReportPreview reportPreview_ = PrintPreviewDialog();
   std::vector<QAction*> menuItems_;

@@ -21,6 +21,7 @@ const void* const kFunctionsForThePlotWindow[] = {
     reinterpret_cast<const void*>(&RunSweep),
     reinterpret_cast<const void*>(&RenderSweepCsv),
     reinterpret_cast<const void*>(&FailureLines),
+    reinterpret_cast<const void*>(&FailingRanges),
     reinterpret_cast<const void*>(&CurrentInputs),
     reinterpret_cast<const void*>(&OperatingRange),
     reinterpret_cast<const void*>(&AxisTitleOf),

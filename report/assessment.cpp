@@ -314,6 +314,7 @@ Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inp
   if (assessment.working && assessment.edge && !base.failed) {
     assessment.overall = assessment.working->passes && assessment.edge->passes;
   }
+  assessment.failed = base.failed;
   if (base.failed) return assessment;
 
   // The budget: each group's keys typed with their neutral values, every other input as it is.

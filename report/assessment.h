@@ -58,6 +58,8 @@ struct Assessment {
   std::vector<BudgetShare> edgeBudget;
   std::vector<RequiredAccuracy> required;  // empty without a verdict to keep
   std::vector<std::string> messages;       // why something is not determined, one line each
+  // A formula failed in the calculation at the inputs: no budget and no search were made.
+  bool failed = false;
 
   // "соответствует", "не соответствует" or "не определено" (also without a limit).
   std::string OverallText() const;

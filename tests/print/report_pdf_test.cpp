@@ -129,26 +129,29 @@ TEST_F(ReportPdfTest, DrawsTheConclusionWithTheBudgetAsBars) {
     ASSERT_LT(page, pages.size());
     EXPECT_NE(Squeezed(pages[page]).find(Squeezed(std::string("Итог") + c.overall)),
               std::string::npos);
-    // The bars: runs of the bar colour on the page's picture, one row of bars a budget line.
-    const std::string png = path_ + ".page";
-    gascalc::testing::CommandOutput("pdftoppm -r 60 -png -singlefile -f " +
-                                    std::to_string(page + 1) + " -l " + std::to_string(page + 1) +
-                                    " " + gascalc::testing::Quoted(pdf) + " " +
-                                    gascalc::testing::Quoted(png));
-    const QImage image(QString::fromStdString(png + ".png"));
-    std::remove((png + ".png").c_str());
-    ASSERT_FALSE(image.isNull());
+    // The bars: runs of the bar colour on the pages' pictures from the conclusion on.
     int barPixels = 0;
     int widestRun = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      int run = 0;
-      for (int x = 0; x < image.width(); ++x) {
-        const QColor colour = image.pixelColor(x, y);
-        const bool bar = std::abs(colour.red() - 74) < 12 && std::abs(colour.green() - 120) < 12 &&
-                         std::abs(colour.blue() - 176) < 12;
-        run = bar ? run + 1 : 0;
-        barPixels += bar;
-        widestRun = std::max(widestRun, run);
+    for (std::size_t shown = page; shown < pages.size(); ++shown) {
+      const std::string png = path_ + ".page";
+      const std::string number = std::to_string(shown + 1);
+      gascalc::testing::CommandOutput("pdftoppm -r 60 -png -singlefile -f " + number + " -l " +
+                                      number + " " + gascalc::testing::Quoted(pdf) + " " +
+                                      gascalc::testing::Quoted(png));
+      const QImage image(QString::fromStdString(png + ".png"));
+      std::remove((png + ".png").c_str());
+      ASSERT_FALSE(image.isNull());
+      for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor colour = image.pixelColor(x, y);
+          const bool bar = std::abs(colour.red() - 74) < 12 &&
+                           std::abs(colour.green() - 120) < 12 &&
+                           std::abs(colour.blue() - 176) < 12;
+          run = bar ? run + 1 : 0;
+          barPixels += bar;
+          widestRun = std::max(widestRun, run);
+        }
       }
     }
     EXPECT_EQ(barPixels > 0, c.bars);
