@@ -51,9 +51,9 @@ SchemaRoot::SchemaRoot() {
   temperature_ = std::make_unique<TemperatureSheet>(context_, temperatureBox_);
   flow_ = std::make_unique<FlowSheet>(context_, flowBox_);
   agreementWindow_ = std::make_unique<HelpWindowSheet>(
-      agreementBox_, "Помощь", Rect{35, 105, 502, 382}, LoadTextResource("Str1"));
+      agreementBox_, "Помощь", Rect{35, 105, 502, 382}, LoadTextResource("LicenceText"));
   aboutWindow_ = std::make_unique<HelpWindowSheet>(aboutBox_, "Помощь", Rect{35, 105, 436, 343},
-                                                   LoadTextResource("Str2"));
+                                                   LoadTextResource("AboutText"));
   pressure_ = std::make_unique<PressureSheet>(context_, pressureBox_);
   // Below the other two result pages: the relative error page lies on top at start.
   assessment_ = std::make_unique<AssessmentSheet>(context_, assessmentBox_);
@@ -100,6 +100,18 @@ void SchemaRoot::Close() {
 // The hub's and routers' links pass through the dispatch switch: nothing fires while it is off.
 void SchemaRoot::Calculate() {
   calculateHub_.Fire(TData{});
+}
+
+void SchemaRoot::CalculateThroughRelativeError() {
+  for (int step = 0; step <= kCalculateRelativeErrorStep; ++step) {
+    calculateHub_.Output(step).Fire(TData{});
+  }
+}
+
+void SchemaRoot::CalculateErrorLimit() {
+  for (int step = kCalculateRelativeErrorStep + 1; step <= kCalculateErrorLimitStep; ++step) {
+    calculateHub_.Output(step).Fire(TData{});
+  }
 }
 
 void SchemaRoot::SelectInputTab(int index) {
