@@ -15,6 +15,7 @@ namespace gascalc::app {
 namespace {
 
 constexpr int kGap = 4;            // between a caption and what follows it
+constexpr int kRightMargin = 8;    // clear of the scroll bar
 constexpr int kLineSpace = 2;      // below each line
 constexpr int kSectionSpace = 6;   // above the budget and the required accuracy
 constexpr int kShareColumn = 130;  // each error's bar and figure in the budget
@@ -139,7 +140,7 @@ std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
   }
 
   // Heights: each text wrapped into its column.
-  const int width = std::max(this->width(), 200);
+  const int width = std::max(this->width() - kRightMargin, 200);
   const int verdictCaption = static_cast<int>(width * kVerdictCaptionShare);
   int top = 0;
   Kind previous = Kind::Verdict;
@@ -198,7 +199,7 @@ QStringList AssessmentView::Lines() const {
 
 void AssessmentView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const int width = this->width();
+  const int width = this->width() - kRightMargin;
   const int verdictCaption = static_cast<int>(width * kVerdictCaptionShare);
   using Kind = Line::Kind;
   for (const Line& line : LaidOut()) {
@@ -261,14 +262,21 @@ AssessmentPage::AssessmentPage(QWidget* box) : QScrollArea(box) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setGeometry(kAssessmentResultsRect.left, kAssessmentResultsRect.top, kAssessmentResultsRect.width,
               kAssessmentResultsRect.height);
+  // The scroll bar always stands: the lines never wrap again when one comes.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   view_ = new AssessmentView;
   view_->setFont(box->font());
-  // The view is as wide as the area less a scroll bar, whether one shows or not: its lines
-  // never wrap again when one comes.
-  view_->resize(width() - verticalScrollBar()->sizeHint().width(), 0);
   setWidget(view_);
   setWidgetResizable(false);
   show();
+}
+
+void AssessmentPage::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (view_ == nullptr) return;
+  // The height follows the width the lines wrap in.
+  view_->resize(viewport()->width(), view_->height());
+  view_->resize(view_->width(), view_->sizeHint().height());
 }
 
 AssessmentPage::~AssessmentPage() {

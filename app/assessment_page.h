@@ -58,6 +58,10 @@ class AssessmentPage : public QScrollArea {
 
   AssessmentView& view() const { return *view_; }
 
+ protected:
+  // The view is as wide as the area beside its scroll bar.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   SchemaRoot* root_ = nullptr;
   AssessmentView* view_ = nullptr;
