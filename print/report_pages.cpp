@@ -337,7 +337,11 @@ void AddConclusion(const PrintedConclusion& conclusion, const Layout& layout,
       blocks.back().keepWithNext = &line != &conclusion.required.back();
     }
   }
-  for (const std::string& note : conclusion.notes) blocks.push_back(layout.Message(Q(note)));
+  // The notes say why a verdict is undetermined: they stay on the page of what comes before.
+  for (const std::string& note : conclusion.notes) {
+    blocks.back().keepWithNext = true;
+    blocks.push_back(layout.Message(Q(note)));
+  }
 }
 
 std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
