@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/assessment_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "app/window_frame.h"
 #include "inputs/input_keys.h"
 #include "schema/menu_text.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/schema_root.h"
 
 // The resources live in the app library; a static library's resources must be registered
@@ -100,9 +102,9 @@ MainWindow::MainWindow(SchemaRoot& root)
   setCentralWidget(clientArea_);
 
   // The window's own controls in their creation order; each new one lies on top.
-  resultTabs_ = new TabControl(
-      {Utf8("   Расчет относительной погрешности"), Utf8("   Расчет предела погрешности")},
-      QApplication::palette().color(QPalette::Button), clientArea_);
+  resultTabs_ = new TabControl({Utf8("   Расчет относительной погрешности"),
+                                Utf8("   Расчет предела погрешности"), Utf8("   Заключение")},
+                               QApplication::palette().color(QPalette::Button), clientArea_);
   resultTabs_->setObjectName(QStringLiteral("ResultTabs"));
   resultTabs_->setGeometry(ToQRect(kResultTabsRect));
 
@@ -184,6 +186,9 @@ void MainWindow::ReleaseRoot() {
     sheet->onHide = nullptr;
   }
   root_->SetReporter(MessageReporter{});
+  // The conclusion page lies in its sheet's box, which goes below.
+  if (assessmentPage_ != nullptr) assessmentPage_->Unfollow();
+  assessmentPage_ = nullptr;
   // The widgets showing the root's sheets and help texts go while the root still lives.
   delete agreementWindow_;
   agreementWindow_ = nullptr;
@@ -237,6 +242,9 @@ void MainWindow::RealizeSheets() {
       if (&edit->model() == &field) edit->setToolTip(FieldHint(key.key));
     }
   }
+  // The conclusion page below the permitted error, in the box of its sheet.
+  assessmentPage_ = new AssessmentPage(declaredControls_->WidgetOf(root_->assessment().box()));
+  assessmentPage_->Follow(*root_);
   root_->stacking().onRaised = [this](Control& box) {
     QWidget* widget = declaredControls_->WidgetOf(box);
     if (widget == nullptr) return;

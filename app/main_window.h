@@ -30,6 +30,7 @@ class SchemaRoot;
 
 namespace gascalc::app {
 
+class AssessmentPage;
 class HelpWindow;
 class InputSetFiles;
 class InputWatch;
@@ -47,7 +48,7 @@ inline constexpr const char* kMainWindowCaption =
 inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
-    "Страницы результатов: Alt+1 и Alt+2\n"
+    "Страницы результатов: Alt+1, Alt+2 и Alt+3\n"
     "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S, Печать отчета: Ctrl+P";
 
 class MainWindow : public QMainWindow {
@@ -136,6 +137,7 @@ class MainWindow : public QMainWindow {
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
   PlotWindow* plotWindow_ = nullptr;
+  AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;
   std::unique_ptr<InputSetFiles> files_;

@@ -51,6 +51,7 @@ const QColor kRowColors[kResultRowCount] = {
     QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44), QColor(148, 103, 189),
     QColor(0, 0, 160),    QColor(0, 140, 70),   QColor(140, 86, 75)};
 const QColor kLimitColor(200, 0, 0);
+const QColor kPermittedColor(120, 0, 120);
 
 QString Utf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -432,6 +433,21 @@ void PlotWindow::Redraw() {
             .arg(Caption(sweep_.limitCaption), Utf8(OneLine(limitFailures.front()))));
   } else {
     limitLabel_->setText(QString());
+  }
+  // The permitted error of the conclusion page: a second line, and the parts of the range where
+  // the standard volume's error exceeds it.
+  if (sweep_.permitted) {
+    auto* line = new QLineSeries;
+    line->setName(QStringLiteral("PermittedLine"));
+    line->setPen(QPen(kPermittedColor, 2, Qt::DashDotLine));
+    line->append(left, *sweep_.permitted);
+    line->append(right, *sweep_.permitted);
+    addSeries(line);
+    widen(*sweep_.permitted);
+    QString text = QString::fromUtf8("-·-·  Допускаемая погрешность (Заключение): %1 %")
+                       .arg(Utf8(sweep_.permittedText));
+    for (const std::string& range : FailingRanges(sweep_)) text += "\n" + Utf8(range);
+    limitLabel_->setText(limitLabel_->text() + (limitLabel_->text().isEmpty() ? "" : "\n") + text);
   }
   // A value on the input page outside the range has no place on the curve: say so.
   if (const std::optional<double> x = Shown(sweep_.current.typed); x && (*x < left || *x > right)) {

@@ -1,8 +1,10 @@
-// The cost of building the whole schema, of one whole Calculate sequence through it, and of
-// sweeping the relative error page over the operating range.
+// The cost of building the whole schema, of one whole Calculate sequence through it, of
+// sweeping the relative error page over the operating range and of the conclusion page.
 #include <benchmark/benchmark.h>
 
+#include "report/assessment.h"
 #include "report/sweep.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/schema_root.h"
@@ -61,6 +63,21 @@ void BM_Sweep(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Sweep)->Unit(benchmark::kMillisecond);
+
+// What every "Расчет" adds for the conclusion page: the verdict at the working point and at
+// the edge, the budgets of five groups and the required accuracy of eight inputs, searched on
+// a calculator of its own. With a limit of 2.5 every search brackets and halves.
+void BM_Assessment(benchmark::State& state) {
+  SchemaRoot root;
+  root.Start();
+  root.assessment().permittedError().UserEdit("2.5", 3);
+  const std::vector<InputEntry> inputs = CurrentInputs(root);
+  for (auto _ : state) {
+    const Assessment assessment = Assess(inputs);
+    benchmark::DoNotOptimize(assessment.required.back().largest);
+  }
+}
+BENCHMARK(BM_Assessment)->Unit(benchmark::kMillisecond);
 
 // Reading a pasted run of 5,000 digits, with and without a point.
 void BM_TextToRealLongDigits(benchmark::State& state) {

@@ -9,12 +9,14 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
+#include "report/assessment.h"
 #include "report/report.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "sheets/schema_root.h"
+#include "values/conversions.h"
 #include "values/edit_field.h"
 #include "values/label.h"
 
@@ -25,6 +27,8 @@ std::vector<std::string> OutputHeader() {
   std::vector<std::string> header = {"row", "status", "reason", "meter_error_flow"};
   for (int row = 1; row <= 7; ++row) header.push_back("relative_error." + std::to_string(row));
   for (int row = 1; row <= 7; ++row) header.push_back("error_limit." + std::to_string(row));
+  header.insert(header.end(),
+                {"permitted", "verdict", "margin.working", "margin.edge", "largest_share"});
   return header;
 }
 
@@ -137,6 +141,16 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
     for (ResultRows* rows : {&root.relativeError().rows(), &root.errorLimit().rows()}) {
       for (int r = 1; r <= kResultRowCount; ++r) line.push_back(rows->field(r).text());
     }
+    // The conclusion without the required accuracy search (hundreds of calculations a row).
+    const Assessment assessment =
+        AssessCalculated(root, entries, messages, AssessmentScope::WithoutSearch);
+    const auto margin = [](const std::optional<VerdictEntry>& entry) {
+      return entry ? MarginText(entry->margin) : std::string();
+    };
+    line.insert(line.end(), {assessment.permitted ? assessment.permittedText : std::string(),
+                             assessment.overall ? assessment.OverallText() : std::string(),
+                             margin(assessment.working), margin(assessment.edge),
+                             LargestShare(assessment.edgeBudget)});
     output << CsvRecord(line);
     if (!messages.empty() && exitCode == kExitOk) exitCode = kExitFormulaFailed;
   }

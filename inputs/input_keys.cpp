@@ -1,19 +1,36 @@
 #include "inputs/input_keys.h"
 
 #include <algorithm>
+#include <string>
 
 #include "catalogue/instrument_sheet.h"
 #include "catalogue/method_selector.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/schema_root.h"
 #include "sheets/temperature_sheet.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
 
 namespace gascalc {
 namespace {
 
 using P = InputPage;
+
+std::string_view Trimmed(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A complete number as the field reads it: without the blanks it may hold ("1 e 5").
+std::string Compact(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+  return text;
+}
 
 // clang-format off
 constexpr FieldKey kFieldKeys[] = {
@@ -45,6 +62,7 @@ constexpr FieldKey kFieldKeys[] = {
     {"conditions.temperature_min", P::Conditions, "температура газа, С: Мин.", "°C", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().minimum(); }},
     {"conditions.pressure_max", P::Conditions, "Давление газа, Мпа: Макс.", "МПа", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().maximum(); }},
     {"conditions.pressure_min", P::Conditions, "Давление газа, Мпа: Мин.", "МПа", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().pressureRange().minimum(); }},
+    {"assessment.permitted_error", P::Assessment, "Допускаемая относительная погрешность измерения объема газа, приведенного к стандартным условиям", "%", [](SchemaRoot& r) -> EditField& { return r.assessment().permittedError(); }, true},
 };
 
 constexpr ChoiceKey kChoiceKeys[] = {
@@ -75,6 +93,8 @@ std::string_view PageCaption(InputPage page) {
       return "Расход газа";
     case InputPage::Conditions:
       return "Характеристики измеряемой среды";
+    case InputPage::Assessment:
+      return kAssessmentTitle;
   }
   return {};
 }
@@ -87,6 +107,16 @@ const FieldKey* FindFieldKey(std::string_view key) {
 const ChoiceKey* FindChoiceKey(std::string_view key) {
   const auto at = std::ranges::find(kChoiceKeys, key, &ChoiceKey::key);
   return at == std::end(kChoiceKeys) ? nullptr : at;
+}
+
+bool IsFieldValue(const FieldKey& key, std::string_view text) {
+  const std::string number = LowerAscii(WithDecimalPoint(std::string(Trimmed(text))));
+  if (!IsCompleteNumber(number)) return false;
+  return !key.emptyOrNonNegative || TextToReal(Compact(number)) >= 0;
+}
+
+bool IsLeftEmpty(const FieldKey& key, std::string_view text) {
+  return key.emptyOrNonNegative && Trimmed(text).empty();
 }
 
 }  // namespace gascalc

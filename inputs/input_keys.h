@@ -1,7 +1,7 @@
-// The one table of input keys: every editable field of the four input pages and every list
-// (and the method choice), each named by the key an input set uses, in the fixed order in
-// which a set is written and a report lists its inputs (page by page, the design flow before
-// the meter error).
+// The one table of input keys: every editable field of the four input pages and of the
+// conclusion page, and every list (and the method choice), each named by the key an input set
+// uses, in the fixed order in which a set is written and a report lists its inputs (page by
+// page, the design flow before the meter error).
 #pragma once
 
 #include <span>
@@ -13,7 +13,7 @@ class SchemaRoot;
 class EditField;
 class ChoiceGroup;
 
-enum class InputPage { Pressure, Temperature, Flow, Conditions };
+enum class InputPage { Pressure, Temperature, Flow, Conditions, Assessment };
 
 struct FieldKey {
   std::string_view key;
@@ -24,6 +24,9 @@ struct FieldKey {
   // The unit its number is in, printed beside it in a report ("" for a plain factor).
   std::string_view unit;
   EditField& (*field)(SchemaRoot&);
+  // The permitted error of the conclusion page: empty until typed (empty means no limit; a
+  // set leaves it out), and only a number >= 0 is a value of it.
+  bool emptyOrNonNegative = false;
 };
 
 struct ChoiceKey {
@@ -34,7 +37,7 @@ struct ChoiceKey {
 // The caption of the page's tab.
 std::string_view PageCaption(InputPage page);
 
-// The 28 numeric input fields in page order.
+// The 29 numeric input fields in page order.
 std::span<const FieldKey> FieldKeys();
 // The four instrument lists and the method choice.
 std::span<const ChoiceKey> ChoiceKeys();
@@ -42,5 +45,11 @@ std::span<const ChoiceKey> ChoiceKeys();
 // The entry of `key`, or nullptr.
 const FieldKey* FindFieldKey(std::string_view key);
 const ChoiceKey* FindChoiceKey(std::string_view key);
+
+// Whether `text`, as typed into the field of `key`, is a value of it (trimmed, a decimal
+// comma read as the point): a complete number, and for the permitted error one >= 0.
+bool IsFieldValue(const FieldKey& key, std::string_view text);
+// The field of `key` holds no value and none is wanted: the permitted error left empty.
+bool IsLeftEmpty(const FieldKey& key, std::string_view text);
 
 }  // namespace gascalc

@@ -104,11 +104,13 @@ ParsedInputSet ParseInputSet(std::string_view text) {
 std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
   std::vector<InputProblem> problems;
   for (const InputEntry& entry : entries) {
-    if (FindFieldKey(entry.key) != nullptr) {
+    if (const FieldKey* field = FindFieldKey(entry.key)) {
       // Entered as typed: a decimal comma reads as the point.
-      if (!IsCompleteNumber(LowerAscii(WithDecimalPoint(entry.value)))) {
-        problems.push_back({entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
-                                            "' is not a complete number"});
+      if (!IsFieldValue(*field, entry.value)) {
+        problems.push_back(
+            {entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
+                             (field->emptyOrNonNegative ? "' is not a number >= 0"
+                                                        : "' is not a complete number")});
       }
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       if (choice->choice(root).Find(entry.value) < 0) {
@@ -144,7 +146,8 @@ WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
   std::string text = "# gascalc " GASCALC_VERSION ", input set of " + std::string(date) + "\n";
   for (const FieldKey& key : FieldKeys()) {
     const std::string value(Trim(key.field(root).text()));
-    if (!IsCompleteNumber(LowerAscii(value))) {
+    if (IsLeftEmpty(key, value)) continue;
+    if (!IsFieldValue(key, value)) {
       written.incompleteKeys.emplace_back(key.key);
       continue;
     }

@@ -37,7 +37,8 @@ struct ParsedInputSet {
 ParsedInputSet ParseInputSet(std::string_view text);
 
 // The problems of entries that parsed: an unknown key, a value its field would not accept as
-// a complete number, an item not in its list. Nothing is entered.
+// a complete number (or, for the permitted error, one that is not >= 0), an item not in its
+// list. Nothing is entered.
 std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
 // Parses `text` and, when it parses clean, checks the entries against `root`: the entries
@@ -47,9 +48,10 @@ ParsedInputSet ParseAndCheckInputSet(std::string_view text, SchemaRoot& root);
 // Enters checked entries into the root, in order.
 void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
-// A written input set: every key in the order of the key table, each field's text trimmed,
-// the lists and the method by their item text, after a comment line naming the program, its
-// version and `date`. Fields that do not hold a complete number cannot be written: their keys
+// A written input set: every key in the order of the key table, each field's text trimmed
+// (the permitted error left out while empty), the lists and the method by their item text,
+// after a comment line naming the program, its version and `date`. Fields that do not hold a
+// value (a complete number; for the permitted error one >= 0) cannot be written: their keys
 // come back instead, and the text is empty.
 struct WrittenInputSet {
   std::string text;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "report/printed_report.h"
@@ -25,6 +27,9 @@ constexpr double kFactLabelWidth = 48;
 constexpr double kSignatureLabelWidth = 38;
 constexpr double kSignatureLineWidth = 42;
 constexpr double kSignatureGap = 5;
+constexpr double kConclusionValueWidth = 80;
+constexpr double kBudgetColumnWidth = 45;
+constexpr double kBudgetFigureWidth = 11;
 
 // Installed by the program's fonts package, with Cyrillic glyphs; the toolkit falls back to
 // another sans face when it is missing.
@@ -33,6 +38,7 @@ const QString kFamily = QStringLiteral("Liberation Sans");
 const QColor kRuleColour(128, 128, 128);
 const QColor kStaleColour(96, 96, 96);
 const QColor kFailureColour(160, 0, 0);
+const QColor kBarColour(74, 120, 176);
 
 QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -179,6 +185,85 @@ class Layout {
             }};
   }
 
+  // A row of the conclusion: caption and a wide value (a verdict with its margin).
+  Block ConclusionRow(const PrintedRow& row) const {
+    const QFont captionFont = Font(9);
+    const QFont valueFont = Font(9, true);
+    const double pad = mm(kCellPadding);
+    const double valueWidth = mm(kConclusionValueWidth);
+    const double captionWidth = width_ - valueWidth;
+    const QString caption = Q(row.caption);
+    const QString value = Q(row.unit.empty() ? row.value : row.value + " " + row.unit);
+    const double height = std::max(TextHeight(captionFont, caption, captionWidth - 2 * pad),
+                                   TextHeight(valueFont, value, valueWidth - 2 * pad)) +
+                          2 * pad;
+    return {0, height, false, false, [=, this](QPainter& painter, double top) {
+              painter.setPen(QPen(kRuleColour, mm(0.2)));
+              painter.drawRect(QRectF(0, top, captionWidth, height));
+              painter.drawRect(QRectF(captionWidth, top, valueWidth, height));
+              painter.setPen(Qt::black);
+              painter.setFont(captionFont);
+              painter.drawText(QRectF(pad, top + pad, captionWidth - 2 * pad, height), caption,
+                               Wrapping());
+              painter.setFont(valueFont);
+              painter.drawText(QRectF(captionWidth + pad, top + pad, valueWidth - 2 * pad, height),
+                               value, Wrapping());
+            }};
+  }
+
+  // A line of the budget: the group, then its share of each error as a bar and a figure
+  // (a bar is as long as its share of 100 %; a negative share draws none). The header line
+  // names the columns.
+  Block BudgetLine(const QString& caption, const std::optional<double>& working,
+                   const std::optional<double>& edge, const QString& workingTitle = {},
+                   const QString& edgeTitle = {}) const {
+    const bool header = !workingTitle.isEmpty();
+    const QFont font = Font(header ? 8 : 9, header);
+    const double pad = mm(kCellPadding);
+    const double column = mm(kBudgetColumnWidth);
+    const double captionWidth = width_ - 2 * column;
+    const double height = TextHeight(font, caption, captionWidth - 2 * pad) + 2 * pad;
+    return {0, height, false, false, [=, this](QPainter& painter, double top) {
+              painter.setPen(QPen(kRuleColour, mm(0.2)));
+              painter.drawLine(QPointF(0, top + height), QPointF(width_, top + height));
+              painter.setPen(Qt::black);
+              painter.setFont(font);
+              painter.drawText(QRectF(pad, top + pad, captionWidth - 2 * pad, height), caption,
+                               Wrapping());
+              const auto cell = [&](double left, const std::optional<double>& share,
+                                    const QString& title) {
+                if (header) {
+                  painter.drawText(QRectF(left + pad, top + pad, column - 2 * pad, height), title,
+                                   Wrapping(Qt::AlignRight));
+                  return;
+                }
+                if (!share) return;
+                const double figure = mm(kBudgetFigureWidth);
+                const double bar =
+                    (column - figure - 2 * pad) * std::clamp(*share, 0.0, 100.0) / 100;
+                painter.fillRect(
+                    QRectF(left + pad, top + pad + mm(0.6), bar, height - 2 * pad - mm(1.2)),
+                    kBarColour);
+                painter.drawText(QRectF(left + column - figure - pad, top + pad, figure, height),
+                                 Q(OneDecimal(*share)), QTextOption(Qt::AlignRight));
+              };
+              cell(captionWidth, working, workingTitle);
+              cell(captionWidth + column, edge, edgeTitle);
+            }};
+  }
+
+  // A line of a list: a dash, then the text.
+  Block ListLine(const QString& text) const {
+    const QFont font = Font(9);
+    const double indent = mm(4);
+    const double height = TextHeight(font, text, width_ - indent);
+    return {mm(0.5), height, false, false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, indent, height), QStringLiteral("–"), Wrapping());
+              painter.drawText(QRectF(indent, top, width_ - indent, height), text, Wrapping());
+            }};
+  }
+
   // "Расчет выполнил ____ ____ ____" with the name, signature and date under the lines.
   Block Signatures(const std::vector<std::string>& who) const {
     const QFont labelFont = Font(10, true);
@@ -226,6 +311,39 @@ class Layout {
   double width_;
 };
 
+// The conclusion after the result pages: the limit and the verdicts, the budget as bars (its
+// lines kept together), the required accuracy and the notes.
+void AddConclusion(const PrintedConclusion& conclusion, const Layout& layout,
+                   std::vector<Block>& blocks) {
+  blocks.push_back(layout.Heading(Q(conclusion.title)));
+  for (const PrintedRow& row : conclusion.rows) {
+    blocks.push_back(layout.ConclusionRow(row));
+    blocks.back().keepWithNext = &row != &conclusion.rows.back();
+  }
+  if (!conclusion.budget.empty()) {
+    blocks.push_back(layout.BudgetLine(Q(conclusion.budgetTitle), std::nullopt, std::nullopt,
+                                       Q(conclusion.workingColumn), Q(conclusion.edgeColumn)));
+    blocks.back().spaceBefore = layout.mm(3);
+    blocks.back().keepWithNext = true;
+    for (const PrintedShare& share : conclusion.budget) {
+      blocks.push_back(layout.BudgetLine(Q(share.caption), share.working, share.edge));
+      blocks.back().keepWithNext = &share != &conclusion.budget.back();
+    }
+  }
+  if (!conclusion.required.empty()) {
+    blocks.push_back(layout.Heading(Q(conclusion.requiredTitle)));
+    for (const std::string& line : conclusion.required) {
+      blocks.push_back(layout.ListLine(Q(line)));
+      blocks.back().keepWithNext = &line != &conclusion.required.back();
+    }
+  }
+  // The notes say why a verdict is undetermined: they stay on the page of what comes before.
+  for (const std::string& note : conclusion.notes) {
+    blocks.back().keepWithNext = true;
+    blocks.push_back(layout.Message(Q(note)));
+  }
+}
+
 std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
   std::vector<Block> blocks;
   blocks.push_back(layout.Title(Q(printed.title)));
@@ -238,6 +356,7 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
       blocks.back().keepWithNext = &row != &section.rows.back();
     }
   }
+  AddConclusion(printed.conclusion, layout, blocks);
   if (!printed.messages.empty()) {
     blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
     for (const std::string& message : printed.messages) {

@@ -1,5 +1,9 @@
 #include "report/printed_report.h"
 
+#include <algorithm>
+
+#include "sheets/assessment_sheet.h"
+
 namespace gascalc {
 namespace {
 
@@ -26,6 +30,40 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   return section;
 }
 
+PrintedConclusion Conclusion(const Assessment& assessment) {
+  PrintedConclusion conclusion;
+  conclusion.title = kAssessmentTitle;
+  conclusion.rows.push_back({kPermittedErrorCaption,
+                             assessment.permittedText.empty() ? kNoLimit : assessment.permittedText,
+                             assessment.permittedText.empty() ? "" : "%", true});
+  conclusion.rows.push_back(
+      {std::string("Погрешность ") + kWorkingLabel, VerdictText(assessment.working), "", true});
+  conclusion.rows.push_back(
+      {std::string("Погрешность ") + kEdgeLabel, VerdictText(assessment.edge), "", true});
+  conclusion.rows.push_back({kOverallLabel, assessment.OverallText(), "", true});
+  conclusion.budgetTitle = kBudgetTitle;
+  conclusion.workingColumn = kWorkingLabel;
+  conclusion.edgeColumn = kEdgeLabel;
+  const auto shareOf = [](const std::vector<BudgetShare>& budget,
+                          std::size_t i) -> std::optional<double> {
+    if (i >= budget.size()) return std::nullopt;
+    return budget[i].share;
+  };
+  const std::size_t rows = std::max(assessment.workingBudget.size(), assessment.edgeBudget.size());
+  for (std::size_t i = 0; i < rows; ++i) {
+    const auto& named =
+        i < assessment.workingBudget.size() ? assessment.workingBudget : assessment.edgeBudget;
+    conclusion.budget.push_back({named[i].caption, shareOf(assessment.workingBudget, i),
+                                 shareOf(assessment.edgeBudget, i)});
+  }
+  conclusion.requiredTitle = kRequiredTitle;
+  for (const RequiredAccuracy& required : assessment.required) {
+    conclusion.required.push_back(RequiredLine(required));
+  }
+  conclusion.notes = assessment.messages;
+  return conclusion;
+}
+
 }  // namespace
 
 PrintedReport LayOutReport(const Report& report) {
@@ -44,12 +82,15 @@ PrintedReport LayOutReport(const Report& report) {
   std::vector<ReportInput> choices;
   std::vector<ReportInput> fields;
   for (const ReportInput& input : report.inputs) {
+    // The permitted error stands in the conclusion, with the verdict it drives.
+    if (input.group == kAssessmentTitle) continue;
     (input.group == kChoicesGroup ? choices : fields).push_back(input);
   }
   AddInputs(choices, printed.sections);
   AddInputs(fields, printed.sections);
   printed.sections.push_back(Results(report.relativeTitle, report.relative));
   printed.sections.push_back(Results(report.limitTitle, report.limit));
+  printed.conclusion = Conclusion(report.assessment);
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
   printed.signatures = {"Расчет выполнил", "Проверил"};

@@ -1,14 +1,17 @@
 #include "report/report.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "inputs/input_keys.h"
+#include "report/sweep.h"
 #include "schema/choice.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "sheets/schema_root.h"
+#include "values/conversions.h"
 #include "values/edit_field.h"
 
 namespace gascalc {
@@ -79,7 +82,15 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
   report.limitTitle = root.errorLimit().box().text;
   report.limit = RowsOf(root.errorLimit().rows());
   report.messages = std::move(messages);
+  report.assessment = Assess(CurrentInputs(root));
   return report;
+}
+
+std::string OneDecimal(double value) {
+  if (!(std::fabs(value) < 1e15)) return RealToText(value);
+  const long long tenths = std::llround(std::fabs(value) * 10);
+  std::string text = value < 0 && tenths != 0 ? "-" : "";
+  return text + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 std::string OneLine(std::string text) {

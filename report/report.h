@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/assessment.h"
+
 namespace gascalc {
 
 class SchemaRoot;
@@ -44,12 +46,15 @@ struct Report {
   std::string limitTitle;
   std::vector<ReportRow> limit;
   std::vector<std::string> messages;
+  // The conclusion page: the verdict against the permitted error, the budget, the required
+  // accuracy, derived by calculating the inputs again.
+  Assessment assessment;
 
   // A formula failed: some rows are not of this calculation.
   bool incomplete() const { return !messages.empty(); }
 };
 
-// Reads what the root shows now.
+// Reads what the root shows now, and assesses its inputs on a calculator of its own.
 Report CollectReport(const std::string& source, SchemaRoot& root,
                      std::vector<std::string> messages);
 
@@ -57,6 +62,9 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
 std::string OneLine(std::string text);
 
 std::string RenderText(const Report& report);
+// A share or a margin for the eye, with one decimal ("55.1", "-0.3"); the figures themselves
+// stay unrounded.
+std::string OneDecimal(double value);
 std::string RenderJson(const Report& report);
 
 // Several input sets, each calculated or refused, in order.

@@ -1,4 +1,5 @@
 // The report as a one-page HTML document for a browser and for printing on A4.
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -60,6 +61,11 @@ td.unit { width: 15mm; }
 table.results tr.stale td.value { font-weight: normal; font-style: italic; color: #666; }
 p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-weight: bold; }
 .messages li { color: #a00000; }
+td.verdict { width: 80mm; font-weight: bold; }
+table.budget td.share { width: 45mm; white-space: nowrap; }
+span.bar { display: inline-block; height: 3mm; background: #4a78b0; vertical-align: middle; }
+p.required { margin: 3mm 0 1mm 0; font-weight: bold; }
+p.note { color: #a00000; margin: 1mm 0; }
 .signature { margin-top: 10mm; page-break-inside: avoid; }
 .signature span { display: inline-block; border-top: 0.3mm solid #000; width: 45mm; margin-left: 6mm;
   text-align: center; font-size: 7pt; padding-top: 0.5mm; }
@@ -85,6 +91,42 @@ p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-w
           << Escape(row.unit) << "</td></tr>\n";
     }
     out << "</table>\n";
+  }
+  const PrintedConclusion& conclusion = printed.conclusion;
+  out << "<h2>" << Escape(conclusion.title) << "</h2>\n<table class=\"results\">\n";
+  for (const PrintedRow& row : conclusion.rows) {
+    out << "<tr><td>" << Escape(row.caption) << "</td><td class=\"verdict\">" << Escape(row.value)
+        << "</td><td class=\"unit\">" << Escape(row.unit) << "</td></tr>\n";
+  }
+  out << "</table>\n";
+  if (!conclusion.budget.empty()) {
+    out << "<table class=\"budget\">\n<tr><td>" << Escape(conclusion.budgetTitle)
+        << "</td><td class=\"share\">" << Escape(conclusion.workingColumn)
+        << "</td><td class=\"share\">" << Escape(conclusion.edgeColumn) << "</td></tr>\n";
+    const auto cell = [&out](const std::optional<double>& share) {
+      out << "<td class=\"share\">";
+      if (share) {
+        const double width = std::clamp(*share, 0.0, 100.0);
+        out << "<span class=\"bar\" style=\"width: " << OneDecimal(width * 0.7) << "%\"></span> "
+            << OneDecimal(*share);
+      }
+      out << "</td>";
+    };
+    for (const PrintedShare& share : conclusion.budget) {
+      out << "<tr><td>" << Escape(share.caption) << "</td>";
+      cell(share.working);
+      cell(share.edge);
+      out << "</tr>\n";
+    }
+    out << "</table>\n";
+  }
+  if (!conclusion.required.empty()) {
+    out << "<p class=\"required\">" << Escape(conclusion.requiredTitle) << "</p>\n<ul>\n";
+    for (const std::string& line : conclusion.required) out << "<li>" << Escape(line) << "</li>\n";
+    out << "</ul>\n";
+  }
+  for (const std::string& note : conclusion.notes) {
+    out << "<p class=\"note\">" << Escape(note) << "</p>\n";
   }
   if (!printed.messages.empty()) {
     out << "<h2>" << Escape(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";

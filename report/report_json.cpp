@@ -6,6 +6,42 @@
 namespace gascalc {
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+Json VerdictJson(const std::optional<VerdictEntry>& entry) {
+  if (!entry) return nullptr;
+  return {{"value", entry->value}, {"passes", entry->passes}, {"margin", entry->margin}};
+}
+
+Json BudgetJson(const std::vector<BudgetShare>& budget) {
+  Json array = Json::array();
+  for (const BudgetShare& share : budget) {
+    array.push_back({{"group", share.group}, {"caption", share.caption}, {"share", share.share}});
+  }
+  return array;
+}
+
+Json AssessmentJson(const Assessment& assessment) {
+  Json json;
+  json["permitted"] = assessment.permitted ? Json(assessment.permittedText) : Json(nullptr);
+  json["verdict"] = {{"working", VerdictJson(assessment.working)},
+                     {"edge", VerdictJson(assessment.edge)},
+                     {"overall", assessment.overall ? Json(*assessment.overall) : Json(nullptr)}};
+  json["budget"] = {{"working", BudgetJson(assessment.workingBudget)},
+                    {"edge", BudgetJson(assessment.edgeBudget)}};
+  json["required"] = Json::array();
+  for (const RequiredAccuracy& required : assessment.required) {
+    const bool ok = required.status == RequiredStatus::Ok;
+    json["required"].push_back({{"key", required.key},
+                                {"caption", required.caption},
+                                {"current", required.current},
+                                {"largest", ok ? Json(required.largest) : Json(nullptr)},
+                                {"status", StatusName(required.status)}});
+  }
+  json["messages"] = assessment.messages;
+  return json;
+}
+
 void AddReport(nlohmann::ordered_json& json, const Report& report) {
   json["inputs"] = nlohmann::ordered_json::object();
   for (const ReportInput& input : report.inputs) json["inputs"][input.key] = input.text;
@@ -24,6 +60,7 @@ void AddReport(nlohmann::ordered_json& json, const Report& report) {
   json["relative_error"] = rows(report.relative);
   json["error_limit"] = rows(report.limit);
   json["messages"] = report.messages;
+  json["assessment"] = AssessmentJson(report.assessment);
 }
 
 // Invalid UTF-8 in a typed value cannot reach here (every value is a checked number or a list

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "report/report.h"
+#include "sheets/assessment_sheet.h"
 
 namespace gascalc {
 namespace {
@@ -46,6 +47,42 @@ std::string RenderText(const Report& report) {
   };
   page(report.relativeTitle, report.relative);
   page(report.limitTitle, report.limit);
+  const Assessment& assessment = report.assessment;
+  out << "\n" << kAssessmentTitle << "\n";
+  out << "  " << kPermittedErrorCaption << ": "
+      << (assessment.permittedText.empty() ? kNoLimit : assessment.permittedText) << "\n";
+  out << "  " << kWorkingLabel << ": " << VerdictText(assessment.working) << "\n";
+  out << "  " << kEdgeLabel << ": " << VerdictText(assessment.edge) << "\n";
+  out << "  " << kOverallLabel << ": " << assessment.OverallText() << "\n";
+  if (!assessment.workingBudget.empty() || !assessment.edgeBudget.empty()) {
+    std::size_t captionWidth = Width(kBudgetTitle);
+    for (const BudgetGroup& group : BudgetGroups())
+      captionWidth = std::max(captionWidth, Width(group.caption));
+    const std::size_t columnWidth = std::max(Width(kWorkingLabel), Width(kEdgeLabel));
+    out << "  " << Pad(kBudgetTitle, captionWidth, false) << "  "
+        << Pad(kWorkingLabel, columnWidth, true) << "  " << Pad(kEdgeLabel, columnWidth, true)
+        << "\n";
+    const auto share = [](const std::vector<BudgetShare>& budget, std::size_t i) {
+      return i < budget.size() ? OneDecimal(budget[i].share) : std::string("-");
+    };
+    const std::size_t rows =
+        std::max(assessment.workingBudget.size(), assessment.edgeBudget.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::string& caption = (i < assessment.workingBudget.size() ? assessment.workingBudget
+                                                                        : assessment.edgeBudget)[i]
+                                       .caption;
+      out << "  " << Pad(caption, captionWidth, false) << "  "
+          << Pad(share(assessment.workingBudget, i), columnWidth, true) << "  "
+          << Pad(share(assessment.edgeBudget, i), columnWidth, true) << "\n";
+    }
+  }
+  if (!assessment.required.empty()) {
+    out << "  " << kRequiredTitle << "\n";
+    for (const RequiredAccuracy& required : assessment.required) {
+      out << "    " << RequiredLine(required) << "\n";
+    }
+  }
+  for (const std::string& message : assessment.messages) out << "  " << message << "\n";
   if (!report.messages.empty()) {
     out << "\nMessages\n";
     for (const std::string& message : report.messages) out << "  " << OneLine(message) << "\n";

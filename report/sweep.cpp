@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "inputs/input_keys.h"
+#include "report/assessment.h"
 #include "report/report.h"
 #include "schema/choice.h"
 #include "schema/elements.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/range_panel.h"
 #include "sheets/relative_error_sheet.h"
@@ -26,8 +28,9 @@ constexpr SweepVariableInfo kVariables[] = {
      "conditions.temperature_min", "conditions.temperature_max", "С"},
 };
 
-// The error limit page's row of the standard volume at Tmin, Pmin.
+// The row of the standard volume on both result pages (at Tmin, Pmin on the error limit page).
 constexpr int kLimitStandardVolumeRow = 6;
+constexpr int kStandardVolumeRow = 6;
 
 std::optional<double> CompleteNumber(const std::vector<InputEntry>& inputs, std::string_view key) {
   for (const InputEntry& entry : inputs) {
@@ -104,6 +107,9 @@ std::string AxisTitleOf(SweepVariable variable) {
 std::vector<InputEntry> CurrentInputs(SchemaRoot& root) {
   std::vector<InputEntry> inputs;
   for (const FieldKey& key : FieldKeys()) {
+    // Typing an empty text would make the field show "0": the permitted error left empty is
+    // left out, as a fresh root holds it.
+    if (IsLeftEmpty(key, key.field(root).text())) continue;
     inputs.push_back({std::string(key.key), key.field(root).text(), 0});
   }
   for (const ChoiceKey& key : ChoiceKeys()) {
@@ -153,6 +159,17 @@ Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& reques
   sweep.limitCaption = limitRows.caption(kLimitStandardVolumeRow);
   sweep.limitText = limitRows.field(kLimitStandardVolumeRow).text();
 
+  EditField& permitted = calculator.root.assessment().permittedError();
+  if (IsFieldValue(*FindFieldKey("assessment.permitted_error"), permitted.text())) {
+    sweep.permittedText = permitted.text();
+    sweep.permitted = ValueToReal(permitted.Value());
+  }
+  const auto judge = [&sweep](SweepPoint& point) {
+    if (!sweep.permitted || point.failed()) return;
+    point.passes = TextToReal(point.relative.at(kStandardVolumeRow - 1)) <= *sweep.permitted;
+  };
+  judge(sweep.current);
+
   const int count = request.points;
   sweep.points.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -168,9 +185,28 @@ Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& reques
       SweepCalculator fresh(inputs, request.variable);
       point = fresh.Calculate(std::move(point.typed));
     }
+    judge(point);
     sweep.points.push_back(std::move(point));
   }
   return sweep;
+}
+
+std::vector<std::string> FailingRanges(const Sweep& sweep) {
+  static constexpr std::string_view kAt[] = {"расходе", "давлении", "температуре"};
+  const SweepVariableInfo& info = InfoOf(sweep.request.variable);
+  const std::string at = std::string(kAt[static_cast<int>(sweep.request.variable)]);
+  std::vector<std::string> lines;
+  const auto& points = sweep.points;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i].passes != false) continue;
+    std::size_t last = i;
+    while (last + 1 < points.size() && points[last + 1].passes == false) ++last;
+    std::string line = std::string(kFails) + " при " + at + " ";
+    line += last == i ? points[i].typed : "от " + points[i].typed + " до " + points[last].typed;
+    lines.push_back(line + " " + std::string(info.unit));
+    i = last;
+  }
+  return lines;
 }
 
 std::vector<std::string> FailureLines(const Sweep& sweep) {

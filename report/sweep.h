@@ -51,6 +51,9 @@ struct SweepPoint {
   // The failures of its calculation up to the relative error page, in order (none: on the
   // curve). They leave the rows as the failure left them: the point is a gap.
   std::vector<std::string> messages;
+  // The standard volume's row (6) within the permitted error; none without a limit or when
+  // the point failed.
+  std::optional<bool> passes;
   bool failed() const { return !messages.empty(); }
 };
 
@@ -64,6 +67,9 @@ struct Sweep {
   std::string limitCaption;
   std::string limitText;
   std::vector<std::string> limitMessages;
+  // The permitted error of the conclusion page as the inputs give it: the second line.
+  std::string permittedText;
+  std::optional<double> permitted;
   std::vector<SweepPoint> points;
 };
 
@@ -93,6 +99,10 @@ Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& reques
 // "при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12", one line a
 // failed point.
 std::vector<std::string> FailureLines(const Sweep& sweep);
+
+// The parts of the range where the points do not pass, one line each: "не соответствует при
+// расходе от 5 до 42 м3/час" (a lone point: "при расходе 5 м3/час").
+std::vector<std::string> FailingRanges(const Sweep& sweep);
 
 // The points as CSV (a header, then one row a point: the typed value, "ok" or "failed", the
 // reason, the seven row texts) and as JSON.

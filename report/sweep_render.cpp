@@ -41,7 +41,8 @@ std::string RenderSweepJson(const Sweep& sweep) {
     return Json{{"value", point.typed},
                 {"status", point.failed() ? "failed" : "ok"},
                 {"reason", Reason(point)},
-                {"relative_error", point.relative}};
+                {"relative_error", point.relative},
+                {"passes", point.passes ? Json(*point.passes) : Json(nullptr)}};
   };
   Json json;
   const SweepVariableInfo& info = InfoOf(sweep.request.variable);
@@ -56,6 +57,7 @@ std::string RenderSweepJson(const Sweep& sweep) {
   for (const std::string& message : sweep.limitMessages) {
     json["error_limit"]["messages"].push_back(OneLine(message));
   }
+  json["permitted"] = sweep.permitted ? Json(sweep.permittedText) : Json(nullptr);
   json["points"] = Json::array();
   for (const SweepPoint& point : sweep.points) json["points"].push_back(pointJson(point));
   json["failures"] = FailureLines(sweep);

@@ -3,6 +3,7 @@
 #include "catalogue/instrument_sheet.h"
 #include "catalogue/method_selector.h"
 #include "catalogue/text_resources.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/help_window_sheet.h"
@@ -27,12 +28,14 @@ SchemaRoot::SchemaRoot() {
   inputTabRouter_.Output(3).Connect(operatingConditionsBox_.EventInput(0), gate);
   resultTabRouter_.Output(0).Connect(relativeErrorBox_.EventInput(1), gate);
   resultTabRouter_.Output(1).Connect(errorLimitBox_.EventInput(1), gate);
+  resultTabRouter_.Output(2).Connect(assessmentBox_.EventInput(1), gate);
   calculateHub_.Output(0).Connect(pressureBox_.EventInput(1), gate);
   calculateHub_.Output(1).Connect(temperatureBox_.EventInput(1), gate);
   calculateHub_.Output(2).Connect(flowBox_.EventInput(1), gate);
   calculateHub_.Output(3).Connect(operatingConditionsBox_.EventInput(1), gate);
   calculateHub_.Output(kCalculateRelativeErrorStep).Connect(relativeErrorBox_.EventInput(0), gate);
   calculateHub_.Output(kCalculateErrorLimitStep).Connect(errorLimitBox_.EventInput(0), gate);
+  calculateHub_.Output(kCalculateAssessmentStep).Connect(assessmentBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAboutItem).Connect(aboutBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAgreementItem).Connect(agreementBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuPlotItem)
@@ -52,6 +55,8 @@ SchemaRoot::SchemaRoot() {
   aboutWindow_ = std::make_unique<HelpWindowSheet>(aboutBox_, "Помощь", Rect{35, 105, 436, 343},
                                                    LoadTextResource("AboutText"));
   pressure_ = std::make_unique<PressureSheet>(context_, pressureBox_);
+  // Below the other two result pages: the relative error page lies on top at start.
+  assessment_ = std::make_unique<AssessmentSheet>(context_, assessmentBox_);
   errorLimit_ = std::make_unique<ErrorLimitSheet>(context_, errorLimitBox_);
   instruments_ = std::make_unique<InstrumentSheet>(context_, instrumentBox_);
   relativeError_ = std::make_unique<RelativeErrorSheet>(context_, relativeErrorBox_);
@@ -77,6 +82,7 @@ SchemaRoot::~SchemaRoot() {
   relativeError_.reset();
   instruments_.reset();
   errorLimit_.reset();
+  assessment_.reset();
   pressure_.reset();
   aboutWindow_.reset();
   agreementWindow_.reset();
@@ -104,7 +110,7 @@ void SchemaRoot::CalculateThroughRelativeError() {
 }
 
 void SchemaRoot::CalculateErrorLimit() {
-  for (int step = kCalculateRelativeErrorStep + 1; step < calculateHub_.outputCount(); ++step) {
+  for (int step = kCalculateRelativeErrorStep + 1; step <= kCalculateErrorLimitStep; ++step) {
     calculateHub_.Output(step).Fire(TData{});
   }
 }

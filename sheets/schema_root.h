@@ -25,9 +25,10 @@ class ErrorLimitSheet;
 class InstrumentSheet;
 class RelativeErrorSheet;
 class MethodSelector;
+class AssessmentSheet;
 
 inline constexpr int kInputTabCount = 4;
-inline constexpr int kResultTabCount = 2;
+inline constexpr int kResultTabCount = 3;
 inline constexpr int kMenuItemCount = 6;
 inline constexpr int kMenuAboutItem = 3;
 inline constexpr int kMenuAgreementItem = 4;
@@ -36,6 +37,8 @@ inline constexpr int kMenuPlotItem = 5;
 // steps come before them).
 inline constexpr int kCalculateRelativeErrorStep = 4;
 inline constexpr int kCalculateErrorLimitStep = 5;
+// The last step: the conclusion page is told that both result pages are written.
+inline constexpr int kCalculateAssessmentStep = 6;
 
 class SchemaRoot {
  public:
@@ -89,6 +92,7 @@ class SchemaRoot {
   InstrumentSheet& instruments() { return *instruments_; }
   RelativeErrorSheet& relativeError() { return *relativeError_; }
   MethodSelector& methodSelector() { return *methodSelector_; }
+  AssessmentSheet& assessment() { return *assessment_; }
 
   // The Calculate sequence and the routers, exposed so that tests can watch the wiring.
   Hub& calculateHub() { return calculateHub_; }
@@ -109,7 +113,7 @@ class SchemaRoot {
 
   SheetContainer operatingConditionsBox_{dispatch_};
   IndexRouter inputTabRouter_{kInputTabCount};
-  Hub calculateHub_{6};
+  Hub calculateHub_{kCalculateAssessmentStep + 1};
   SheetContainer temperatureBox_{dispatch_};
   SheetContainer flowBox_{dispatch_};
   SheetContainer agreementBox_{dispatch_};
@@ -117,6 +121,7 @@ class SchemaRoot {
   IndexRouter menuRouter_{kMenuItemCount};
   SheetContainer pressureBox_{dispatch_};
   IndexRouter resultTabRouter_{kResultTabCount};
+  SheetContainer assessmentBox_{dispatch_};
   SheetContainer errorLimitBox_{dispatch_};
   SheetContainer instrumentBox_{dispatch_};
   SheetContainer relativeErrorBox_{dispatch_};
@@ -128,6 +133,7 @@ class SchemaRoot {
   std::unique_ptr<HelpWindowSheet> agreementWindow_;
   std::unique_ptr<HelpWindowSheet> aboutWindow_;
   std::unique_ptr<PressureSheet> pressure_;
+  std::unique_ptr<AssessmentSheet> assessment_;
   std::unique_ptr<ErrorLimitSheet> errorLimit_;
   std::unique_ptr<InstrumentSheet> instruments_;
   std::unique_ptr<RelativeErrorSheet> relativeError_;

@@ -146,7 +146,8 @@ std::string Quoted(const QString& text) {
 const QRect kInputStackRect(10, 159, 575, 180);
 const QRect kResultStackRect(12, 447, 575, 232);
 const char* const kInputSheets[] = {"давление", "температура", "расход", "Рабочие параметра газа"};
-const char* const kResultSheets[] = {"Относительная погрешность", "Предел погрешности"};
+const char* const kResultSheets[] = {"Относительная погрешность", "Предел погрешности",
+                                     "Заключение"};
 
 // Every declared control whose widget follows a model (a caption, a choice) shows it.
 void CheckFollowers(const Control& control, const MainWindow& window,

@@ -677,14 +677,17 @@ class SessionDriver::Session {
     const FieldModel& model = fields_[field];
     const std::string key(InputFields()[field].key);
     const NumberText held = model::ClassifyNumberText(edit.text());
-    if (held == NumberText::Rejected || edit.text().empty()) {
+    // The permitted error is empty until first typed into; every other field holds a number
+    // or a prefix of one from the start.
+    const bool emptyAllowed = FindFieldKey(key)->emptyOrNonNegative && model.state.text.empty();
+    if (held == NumberText::Rejected || (edit.text().empty() && !emptyAllowed)) {
       Fail(key + " holds '" + Printable(edit.text()) + "', not a number or prefix");
     } else if (edit.text() != model.state.text) {
       Fail(key + " holds '" + Printable(edit.text()) + "', the rule gives '" +
            Printable(model.state.text) + "'");
     } else if (edit.caret() != model.state.caret) {
-      Fail(key + " has its caret at " + std::to_string(edit.caret()) +
-           ", the rule gives " + std::to_string(model.state.caret));
+      Fail(key + " has its caret at " + std::to_string(edit.caret()) + ", the rule gives " +
+           std::to_string(model.state.caret));
     }
   }
 

@@ -56,6 +56,7 @@ const InputFieldEntry kInputFieldEntries[] = {
     {"conditions.temperature_min", Quantity::Temperature, Name::MinimumTemperature},
     {"conditions.pressure_max", Quantity::Pressure, std::nullopt},
     {"conditions.pressure_min", Quantity::Pressure, Name::GasPressure},
+    {"assessment.permitted_error", Quantity::Magnitude, std::nullopt},
 };
 // clang-format on
 

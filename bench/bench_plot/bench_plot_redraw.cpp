@@ -20,14 +20,18 @@
 namespace gascalc::app {
 namespace {
 
-// The sweep's variable is the argument (0 flow, 1 gas pressure, 2 gas temperature); the input
-// typed is the pressure sensor's upper limit, which every variable's curves depend on.
+// The sweep's variable is the first argument (0 flow, 1 gas pressure, 2 gas temperature); the
+// input typed is the pressure sensor's upper limit, which every variable's curves depend on.
+// With the second argument 1 the conclusion page's permitted error is 1.6 %: the second line is
+// drawn and the parts of the range above it are named.
 void BM_PlotRedrawAfterInputChange(benchmark::State& state) {
   SchemaRoot root;
   MainWindow window(root);
   window.dialogs().askToSave = [](QWidget*) { return QMessageBox::Discard; };
   window.show();
   root.Start();
+  if (state.range(1) != 0)
+    FindFieldKey("assessment.permitted_error")->field(root).UserEdit("1.6", 3);
   window.menuItems()[static_cast<std::size_t>(kMenuPlotItem)]->trigger();
   PlotWindow& plot = window.plotWindow();
   plot.variableBox().setCurrentIndex(static_cast<int>(state.range(0)));
@@ -45,7 +49,9 @@ void BM_PlotRedrawAfterInputChange(benchmark::State& state) {
   }
   if (plot.sweep().points.size() != 501) state.SkipWithError("the plot does not have 501 points");
 }
-BENCHMARK(BM_PlotRedrawAfterInputChange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotRedrawAfterInputChange)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gascalc::app

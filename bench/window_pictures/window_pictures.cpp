@@ -1,7 +1,8 @@
-// Pictures of the window as a user sees it after a calculation in which a formula failed: each
-// input page and each result page, one PNG each, for looking at (scaled screens, texts that
-// must fit, rows marked as not recalculated); then the plot window against each of its
-// variables.
+// Pictures of the window as a user sees it: the conclusion page after a calculation that
+// succeeds with a permitted error of 2.5 % (its start and its scrolled end); then, after a
+// calculation in which a formula failed, each input page and each result page, one PNG each,
+// for looking at (scaled screens, texts that must fit, rows marked as not recalculated); then
+// the plot window against each of its variables.
 //   QT_SCALE_FACTOR=1.5 xvfb-run -a -s "-screen 0 1920x1200x24"
 //     gascalc_window_pictures OUT_FOLDER [INPUT_SET]      (one command line)
 // Without an input set the gas pressure range minimum is typed as 0, which fails the error
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -21,6 +24,7 @@
 #include "app/program.h"
 #include "app/tab_control.h"
 #include "inputs/input_file.h"
+#include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "sheets/schema_root.h"
 
@@ -47,6 +51,26 @@ int main(int argc, char** argv) {
   root.Start();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
 
+  const auto save = [&](const QString& name) {
+    QTest::qWait(50);
+    const QString path = out.filePath(name);
+    if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    std::printf("%s\n", qPrintable(path));
+  };
+  // The conclusion page of a calculation that succeeds, with a permitted error of 2.5 %: its
+  // start and, scrolled, its end.
+  gascalc::FindFieldKey("assessment.permitted_error")->field(root).UserEdit("2.5", 3);
+  root.Calculate();
+  window.resultTabs().SelectAsUser(2);
+  auto* conclusion = window.findChild<QScrollArea*>(QStringLiteral("AssessmentPage"));
+  save(QStringLiteral("conclusion.png"));
+  if (conclusion != nullptr) {
+    conclusion->verticalScrollBar()->setValue(conclusion->verticalScrollBar()->maximum());
+    save(QStringLiteral("conclusion-end.png"));
+    conclusion->verticalScrollBar()->setValue(0);
+  }
+  window.resultTabs().SelectAsUser(0);
+
   const std::string text = argc > 2 ? gascalc::ReadInputFile(argv[2]).text
                                     : std::string("conditions.pressure_min = 0\n");
   const gascalc::ParsedInputSet set = gascalc::ParseInputSet(text);
@@ -57,12 +81,6 @@ int main(int argc, char** argv) {
   gascalc::ApplyInputSet(set.entries, root);
   root.Calculate();
 
-  const auto save = [&](const QString& name) {
-    QTest::qWait(50);
-    const QString path = out.filePath(name);
-    if (!window.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    std::printf("%s\n", qPrintable(path));
-  };
   for (int page = 0; page < window.resultTabs().count(); ++page) {
     window.resultTabs().SelectAsUser(page);
     for (int input = 0; input < window.inputTabs().count(); ++input) {

@@ -140,11 +140,12 @@ TEST_F(MainWindowTest, NamesTheTabsAndSelectsTheFirstOfEach) {
                                               Utf8("Расход газа"),
                                               Utf8("Характеристики измеряемой среды")};
   const std::vector<QString> resultCaptions = {Utf8("   Расчет относительной погрешности"),
-                                               Utf8("   Расчет предела погрешности")};
+                                               Utf8("   Расчет предела погрешности"),
+                                               Utf8("   Заключение")};
   ASSERT_EQ(window_.inputTabs().count(), 4);
-  ASSERT_EQ(window_.resultTabs().count(), 2);
+  ASSERT_EQ(window_.resultTabs().count(), 3);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(window_.inputTabs().tabText(i), inputCaptions[i]);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(window_.resultTabs().tabText(i), resultCaptions[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(window_.resultTabs().tabText(i), resultCaptions[i]);
   EXPECT_EQ(window_.inputTabs().currentIndex(), 0);
   EXPECT_EQ(window_.resultTabs().currentIndex(), 0);
 }
@@ -208,8 +209,11 @@ TEST_F(MainWindowTest, BringsTheSheetOfEachInputTabToTheTop) {
 }
 
 TEST_F(MainWindowTest, BringsTheSheetOfEachResultTabToTheTop) {
-  const TabCase cases[] = {
-      {1, "Предел погрешности"}, {0, "Относительная погрешность"}, {1, "Предел погрешности"}};
+  const TabCase cases[] = {{1, "Предел погрешности"},
+                           {2, "Заключение"},
+                           {0, "Относительная погрешность"},
+                           {2, "Заключение"},
+                           {1, "Предел погрешности"}};
   for (const TabCase& c : cases) {
     SCOPED_TRACE(c.tab);
     ClickTab(window_.resultTabs(), c.tab);

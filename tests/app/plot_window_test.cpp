@@ -23,6 +23,7 @@
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "tests/app/window_fixture.h"
+#include "values/conversions.h"
 
 namespace gascalc::app::testing {
 namespace {
@@ -199,6 +200,40 @@ TEST_F(PlotWindowTest, FailedPointsAreGapsListedInTheWindow) {
   EXPECT_TRUE(plot.failureList().isHidden());
   EXPECT_FALSE(HasLimitLine(plot));
   EXPECT_TRUE(reports_.empty());  // the main window's box never showed
+}
+
+// The conclusion page's permitted error is a second line, labelled, and the window names the
+// parts of the range where the standard volume's error exceeds it; typing it redraws.
+TEST_F(PlotWindowTest, DrawsThePermittedErrorAndNamesTheRangesThatFail) {
+  PlotWindow& plot = Open();
+  const auto permittedLine = [&plot]() -> QLineSeries* {
+    for (QAbstractSeries* series : plot.chart().series()) {
+      auto* line = qobject_cast<QLineSeries*>(series);
+      if (line != nullptr && line->pen().style() == Qt::DashDotLine) return line;
+    }
+    return nullptr;
+  };
+  const auto labelled = [&plot](const QString& text) {
+    for (QLabel* label : plot.findChildren<QLabel*>()) {
+      if (label->text().contains(text)) return label->text();
+    }
+    return QString();
+  };
+  EXPECT_EQ(permittedLine(), nullptr);
+  plot.variableBox().setCurrentIndex(0);
+  plot.pointsBox().setValue(10);
+  TypeRange(plot, "10", "100");  // 10, 20, ... 100: below the meter's 40 the error doubles
+  ClickTab(window_.resultTabs(), 2);
+  TypeOver("assessment.permitted_error",
+           QString::fromStdString(plot.sweep().points[3].relative[5]));  // at 40
+  QLineSeries* line = permittedLine();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->count(), 2);
+  EXPECT_EQ(line->at(0).y(), TextToReal(plot.sweep().points[3].relative[5]));
+  EXPECT_EQ(line->at(0).y(), line->at(1).y());
+  EXPECT_FALSE(labelled(QString::fromUtf8("Допускаемая погрешность")).isEmpty());
+  EXPECT_TRUE(labelled(QString::fromUtf8("Допускаемая погрешность"))
+                  .contains(QString::fromUtf8("не соответствует при расходе от 10 до 30 м3/час")));
 }
 
 TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {

@@ -12,8 +12,10 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
+#include "report/assessment.h"
 #include "report/report.h"
 #include "sheets/schema_root.h"
+#include "values/conversions.h"
 
 namespace gascalc::cli {
 namespace {
@@ -92,10 +94,10 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
     for (std::size_t r = 0; r < table.size(); ++r) {
       SCOPED_TRACE("pass " + std::to_string(pass) + ", row " + std::to_string(r + 1));
       const std::vector<std::string>& record = records[r + 1];
-      ASSERT_EQ(record.size(), 18u);
+      ASSERT_EQ(record.size(), 23u);
       EXPECT_EQ(record[0], std::to_string(r + 1));
       std::vector<std::string> got = {record[1]};
-      got.insert(got.end(), record.begin() + 4, record.end());
+      got.insert(got.end(), record.begin() + 4, record.begin() + 18);
       EXPECT_EQ(got, FreshResults(table[r]));
     }
   }
@@ -115,6 +117,60 @@ TEST(Batch, ABadRowIsRefusedAndTheNextIsCalculated) {
   EXPECT_NE(records[2][2].find("is not in its list"), std::string::npos);
   EXPECT_EQ(records[3][1], "ok");
   EXPECT_EQ(records[3][3], "30");
+}
+
+// The conclusion's columns: the permitted error, the verdict, both margins and the group with
+// the largest share at Tmin, Pmin, as the conclusion of a fresh calculation gives them.
+TEST(Batch, ConclusionColumnsFollowThePermittedError) {
+  const std::string table =
+      "assessment.permitted_error,conditions.pressure_min,pressure.accuracy_class\n"
+      "2.02,,\n"  // the default edge error exactly: passes with margin 0
+      "2.01,,\n"  // just below it
+      ",,\n"      // no limit: no verdict, the budget still
+      "5,0,\n"    // the edge fails to calculate: undetermined
+      "-1,,\n"    // refused
+      "3,,1\n";   // a coarse pressure sensor
+  std::istringstream in(table);
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(RunBatch(in, "table.csv", out, errors), kExitBadInput);
+  std::istringstream written(out.str());
+  CsvReader reader(written);
+  std::vector<std::string> record;
+  ASSERT_EQ(reader.Next(record), CsvReader::Result::Record);
+  ASSERT_EQ(record.size(), 23u);
+  EXPECT_EQ(std::vector<std::string>(record.begin() + 18, record.end()),
+            (std::vector<std::string>{"permitted", "verdict", "margin.working", "margin.edge",
+                                      "largest_share"}));
+  std::vector<std::vector<std::string>> rows;
+  while (reader.Next(record) == CsvReader::Result::Record) rows.push_back(record);
+  ASSERT_EQ(rows.size(), 6u);
+  const auto tail = [](const std::vector<std::string>& row) {
+    return std::vector<std::string>(row.begin() + 18, row.end());
+  };
+  const auto margin = [](const std::string& permitted, const std::string& shown) {
+    return MarginText(TextToReal(permitted) - TextToReal(shown));
+  };
+  const std::string working = rows[0][4 + 5];  // relative_error.6
+  EXPECT_EQ(rows[0][11 + 5], "2.02");          // error_limit.6 with the defaults
+  const std::string largest = LargestShare(Assess({}).edgeBudget);
+  EXPECT_FALSE(largest.empty());
+  EXPECT_EQ(tail(rows[0]), (std::vector<std::string>{"2.02", "соответствует",
+                                                     margin("2.02", working), "0", largest}));
+  EXPECT_EQ(tail(rows[1]), (std::vector<std::string>{"2.01", "не соответствует",
+                                                     margin("2.01", working), "-0.01", largest}));
+  EXPECT_EQ(tail(rows[2]), (std::vector<std::string>{"", "", "", "", largest}));
+  EXPECT_EQ(rows[3][1], "failed");
+  EXPECT_EQ(tail(rows[3]), (std::vector<std::string>{"5", "", margin("5", working), "", ""}));
+  EXPECT_EQ(rows[4][1], "refused");
+  EXPECT_NE(rows[4][2].find("'-1' is not a number >= 0"), std::string::npos);
+  EXPECT_EQ(rows[5][1], "ok");
+  const Assessment coarse =
+      Assess({{"assessment.permitted_error", "3", 0}, {"pressure.accuracy_class", "1", 0}},
+             AssessmentScope::WithoutSearch);
+  EXPECT_EQ(tail(rows[5]),
+            (std::vector<std::string>{"3", coarse.OverallText(), RealToText(coarse.working->margin),
+                                      RealToText(coarse.edge->margin), "pressure_sensor"}));
 }
 
 TEST(Batch, ABadTableIsRefusedWithItsLine) {

@@ -126,7 +126,38 @@ TEST_F(CommandLine, EmptyInputSetGivesTheWindowsResultPages) {
   EXPECT_EQ(report["inputs"]["pressure.accuracy_class"], "0.25 ");
   EXPECT_EQ(report["inputs"]["instrument.meter"], "СГ-16МТ-100");
   EXPECT_EQ(report["inputs"]["method"], "NX-19");
-  EXPECT_EQ(report["inputs"].size(), 33U);
+  EXPECT_EQ(report["inputs"]["assessment.permitted_error"], "");
+  EXPECT_EQ(report["inputs"].size(), 34U);
+}
+
+// The conclusion reaches every output of the command line: the report's "assessment", and the
+// sweep's limit and each point's verdict (their contents: assessment_test.cpp, sweep_test.cpp).
+TEST_F(CommandLine, ThePermittedErrorIsJudgedInTheReportAndTheSweep) {
+  const std::string set = "assessment.permitted_error = 1.6\n";
+  const Outcome run = Calculate(set);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json assessment = nlohmann::json::parse(run.out).at("assessment");
+  EXPECT_EQ(assessment.at("permitted"), "1.6");
+  // The defaults show 1.52 at the working point and 2.02 at Tmin, Pmin.
+  EXPECT_EQ(assessment.at("verdict").at("working").at("passes"), true);
+  EXPECT_EQ(assessment.at("verdict").at("edge").at("passes"), false);
+  EXPECT_EQ(assessment.at("verdict").at("overall"), false);
+  EXPECT_EQ(assessment.at("required").size(), 8U);
+
+  const Outcome text = Calculate(set, "");
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_NE(text.out.find("\nЗаключение\n"), std::string::npos);
+  EXPECT_NE(text.out.find("  Итог: не соответствует\n"), std::string::npos);
+
+  const Outcome sweep = Execute("--sweep flow " + Quote(Write("sweep.txt", set)) +
+                                " --points 3 --from 10 --to 300 --format json");
+  ASSERT_EQ(sweep.exitCode, 0) << sweep.err;
+  const nlohmann::json points = nlohmann::json::parse(sweep.out);
+  EXPECT_EQ(points.at("permitted"), "1.6");
+  ASSERT_EQ(points.at("points").size(), 3U);
+  for (const nlohmann::json& point : points.at("points")) {
+    EXPECT_TRUE(point.at("passes").is_boolean()) << point;
+  }
 }
 
 TEST_F(CommandLine, DesignFlowRuleRunsAndALaterMeterErrorOverridesIt) {

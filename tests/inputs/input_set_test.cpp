@@ -11,6 +11,7 @@
 
 #include "inputs/input_keys.h"
 #include "schema/choice.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/schema_root.h"
 #include "values/conversions.h"
@@ -36,7 +37,7 @@ TEST(InputKeys, EveryKeyNamesItsOwnEditableFieldOrList) {
     EXPECT_TRUE(keys.insert(key.key).second) << key.key;
     EXPECT_EQ(FindChoiceKey(key.key), &key);
   }
-  EXPECT_EQ(fields.size(), 28u);
+  EXPECT_EQ(fields.size(), 29u);
   EXPECT_EQ(choices.size(), 5u);
   EXPECT_EQ(FindFieldKey("method"), nullptr);
   EXPECT_EQ(FindChoiceKey("flow.design_flow"), nullptr);
@@ -156,6 +157,8 @@ TEST(WriteInputSet, WrittenAndReadBackGivesTheSameNumbersAndChoices) {
     for (int edit = 0; edit < 20; ++edit) {
       const FieldKey& key = FieldKeys()[random() % FieldKeys().size()];
       const std::string& text = typed[random() % typed.size()];
+      // The permitted error takes no negative number (the next test shows it refused).
+      if (key.emptyOrNonNegative && text.find('-') != std::string::npos) continue;
       key.field(original).UserEdit(text, static_cast<int>(text.size()));
       const ChoiceKey& list = ChoiceKeys()[random() % ChoiceKeys().size()];
       ChoiceGroup& group = list.choice(original);
@@ -171,7 +174,9 @@ TEST(WriteInputSet, WrittenAndReadBackGivesTheSameNumbersAndChoices) {
     const ParsedInputSet set = ParseInputSet(written.text);
     ASSERT_TRUE(set.problems.empty());
     ASSERT_TRUE(CheckInputSet(set.entries, loaded).empty()) << written.text;
-    EXPECT_EQ(set.entries.size(), FieldKeys().size() + ChoiceKeys().size());
+    // The permitted error left empty is left out.
+    const bool permittedEmpty = original.assessment().permittedError().text().empty();
+    EXPECT_EQ(set.entries.size(), FieldKeys().size() + ChoiceKeys().size() - permittedEmpty);
     ApplyInputSet(set.entries, loaded);
     EXPECT_EQ(ValuesOf(loaded), ValuesOf(original)) << written.text;
   }
@@ -188,6 +193,60 @@ TEST(WriteInputSet, FieldsWithoutACompleteNumberAreNamedAndNothingIsWritten) {
   EXPECT_TRUE(written.text.empty());
   EXPECT_EQ(written.incompleteKeys,
             (std::vector<std::string>{"pressure.gas_pressure", "conditions.density"}));
+}
+
+// The permitted error: empty until typed (no limit), a number >= 0 when given. A set that does
+// not name it leaves it empty; one that gives it anything else is refused like a bad value.
+TEST(PermittedError, TakesOnlyNumbersAtLeastZeroAndStaysEmptyUntilGiven) {
+  struct Case {
+    const char* value;
+    const char* problem;  // "" when the value is taken
+    const char* shown;    // the field's text after applying
+  };
+  const Case cases[] = {
+      {"2.5", "", "2.5"},
+      {"0", "", "0"},
+      {"-0", "", "-0"},
+      {"2,5", "", "2.5"},
+      {"1 e 1", "", "1 e 1"},
+      {"-1", "1: key 'assessment.permitted_error': '-1' is not a number >= 0", ""},
+      {"-0.001", "1: key 'assessment.permitted_error': '-0.001' is not a number >= 0", ""},
+      {"abc", "1: key 'assessment.permitted_error': 'abc' is not a number >= 0", ""},
+      {"1e", "1: key 'assessment.permitted_error': '1e' is not a number >= 0", ""},
+      {"", "1: key 'assessment.permitted_error': '' is not a number >= 0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    SchemaRoot root;
+    root.Start();
+    const ParsedInputSet set =
+        ParseAndCheckInputSet(std::string("assessment.permitted_error = ") + c.value, root);
+    std::vector<std::string> problems;
+    for (const InputProblem& problem : set.problems) {
+      problems.push_back(std::to_string(problem.line) + ": " + problem.message);
+    }
+    EXPECT_EQ(problems, std::string(c.problem).empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.problem});
+    if (!set.problems.empty()) continue;
+    ApplyInputSet(set.entries, root);
+    EXPECT_EQ(root.assessment().permittedError().text(), c.shown);
+    const WrittenInputSet written = WriteInputSet(root, "today");
+    EXPECT_NE(written.text.find(std::string("\nassessment.permitted_error = ") + c.shown + "\n"),
+              std::string::npos);
+  }
+
+  SchemaRoot root;
+  root.Start();
+  EXPECT_EQ(root.assessment().permittedError().text(), "");
+  const WrittenInputSet empty = WriteInputSet(root, "today");
+  EXPECT_TRUE(empty.incompleteKeys.empty());
+  EXPECT_EQ(empty.text.find("assessment.permitted_error"), std::string::npos);
+  // Typed in the window, a negative limit is a number the field takes, but no value of the
+  // set: it is named and nothing is written, as a field without a complete number is.
+  root.assessment().permittedError().UserEdit("-2", 2);
+  const WrittenInputSet negative = WriteInputSet(root, "today");
+  EXPECT_TRUE(negative.text.empty());
+  EXPECT_EQ(negative.incompleteKeys, std::vector<std::string>{"assessment.permitted_error"});
 }
 
 }  // namespace

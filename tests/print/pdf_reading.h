@@ -117,6 +117,25 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
       expect(row.caption + row.value + row.unit, "row of " + section.title);
     }
   }
+  const PrintedConclusion& conclusion = printed.conclusion;
+  expect(conclusion.title, "conclusion title");
+  for (const PrintedRow& row : conclusion.rows) {
+    expect(row.caption + row.value + row.unit, "row of the conclusion");
+  }
+  if (!conclusion.budget.empty()) {
+    expect(conclusion.budgetTitle + conclusion.workingColumn + conclusion.edgeColumn,
+           "budget header");
+  }
+  for (const PrintedShare& share : conclusion.budget) {
+    // The figures beside the bars, unless a share is missing.
+    std::string line = share.caption;
+    if (share.working) line += OneDecimal(*share.working);
+    if (share.edge) line += OneDecimal(*share.edge);
+    expect(line, "budget line");
+  }
+  if (!conclusion.required.empty()) expect(conclusion.requiredTitle, "required title");
+  for (const std::string& line : conclusion.required) expect(line, "required accuracy");
+  for (const std::string& note : conclusion.notes) expect(note, "conclusion note");
   if (!printed.messages.empty()) expect(printed.messagesTitle, "messages title");
   for (const std::string& message : printed.messages) expect(message, "message");
   for (const std::string& who : printed.signatures) {

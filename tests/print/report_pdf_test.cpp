@@ -2,12 +2,15 @@
 // poppler's tools: every text of the report in order on numbered A4 pages, the incomplete mark
 // on the first page after a failure, every font embedded.
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QPageLayout>
 #include <QPdfWriter>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,6 +97,72 @@ TEST_F(ReportPdfTest, HoldsEveryTextOfTheReportInOrderOnNumberedPages) {
     } else {
       EXPECT_EQ(first.find("Результатынеполные"), std::string::npos);
     }
+  }
+}
+
+// The conclusion after the result pages: its verdict, and the budget drawn as bars, one a
+// share, as long as the share; a calculation that failed has no budget and draws none.
+TEST_F(ReportPdfTest, DrawsTheConclusionWithTheBudgetAsBars) {
+  struct Case {
+    const char* name;
+    const char* inputSet;
+    const char* overall;
+    bool bars;
+  };
+  const Case cases[] = {
+      {"passes", "assessment.permitted_error = 2.5\n", "соответствует", true},
+      {"fails", "assessment.permitted_error = 1\n", "не соответствует", true},
+      {"no limit", "", "не определено", true},
+      {"fails to calculate", "assessment.permitted_error = 2.5\nconditions.pressure_min = 0\n",
+       "не определено", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Report report = ReportOf(c.inputSet, "set");
+    const std::string pdf = WritePdf(report);
+    const std::vector<std::string> pages = PdfPages(pdf);
+    gascalc::testing::ExpectPagesHold(pages, LayOutReport(report));
+    std::size_t page = 0;
+    while (page < pages.size() && Squeezed(pages[page]).find("Заключение") == std::string::npos) {
+      ++page;
+    }
+    ASSERT_LT(page, pages.size());
+    EXPECT_NE(Squeezed(pages[page]).find(Squeezed(std::string("Итог") + c.overall)),
+              std::string::npos);
+    // The bars: runs of the bar colour on the pages' pictures from the conclusion on.
+    int barPixels = 0;
+    int widestRun = 0;
+    for (std::size_t shown = page; shown < pages.size(); ++shown) {
+      const std::string png = path_ + ".page";
+      const std::string number = std::to_string(shown + 1);
+      gascalc::testing::CommandOutput("pdftoppm -r 60 -png -singlefile -f " + number + " -l " +
+                                      number + " " + gascalc::testing::Quoted(pdf) + " " +
+                                      gascalc::testing::Quoted(png));
+      const QImage image(QString::fromStdString(png + ".png"));
+      std::remove((png + ".png").c_str());
+      ASSERT_FALSE(image.isNull());
+      for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor colour = image.pixelColor(x, y);
+          const bool bar = std::abs(colour.red() - 74) < 12 &&
+                           std::abs(colour.green() - 120) < 12 &&
+                           std::abs(colour.blue() - 176) < 12;
+          run = bar ? run + 1 : 0;
+          barPixels += bar;
+          widestRun = std::max(widestRun, run);
+        }
+      }
+    }
+    EXPECT_EQ(barPixels > 0, c.bars);
+    if (!c.bars) continue;
+    // The largest share's bar: its length in a 45 mm column less the figure, at 60 dpi.
+    double largest = 0;
+    for (const PrintedShare& share : LayOutReport(report).conclusion.budget) {
+      largest = std::max({largest, share.working.value_or(0), share.edge.value_or(0)});
+    }
+    const double expected = (45 - 11 - 2 * 1.2) * largest / 100 / 25.4 * 60;
+    EXPECT_NEAR(widestRun, expected, 3);
   }
 }
 

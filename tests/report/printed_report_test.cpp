@@ -79,6 +79,8 @@ TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOr
   std::size_t shown = 0;
   for (const FieldKey& field : FieldKeys()) {
     SCOPED_TRACE(std::string(field.key));
+    // The permitted error stands in the conclusion, with its verdict (assessment_test.cpp).
+    if (field.page == InputPage::Assessment) continue;
     const PrintedSection* section = FindSection(printed, std::string(PageCaption(field.page)));
     ASSERT_NE(section, nullptr);
     const auto row =

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ std::vector<std::string> FailuresUpToRelativeErrorPage(const std::vector<InputEn
   }
   return {};
 }
+
+constexpr std::size_t kStandardVolumeRowIndex = 5;  // row 6 of the relative error page
 
 std::vector<InputEntry> Inputs(std::vector<std::pair<std::string, std::string>> typed) {
   std::vector<InputEntry> inputs;
@@ -271,6 +274,48 @@ TEST(SweepInputs, TypedIntoAFreshCalculatorGiveTheSameFieldsAndLists) {
     EXPECT_EQ(copied[i].value, original[i].value) << original[i].key;
   }
   EXPECT_EQ(FindFieldKey("flow.meter_error")->field(copy).text(), "4");
+}
+
+// The permitted error of the conclusion page is the plot's second line: each point passes when
+// its standard volume row is within it; a failed point and a set without a limit judge nothing.
+TEST(SweepPermitted, JudgesEachPointAndNamesTheRangesThatFail) {
+  const std::string atForty =
+      FreshCalculation({}, "flow.design_flow", "40").rows[kStandardVolumeRowIndex];
+  const std::vector<InputEntry> inputs = Inputs({{"assessment.permitted_error", atForty}});
+  const Sweep sweep = RunSweep(inputs, {SweepVariable::Flow, 10, 100, 10});  // 10, 20, ... 100
+  EXPECT_EQ(sweep.permittedText, atForty);
+  ASSERT_TRUE(sweep.permitted);
+  std::vector<std::string> failing;
+  for (const SweepPoint& point : sweep.points) {
+    SCOPED_TRACE(point.typed);
+    const bool passes = TextToReal(point.relative[kStandardVolumeRowIndex]) <= *sweep.permitted;
+    ASSERT_TRUE(point.passes);
+    EXPECT_EQ(*point.passes, passes);
+    // Below the meter's lower limit of 40 the meter error doubles: those points fail.
+    EXPECT_EQ(passes, TextToReal(point.typed) >= 40);
+  }
+  EXPECT_EQ(FailingRanges(sweep),
+            std::vector<std::string>{"не соответствует при расходе от 10 до 30 м3/час"});
+  const nlohmann::json json = nlohmann::json::parse(RenderSweepJson(sweep));
+  EXPECT_EQ(json.at("permitted"), atForty);
+  EXPECT_EQ(json.at("points")[0].at("passes"), false);
+  EXPECT_EQ(json.at("points")[9].at("passes"), true);
+  EXPECT_TRUE(json.at("current").at("passes").is_boolean());
+
+  // A failed point is a gap, not a failing range; ranges on both sides of it are apart.
+  const Sweep pressures = RunSweep(Inputs({{"assessment.permitted_error", "0.5"}}),
+                                   {SweepVariable::Pressure, -0.2, 0.2, 3});  // -0.2, 0, 0.2
+  ASSERT_TRUE(pressures.points[1].failed());
+  EXPECT_FALSE(pressures.points[1].passes);
+  EXPECT_EQ(FailingRanges(pressures),
+            (std::vector<std::string>{"не соответствует при давлении -0.2 МПа",
+                                      "не соответствует при давлении 0.2 МПа"}));
+
+  const Sweep none = RunSweep({}, {SweepVariable::Flow, 10, 100, 3});
+  EXPECT_FALSE(none.permitted);
+  for (const SweepPoint& point : none.points) EXPECT_FALSE(point.passes);
+  EXPECT_TRUE(FailingRanges(none).empty());
+  EXPECT_TRUE(nlohmann::json::parse(RenderSweepJson(none)).at("permitted").is_null());
 }
 
 TEST(SweepCsv, HasAHeaderAndOneRowAPointThatReadBack) {

@@ -4,6 +4,7 @@
 
 #include "catalogue/instrument_sheet.h"
 #include "catalogue/method_selector.h"
+#include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
 #include "sheets/help_window_sheet.h"
@@ -56,7 +57,8 @@ TEST(SchemaRootBuilding, SheetsStackInCreationOrder) {
     EXPECT_TRUE(stack.IsAbove(root.pressure().box(), *other));
   }
   EXPECT_TRUE(stack.IsAbove(root.relativeError().box(), root.errorLimit().box()));
-  EXPECT_EQ(stack.order().size(), 8U);
+  EXPECT_TRUE(stack.IsAbove(root.errorLimit().box(), root.assessment().box()));
+  EXPECT_EQ(stack.order().size(), 9U);
 }
 
 using SchemaRootRunning = RootTest;
@@ -99,14 +101,34 @@ TEST_F(SchemaRootRunning, TabsRaiseTheirSheets) {
   }
   root_.SelectResultTab(1);
   EXPECT_TRUE(stack.IsAbove(root_.errorLimit().box(), root_.relativeError().box()));
+  root_.SelectResultTab(2);
+  EXPECT_TRUE(stack.IsAbove(root_.assessment().box(), root_.errorLimit().box()));
+  EXPECT_TRUE(stack.IsAbove(root_.assessment().box(), root_.relativeError().box()));
   root_.SelectResultTab(0);
   EXPECT_TRUE(stack.IsAbove(root_.relativeError().box(), root_.errorLimit().box()));
+  EXPECT_TRUE(stack.IsAbove(root_.relativeError().box(), root_.assessment().box()));
+}
+
+TEST_F(SchemaRootRunning, TheConclusionPageIsToldLastInTheCalculateSequence) {
+  // It derives its figures from both result pages: they must be written when it hears.
+  std::vector<std::string> seen;
+  root_.assessment().calculated.Connect([&](TData&) {
+    seen.push_back(root_.relativeError().row(6).text() + " " + root_.errorLimit().row(7).text());
+  });
+  root_.Calculate();
+  // Both rows show "0" until written.
+  ASSERT_NE(root_.relativeError().row(6).text(), "0");
+  ASSERT_NE(root_.errorLimit().row(7).text(), "0");
+  EXPECT_EQ(seen, std::vector<std::string>{root_.relativeError().row(6).text() + " " +
+                                           root_.errorLimit().row(7).text()});
+  root_.SelectResultTab(2);
+  EXPECT_EQ(seen.size(), 1U);  // raising the page calculates nothing
 }
 
 TEST_F(SchemaRootRunning, RoutersIgnoreIndicesOutOfRange) {
   const std::vector<Control*> before = root_.stacking().order();
   for (int index : {-1, 4, 100}) root_.SelectInputTab(index);
-  for (int index : {-1, 2}) root_.SelectResultTab(index);
+  for (int index : {-1, 3}) root_.SelectResultTab(index);
   for (int index : {-1, 5}) root_.ChooseMenuItem(index);
   EXPECT_EQ(root_.stacking().order(), before);
   EXPECT_FALSE(root_.aboutWindow().visible());

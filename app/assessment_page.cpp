@@ -1,0 +1,303 @@
+#include "app/assessment_page.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <optional>
+
+#include "report/report.h"
+#include "report/sweep.h"
+#include "sheets/assessment_sheet.h"
+#include "sheets/schema_root.h"
+
+namespace gascalc::app {
+namespace {
+
+constexpr int kGap = 4;            // between a caption and what follows it
+constexpr int kRightMargin = 8;    // clear of the scroll bar
+constexpr int kLineSpace = 2;      // below each line
+constexpr int kSectionSpace = 6;   // above the budget and the required accuracy
+constexpr int kShareColumn = 130;  // each error's bar and figure in the budget
+constexpr int kShareFigure = 38;   // the figure beside a bar
+constexpr double kVerdictCaptionShare = 0.42;
+
+const QColor kPassColour(0, 110, 0);
+const QColor kFailColour(170, 0, 0);
+const QColor kStaleColour(128, 128, 128);
+const QColor kBarColour(74, 120, 176);
+const QColor kRuleColour(200, 200, 200);
+
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor VerdictColour(const std::optional<bool>& passes) {
+  if (!passes) return Qt::black;
+  return *passes ? kPassColour : kFailColour;
+}
+
+}  // namespace
+
+struct AssessmentView::Line {
+  enum class Kind { Verdict, Heading, Budget, Text };
+  Kind kind = Kind::Text;
+  QString caption;
+  QString value;
+  QColor colour = Qt::black;
+  bool bold = false;
+  bool stale = false;
+  std::optional<double> working;
+  std::optional<double> edge;
+  QString workingTitle;  // a budget's header line: the column titles
+  QString edgeTitle;
+  int top = 0;
+  int height = 0;
+
+  static Line Of(Kind kind, QString caption, QString value = {}, QColor colour = Qt::black,
+                 bool bold = false) {
+    Line line;
+    line.kind = kind;
+    line.caption = std::move(caption);
+    line.value = std::move(value);
+    line.colour = colour;
+    line.bold = bold;
+    return line;
+  }
+};
+
+AssessmentView::AssessmentView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("AssessmentView"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+}
+
+void AssessmentView::Show(const Assessment& assessment) {
+  // A failed calculation works out neither budget nor search: the older ones stay, stale.
+  const bool keepOlder = assessment.failed && calculated_;
+  Assessment shown = assessment;
+  if (keepOlder) {
+    shown.workingBudget = shown_.workingBudget;
+    shown.edgeBudget = shown_.edgeBudget;
+    shown.required = shown_.required;
+  }
+  stale_ = keepOlder &&
+           (!shown.workingBudget.empty() || !shown.edgeBudget.empty() || !shown.required.empty());
+  shown_ = std::move(shown);
+  calculated_ = true;
+  setToolTip(stale_ ? QString::fromUtf8(kNotRecalculated) : QString());
+  resize(width(), sizeHint().height());
+  update();
+}
+
+std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
+  std::vector<Line> lines;
+  if (!calculated_) return lines;
+  using Kind = Line::Kind;
+  const auto verdict = [&](const char* label, const std::optional<VerdictEntry>& entry) {
+    lines.push_back(
+        Line::Of(Kind::Verdict, QString::fromUtf8("Погрешность ") + QString::fromUtf8(label),
+                 Utf8(VerdictText(entry)),
+                 VerdictColour(entry ? std::optional<bool>(entry->passes) : std::nullopt)));
+  };
+  verdict(kWorkingLabel, shown_.working);
+  verdict(kEdgeLabel, shown_.edge);
+  lines.push_back(Line::Of(Kind::Verdict, QString::fromUtf8(kOverallLabel),
+                           Utf8(shown_.OverallText()), VerdictColour(shown_.overall), true));
+  const std::size_t shares = std::max(shown_.workingBudget.size(), shown_.edgeBudget.size());
+  if (shares > 0) {
+    Line header = Line::Of(Kind::Budget, QString::fromUtf8(kBudgetTitle));
+    header.bold = true;
+    header.stale = stale_;
+    header.workingTitle = QString::fromUtf8(kWorkingLabel);
+    header.edgeTitle = QString::fromUtf8(kEdgeLabel);
+    lines.push_back(header);
+    for (std::size_t i = 0; i < shares; ++i) {
+      const auto& named =
+          i < shown_.workingBudget.size() ? shown_.workingBudget : shown_.edgeBudget;
+      Line line = Line::Of(Kind::Budget, Utf8(named[i].caption));
+      line.stale = stale_;
+      if (i < shown_.workingBudget.size()) line.working = shown_.workingBudget[i].share;
+      if (i < shown_.edgeBudget.size()) line.edge = shown_.edgeBudget[i].share;
+      lines.push_back(line);
+    }
+  }
+  if (!shown_.required.empty()) {
+    Line heading = Line::Of(Kind::Heading, QString::fromUtf8(kRequiredTitle));
+    heading.bold = true;
+    heading.stale = stale_;
+    lines.push_back(heading);
+    for (const RequiredAccuracy& required : shown_.required) {
+      Line line = Line::Of(Kind::Text, Utf8(RequiredLine(required)));
+      line.stale = stale_;
+      lines.push_back(line);
+    }
+  }
+  for (const std::string& note : shown_.messages) {
+    lines.push_back(Line::Of(Kind::Text, Utf8(note), {}, kFailColour));
+  }
+
+  // Heights: each text wrapped into its column.
+  const int width = std::max(this->width() - kRightMargin, 200);
+  const int verdictCaption = static_cast<int>(width * kVerdictCaptionShare);
+  int top = 0;
+  Kind previous = Kind::Verdict;
+  for (Line& line : lines) {
+    QFont font = this->font();
+    font.setBold(line.bold);
+    font.setItalic(line.stale);
+    const QFontMetrics metrics(font);
+    const auto wrapped = [&metrics](const QString& text, int columnWidth) {
+      return metrics
+          .boundingRect(QRect(0, 0, std::max(columnWidth, 1), 10000), Qt::TextWordWrap, text)
+          .height();
+    };
+    if (line.kind != previous && (line.kind == Kind::Budget || line.kind == Kind::Heading)) {
+      top += kSectionSpace;
+    }
+    previous = line.kind;
+    switch (line.kind) {
+      case Kind::Verdict:
+        line.height = std::max(wrapped(line.caption, verdictCaption - kGap),
+                               wrapped(line.value, width - verdictCaption));
+        break;
+      case Kind::Budget:
+        line.height = wrapped(line.caption, width - 2 * kShareColumn - kGap);
+        break;
+      case Kind::Heading:
+      case Kind::Text:
+        line.height = wrapped(line.caption, width);
+        break;
+    }
+    line.top = top;
+    top += line.height + kLineSpace;
+  }
+  return lines;
+}
+
+QSize AssessmentView::sizeHint() const {
+  const std::vector<Line> lines = LaidOut();
+  const int height = lines.empty() ? 0 : lines.back().top + lines.back().height + kLineSpace;
+  return {width(), height};
+}
+
+QStringList AssessmentView::Lines() const {
+  QStringList texts;
+  for (const Line& line : LaidOut()) {
+    QStringList parts = {line.caption};
+    if (!line.value.isEmpty()) parts << line.value;
+    if (!line.workingTitle.isEmpty()) parts << line.workingTitle << line.edgeTitle;
+    for (const std::optional<double>& share : {line.working, line.edge}) {
+      if (share) parts << Utf8(OneDecimal(*share));
+    }
+    texts << parts.join(QStringLiteral(" | "));
+  }
+  return texts;
+}
+
+void AssessmentView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int width = this->width() - kRightMargin;
+  const int verdictCaption = static_cast<int>(width * kVerdictCaptionShare);
+  using Kind = Line::Kind;
+  for (const Line& line : LaidOut()) {
+    QFont font = this->font();
+    font.setBold(line.bold);
+    font.setItalic(line.stale);
+    painter.setFont(font);
+    const QColor text = line.stale ? kStaleColour : line.colour;
+    painter.setPen(text);
+    const int top = line.top;
+    switch (line.kind) {
+      case Kind::Verdict: {
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, top, verdictCaption - kGap, line.height), Qt::TextWordWrap,
+                         line.caption);
+        QFont value = font;
+        value.setBold(true);
+        painter.setFont(value);
+        painter.setPen(text);
+        painter.drawText(QRect(verdictCaption, top, width - verdictCaption, line.height),
+                         Qt::TextWordWrap, line.value);
+        break;
+      }
+      case Kind::Budget: {
+        const int captionWidth = width - 2 * kShareColumn - kGap;
+        painter.drawText(QRect(0, top, captionWidth, line.height), Qt::TextWordWrap, line.caption);
+        painter.setPen(kRuleColour);
+        painter.drawLine(0, top + line.height, width, top + line.height);
+        painter.setPen(text);
+        const auto cell = [&](int left, const std::optional<double>& share, const QString& title) {
+          if (!title.isEmpty()) {
+            painter.drawText(QRect(left, top, kShareColumn, line.height),
+                             Qt::AlignRight | Qt::TextWordWrap, title);
+            return;
+          }
+          if (!share) return;
+          const int room = kShareColumn - kShareFigure - kGap;
+          const int bar = static_cast<int>(room * std::clamp(*share, 0.0, 100.0) / 100.0 + 0.5);
+          painter.fillRect(QRect(left + kGap, top + 3, bar, std::max(line.height - 6, 2)),
+                           line.stale ? kStaleColour : kBarColour);
+          painter.drawText(
+              QRect(left + kShareColumn - kShareFigure, top, kShareFigure, line.height),
+              Qt::AlignRight, Utf8(OneDecimal(*share)));
+        };
+        cell(width - 2 * kShareColumn, line.working, line.workingTitle);
+        cell(width - kShareColumn, line.edge, line.edgeTitle);
+        break;
+      }
+      case Kind::Heading:
+      case Kind::Text:
+        painter.drawText(QRect(0, top, width, line.height), Qt::TextWordWrap, line.caption);
+        break;
+    }
+  }
+}
+
+AssessmentPage::AssessmentPage(QWidget* box) : QScrollArea(box) {
+  setObjectName(QStringLiteral("AssessmentPage"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setGeometry(kAssessmentResultsRect.left, kAssessmentResultsRect.top, kAssessmentResultsRect.width,
+              kAssessmentResultsRect.height);
+  // The scroll bar always stands: the lines never wrap again when one comes.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view_ = new AssessmentView;
+  view_->setFont(box->font());
+  setWidget(view_);
+  setWidgetResizable(false);
+  show();
+}
+
+void AssessmentPage::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (view_ == nullptr) return;
+  // The height follows the width the lines wrap in.
+  view_->resize(viewport()->width(), view_->height());
+  view_->resize(view_->width(), view_->sizeHint().height());
+}
+
+AssessmentPage::~AssessmentPage() {
+  Unfollow();
+}
+
+void AssessmentPage::Follow(SchemaRoot& root) {
+  Unfollow();
+  root_ = &root;
+  root.assessment().calculated.Connect(
+      [this](TData&) {
+        view_->Show(Assess(CurrentInputs(*root_)));
+        view_->resize(view_->width(), view_->sizeHint().height());
+      },
+      &root.dispatch());
+}
+
+void AssessmentPage::Unfollow() {
+  if (root_ == nullptr) return;
+  root_->assessment().calculated.Connect({});
+  root_ = nullptr;
+}
+
+}  // namespace gascalc::app

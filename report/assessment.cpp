@@ -1,0 +1,393 @@
+#include "report/assessment.h"
+
+#include <cmath>
+#include <string>
+
+#include "inputs/input_keys.h"
+#include "report/report.h"
+#include "sheets/assessment_sheet.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
+#include "sheets/pressure_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/result_rows.h"
+#include "sheets/schema_root.h"
+#include "sheets/temperature_sheet.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
+
+namespace gascalc {
+namespace {
+
+// Row 6 of both result pages: the volume at standard conditions.
+constexpr int kStandardVolumeRow = 6;
+// The required accuracy is searched over 100 * 2^(i - 30), i = 0..30, then halved until the
+// bracket is this close to its upper end.
+constexpr int kSearchSteps = 30;
+constexpr double kSearchTop = 100;
+constexpr double kBracketWidth = 0.001;
+// From a bracket [x/2, x] ten halvings reach that width; one reaching down to 0 (the first
+// value tried fails) never does by halving, so the halvings stop here.
+constexpr int kMaxHalvings = 20;
+
+// What one Calculate shows of the two judged errors.
+struct Outcome {
+  bool failed = false;  // a formula failed somewhere in the sequence
+  std::string workingText;
+  bool workingCurrent = false;
+  std::string edgeText;
+  bool edgeCurrent = false;
+  double working = 0;  // the unrounded results of the formulas behind the two rows
+  double edge = 0;
+};
+
+bool Passes(const std::string& shown, double permitted) {
+  return TextToReal(shown) <= permitted;
+}
+
+bool Holds(const Outcome& outcome, double permitted) {
+  return !outcome.failed && outcome.workingCurrent && outcome.edgeCurrent &&
+         Passes(outcome.workingText, permitted) && Passes(outcome.edgeText, permitted);
+}
+
+// A calculator that types into `root` and calculates, collecting the failures.
+class Calculator {
+ public:
+  Calculator(SchemaRoot& root, const std::vector<InputEntry>& inputs)
+      : root_(root), inputs_(inputs), reporter_(root.reporter()) {
+    root_.SetReporter(
+        [this](const std::string&, const std::string& text) { messages_.push_back(text); });
+  }
+  ~Calculator() { root_.SetReporter(reporter_); }
+  Calculator(const Calculator&) = delete;
+  Calculator& operator=(const Calculator&) = delete;
+
+  // The root holding the inputs as typed, before something else is typed into it.
+  void Restore() {
+    if (!typed_) return;
+    root_.Reset();
+    ApplyInputSet(inputs_, root_);
+    typed_ = false;
+  }
+  void Type(std::string_view key, const std::string& text) {
+    FindFieldKey(key)->field(root_).UserEdit(text, static_cast<int>(text.size()));
+    typed_ = true;
+  }
+  Outcome Calculate() {
+    messages_.clear();
+    root_.Calculate();
+    return Read(root_, !messages_.empty());
+  }
+
+  static Outcome Read(SchemaRoot& root, bool failed) {
+    Outcome outcome;
+    outcome.failed = failed;
+    EditField& working = root.relativeError().row(kStandardVolumeRow);
+    EditField& edge = root.errorLimit().row(kStandardVolumeRow);
+    outcome.workingText = working.text();
+    outcome.workingCurrent = !working.stale();
+    outcome.edgeText = edge.text();
+    outcome.edgeCurrent = !edge.stale();
+    outcome.working = root.flow().calculation().combinedFormula().lastResult();
+    outcome.edge = root.errorLimit().step(kStandardVolumeRow + 1).lastResult();
+    return outcome;
+  }
+
+ private:
+  SchemaRoot& root_;
+  const std::vector<InputEntry>& inputs_;
+  MessageReporter reporter_;
+  std::vector<std::string> messages_;
+  bool typed_ = false;
+};
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The formulas behind row 6 of a page in the order the sequence evaluates them, each with
+// the row it shows (0 for the error limit's E6, which is not shown).
+struct Behind {
+  const FormulaEvaluator* formula;
+  int row;
+};
+
+std::vector<Behind> WorkingFormulas(SchemaRoot& root) {
+  return {{&root.pressure().calculation().componentFormula(), 1},
+          {&root.pressure().calculation().combinedFormula(), 2},
+          {&root.temperature().calculation().componentFormula(), 3},
+          {&root.temperature().calculation().combinedFormula(), 4},
+          {&root.flow().calculation().componentFormula(), 5},
+          {&root.flow().calculation().combinedFormula(), 6}};
+}
+
+std::vector<Behind> EdgeFormulas(SchemaRoot& root) {
+  std::vector<Behind> formulas;
+  for (int step = 1; step <= kStandardVolumeRow + 1; ++step) {
+    formulas.push_back({&root.errorLimit().step(step), step == 6 ? 0 : step == 7 ? 6 : step});
+  }
+  return formulas;
+}
+
+// Which formula left the row undetermined: the first of those behind it that failed in this
+// calculation (those after a failure either failed too or did not run).
+std::string FailedFormula(const std::vector<Behind>& formulas, ResultRows& rows,
+                          const std::string& page) {
+  for (const Behind& behind : formulas) {
+    const FormulaEvaluator& formula = *behind.formula;
+    if (formula.errorKind() == FormulaError::None) continue;
+    std::string text = formula.formula();
+    if (!text.empty() && text.back() == '\x01') text.pop_back();  // the end mark
+    std::string line = "не вычислена формула «" + text + "»";
+    if (behind.row > 0) {
+      line +=
+          " строки " + std::to_string(behind.row) + " «" + Trimmed(rows.caption(behind.row)) + "»";
+    }
+    return line + " страницы «" + page +
+           "»: " + OneLine(FormulaErrorMessage(formula.errorKind(), formula.position()));
+  }
+  return "ошибка вычисления";
+}
+
+std::optional<VerdictEntry> Judge(const std::string& caption, const std::string& shown,
+                                  bool current, const std::optional<double>& permitted) {
+  if (!permitted || !current) return std::nullopt;
+  const double value = TextToReal(shown);
+  return VerdictEntry{Trimmed(caption), shown, value <= *permitted, *permitted - value};
+}
+
+std::vector<BudgetShare> Shares(double error, const std::vector<double>& without) {
+  std::vector<BudgetShare> budget;
+  double sum = 0;
+  for (std::size_t i = 0; i < without.size(); ++i) {
+    const BudgetGroup& group = BudgetGroups()[i];
+    const double share = (error * error - without[i] * without[i]) / (error * error) * 100;
+    budget.push_back({std::string(group.id), std::string(group.caption), share});
+    sum += share;
+  }
+  budget.push_back({kOtherGroup, kOtherCaption, 100 - sum});
+  return budget;
+}
+
+// The value the field holds once `value` is typed as RealToText writes it.
+double AsTyped(double value) {
+  return TextToReal(RealToText(value));
+}
+
+RequiredAccuracy Search(Calculator& calculator, const AccuracyInput& input, SchemaRoot& root,
+                        double permitted) {
+  RequiredAccuracy required;
+  required.key = input.key;
+  required.caption = input.caption;
+  calculator.Restore();
+  required.current = Trimmed(FindFieldKey(input.key)->field(root).text());
+  const auto holdsAt = [&](double value) {
+    calculator.Type(input.key, RealToText(value));
+    return Holds(calculator.Calculate(), permitted);
+  };
+  if (!holdsAt(0)) {
+    required.status = RequiredStatus::Unreachable;
+    return required;
+  }
+  double passed = 0;
+  std::optional<double> failed;
+  for (int i = 0; i <= kSearchSteps && !failed; ++i) {
+    const double value = AsTyped(std::ldexp(kSearchTop, i - kSearchSteps));
+    (holdsAt(value) ? passed : failed.emplace()) = value;
+  }
+  if (!failed) {
+    required.status = RequiredStatus::Unbounded;
+    return required;
+  }
+  double upper = *failed;
+  for (int halving = 0; halving < kMaxHalvings && upper - passed > kBracketWidth * upper;
+       ++halving) {
+    const double middle = AsTyped((passed + upper) / 2);
+    if (middle <= passed || middle >= upper) break;  // as close as typed numbers come
+    (holdsAt(middle) ? passed : upper) = middle;
+  }
+  required.largest = passed;
+  return required;
+}
+
+}  // namespace
+
+std::string_view StatusName(RequiredStatus status) {
+  switch (status) {
+    case RequiredStatus::Ok:
+      return "ok";
+    case RequiredStatus::Unreachable:
+      return "unreachable";
+    case RequiredStatus::Unbounded:
+      return "unbounded";
+  }
+  return {};
+}
+
+std::string Assessment::OverallText() const {
+  if (!overall) return kUndetermined;
+  return *overall ? kPasses : kFails;
+}
+
+const std::vector<BudgetGroup>& BudgetGroups() {
+  static const std::vector<BudgetGroup> groups = {
+      {"meter", "Счетчик газа", {{"flow.meter_error", "0"}}},
+      {"corrector",
+       "Вычислитель (корректор)",
+       {{"pressure.corrector_error", "0"},
+        {"temperature.corrector_absolute_error", "0"},
+        {"flow.corrector_relative_error", "0"},
+        {"flow.corrector_reduced_error", "0"}}},
+      {"pressure_sensor", "Датчик давления", {{"pressure.accuracy_class", "0"}}},
+      {"ambient",
+       "Влияние температуры окружающей среды",
+       {{"pressure.ambient_deviation", "0"}, {"conditions.ambient_lower", "20"}}},
+      {"temperature_sensor",
+       "Датчик температуры",
+       {{"temperature.constant_term", "0"}, {"temperature.coefficient", "0"}}},
+  };
+  return groups;
+}
+
+const std::vector<AccuracyInput>& AccuracyInputs() {
+  static const std::vector<AccuracyInput> inputs = {
+      {"pressure.accuracy_class", "класс точности датчика давления"},
+      {"pressure.corrector_error", "приведенная погрешность вычислителя по каналу давления"},
+      {"temperature.constant_term", "погрешность датчика температуры, постоянная часть"},
+      {"temperature.coefficient", "погрешность датчика температуры, множитель при |t|"},
+      {"temperature.corrector_absolute_error",
+       "абсолютная погрешность вычислителя по каналу температуры"},
+      {"flow.meter_error", "погрешность счетчика"},
+      {"flow.corrector_relative_error", "относительная погрешность вычислителя по каналу расхода"},
+      {"flow.corrector_reduced_error", "приведенная погрешность вычислителя по каналу расхода"},
+  };
+  return inputs;
+}
+
+Assessment Assess(const std::vector<InputEntry>& inputs, AssessmentScope scope) {
+  SchemaRoot root;
+  std::vector<std::string> messages;
+  root.SetReporter(
+      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+  root.Start();
+  ApplyInputSet(inputs, root);
+  root.Calculate();
+  return AssessCalculated(root, inputs, messages, scope);
+}
+
+Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inputs,
+                            const std::vector<std::string>& messages, AssessmentScope scope) {
+  Assessment assessment;
+  const Outcome base = Calculator::Read(root, !messages.empty());
+
+  const FieldKey& permittedKey = *FindFieldKey("assessment.permitted_error");
+  assessment.permittedText = Trimmed(root.assessment().permittedError().text());
+  if (IsFieldValue(permittedKey, assessment.permittedText)) {
+    // Read as the field reads its text ("1 e 5" holds blanks).
+    assessment.permitted = ValueToReal(root.assessment().permittedError().Value());
+  } else if (!IsLeftEmpty(permittedKey, assessment.permittedText)) {
+    assessment.messages.push_back("допускаемая погрешность «" + assessment.permittedText +
+                                  "» не является числом не меньше 0: соответствие не определено");
+  }
+
+  ResultRows& relative = root.relativeError().rows();
+  ResultRows& limit = root.errorLimit().rows();
+  assessment.working = Judge(relative.caption(kStandardVolumeRow), base.workingText,
+                             base.workingCurrent, assessment.permitted);
+  assessment.edge = Judge(limit.caption(kStandardVolumeRow), base.edgeText, base.edgeCurrent,
+                          assessment.permitted);
+  if (!base.workingCurrent) {
+    assessment.messages.push_back(
+        "погрешность в рабочей точке не определена: " +
+        FailedFormula(WorkingFormulas(root), relative, root.relativeError().box().text));
+  }
+  if (!base.edgeCurrent) {
+    assessment.messages.push_back(
+        "погрешность при Tmin, Pmin не определена: " +
+        FailedFormula(EdgeFormulas(root), limit, root.errorLimit().box().text));
+  }
+  if (base.failed && base.workingCurrent && base.edgeCurrent) {
+    assessment.messages.push_back("расчет не выполнен полностью: " + OneLine(messages.front()));
+  }
+  if (assessment.working && assessment.edge && !base.failed) {
+    assessment.overall = assessment.working->passes && assessment.edge->passes;
+  }
+  assessment.failed = base.failed;
+  if (base.failed) return assessment;
+
+  // The budget: each group's keys typed with their neutral values, every other input as it is.
+  Calculator calculator(root, inputs);
+  std::vector<double> workingWithout;
+  std::vector<double> edgeWithout;
+  for (const BudgetGroup& group : BudgetGroups()) {
+    calculator.Restore();
+    for (const auto& [key, value] : group.neutral) calculator.Type(key, std::string(value));
+    const Outcome without = calculator.Calculate();
+    if (without.failed) {
+      assessment.messages.push_back("бюджет погрешности не определен: расчет без группы «" +
+                                    std::string(group.caption) + "» не выполнен");
+      workingWithout.clear();
+      break;
+    }
+    workingWithout.push_back(without.working);
+    edgeWithout.push_back(without.edge);
+  }
+  if (!workingWithout.empty()) {
+    if (base.working != 0) assessment.workingBudget = Shares(base.working, workingWithout);
+    if (base.edge != 0) assessment.edgeBudget = Shares(base.edge, edgeWithout);
+  }
+
+  if (scope == AssessmentScope::Whole && assessment.permitted) {
+    for (const AccuracyInput& input : AccuracyInputs()) {
+      assessment.required.push_back(Search(calculator, input, root, *assessment.permitted));
+    }
+  }
+  calculator.Restore();
+  return assessment;
+}
+
+std::string LargestShare(const std::vector<BudgetShare>& budget) {
+  const BudgetShare* largest = nullptr;
+  for (const BudgetShare& share : budget) {
+    if (largest == nullptr || share.share > largest->share) largest = &share;
+  }
+  return largest == nullptr ? std::string() : largest->group;
+}
+
+std::string ShownLargest(double largest) {
+  if (!(largest > 0) || !std::isfinite(largest)) return RealToText(largest);
+  const double scale = std::pow(10.0, std::floor(std::log10(largest)) - 2);
+  return RealToText(std::floor(largest / scale) * scale);
+}
+
+std::string MarginText(double margin) {
+  if (margin == 0 || !std::isfinite(margin)) return RealToText(margin);
+  // Twelve significant digits: the difference of two decimal texts without the binary noise
+  // of their doubles (2.01 - 2.02 gives -0.0100000000000002 to fifteen).
+  const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(margin))) - 11);
+  return RealToText(std::round(margin / scale) * scale);
+}
+
+std::string VerdictText(const std::optional<VerdictEntry>& entry) {
+  if (!entry) return kUndetermined;
+  return entry->value + " %: " +
+         (entry->passes ? std::string(kPasses) + ", запас " + MarginText(entry->margin)
+                        : std::string(kFails) + ", превышение " + MarginText(-entry->margin));
+}
+
+std::string RequiredLine(const RequiredAccuracy& required) {
+  std::string line = required.caption + ": сейчас " + required.current + ", ";
+  switch (required.status) {
+    case RequiredStatus::Ok:
+      return line + "достаточно до " + ShownLargest(required.largest);
+    case RequiredStatus::Unreachable:
+      return line + "недостижимо";
+    case RequiredStatus::Unbounded:
+      return line + "не ограничено";
+  }
+  return line;
+}
+
+}  // namespace gascalc

@@ -1,0 +1,142 @@
+// The conclusion page in the window: Alt+3 brings it up over the other result pages, its field
+// is reached by Tab only while it shows, it changes only on "Расчет", and after a failed
+// calculation what it could not work out again stays, marked stale.
+#include <QApplication>
+#include <QPushButton>
+
+#include <set>
+
+#include "app/assessment_page.h"
+#include "report/report.h"
+#include "report/sweep.h"
+#include "sheets/assessment_sheet.h"
+#include "sheets/operating_conditions_sheet.h"
+#include "sheets/range_panel.h"
+#include "tests/app/window_fixture.h"
+
+namespace gascalc::app::testing {
+namespace {
+
+class AssessmentPageTest : public WindowTest {
+ protected:
+  AssessmentPageTest() { QApplication::setActiveWindow(&window_); }
+
+  AssessmentView& View() const {
+    auto* page = window_.findChild<AssessmentPage*>(QStringLiteral("AssessmentPage"));
+    EXPECT_NE(page, nullptr);
+    return page->view();
+  }
+
+  void TypeOver(const EditField& field, const QString& text) {
+    FieldEdit* edit = WidgetOfField(field);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  void ClickCalculate() { QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton); }
+
+  static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+  }
+
+  // The Tab stops from the input tabs round to them again.
+  std::set<QWidget*> TabStops() {
+    window_.inputTabs().tabBar()->setFocus();
+    QWidget* start = QApplication::focusWidget();
+    std::set<QWidget*> stops;
+    for (int press = 0; press < 200; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start) break;
+      stops.insert(QApplication::focusWidget());
+    }
+    return stops;
+  }
+};
+
+TEST_F(AssessmentPageTest, AltThreeShowsThePageAndTabReachesItsFieldOnlyThen) {
+  FieldEdit* permitted = WidgetOfField(root_.assessment().permittedError());
+  ASSERT_NE(permitted, nullptr);
+  EXPECT_EQ(window_.resultTabs().count(), 3);
+  EXPECT_EQ(window_.resultTabs().tabText(2), QStringLiteral("   Заключение"));
+  EXPECT_FALSE(TabStops().contains(permitted));
+
+  window_.inputTabs().tabBar()->setFocus();
+  Press(Qt::Key_3, Qt::AltModifier);
+  EXPECT_EQ(window_.resultTabs().currentIndex(), 2);
+  EXPECT_EQ(TopSheetAt(kResultStackRect), QStringLiteral("Заключение"));
+  EXPECT_TRUE(TabStops().contains(permitted));
+  EXPECT_EQ(permitted->model().text(), "");  // no limit until typed
+
+  Press(Qt::Key_1, Qt::AltModifier);
+  EXPECT_EQ(TopSheetAt(kResultStackRect), QStringLiteral("Относительная погрешность"));
+  EXPECT_FALSE(TabStops().contains(permitted));
+}
+
+TEST_F(AssessmentPageTest, ChangesOnlyOnCalculateAndShowsTheConclusionOfTheInputs) {
+  EXPECT_TRUE(View().Lines().isEmpty());  // nothing calculated yet
+  ClickTab(window_.resultTabs(), 2);
+  TypeOver(root_.assessment().permittedError(), QStringLiteral("2,5"));
+  EXPECT_TRUE(View().Lines().isEmpty());
+  ClickCalculate();
+  const Assessment expected = Assess(CurrentInputs(root_));
+  ASSERT_TRUE(expected.overall);
+  EXPECT_EQ(View().shown().OverallText(), expected.OverallText());
+  const QStringList lines = View().Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Итог | соответствует")))
+      << lines.join("\n").toStdString();
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("Погрешность при Tmin, Pmin | ") +
+                             QString::fromStdString(VerdictText(expected.edge))));
+  // The budget's six lines and the eight required accuracies.
+  int budget = 0;
+  int required = 0;
+  for (const QString& line : lines) {
+    budget += line.count(QStringLiteral(" | ")) == 2 && !line.startsWith(QStringLiteral("Доли"));
+    required += line.contains(QStringLiteral(": сейчас "));
+  }
+  EXPECT_EQ(budget, 6);
+  EXPECT_EQ(required, 8);
+  EXPECT_FALSE(View().stale());
+
+  // A new limit typed: nothing changes until "Расчет".
+  TypeOver(root_.assessment().permittedError(), QStringLiteral("1"));
+  EXPECT_EQ(View().Lines(), lines);
+  ClickCalculate();
+  EXPECT_TRUE(View().Lines().contains(QStringLiteral("Итог | не соответствует")));
+}
+
+TEST_F(AssessmentPageTest, AFailedCalculationKeepsTheOlderBudgetStale) {
+  ClickTab(window_.resultTabs(), 2);
+  TypeOver(root_.assessment().permittedError(), QStringLiteral("2.5"));
+  ClickCalculate();
+  const Assessment before = View().shown();
+  ASSERT_EQ(before.edgeBudget.size(), 6U);
+  EXPECT_TRUE(View().toolTip().isEmpty());
+
+  ClickTab(window_.inputTabs(), 3);
+  TypeOver(root_.operatingConditions().pressureRange().minimum(), QStringLiteral("0"));
+  ClickCalculate();
+  EXPECT_FALSE(reports_.empty());
+  EXPECT_TRUE(View().stale());
+  EXPECT_EQ(View().toolTip(), QString::fromUtf8(kNotRecalculated));
+  EXPECT_EQ(View().shown().OverallText(), "не определено");
+  // The edge's formula is named; the budget and the search of the last good calculation stay.
+  ASSERT_FALSE(View().shown().messages.empty());
+  EXPECT_NE(View().shown().messages.front().find("страницы «Предел погрешности»"),
+            std::string::npos);
+  EXPECT_EQ(View().shown().edgeBudget.size(), 6U);
+  EXPECT_EQ(View().shown().edgeBudget[2].share, before.edgeBudget[2].share);
+  EXPECT_EQ(View().shown().required.size(), 8U);
+
+  TypeOver(root_.operatingConditions().pressureRange().minimum(), QStringLiteral("0.1"));
+  ClickCalculate();
+  EXPECT_FALSE(View().stale());
+  EXPECT_TRUE(View().toolTip().isEmpty());
+  EXPECT_EQ(View().shown().OverallText(), before.OverallText());
+}
+
+}  // namespace
+}  // namespace gascalc::app::testing

@@ -1,0 +1,453 @@
+// The conclusion: the verdict against the permitted error, the error budget and the required
+// accuracy, each checked against what a calculator of its own shows for the same inputs.
+#include "report/assessment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inputs/input_keys.h"
+#include "report/printed_report.h"
+#include "report/report.h"
+#include "sheets/assessment_sheet.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
+#include "sheets/relative_error_sheet.h"
+#include "sheets/schema_root.h"
+#include "values/conversions.h"
+#include "values/edit_field.h"
+
+namespace gascalc {
+namespace {
+
+using Typed = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<InputEntry> Inputs(const Typed& typed) {
+  std::vector<InputEntry> inputs;
+  for (const auto& [key, value] : typed) inputs.push_back({key, value, 0});
+  return inputs;
+}
+
+// What a fresh calculator shows for the inputs: the two judged rows as texts, and the
+// unrounded results of the formulas behind them.
+struct Shown {
+  std::string working;
+  std::string edge;
+  double workingResult = 0;
+  double edgeResult = 0;
+  bool failed = false;
+};
+
+Shown Calculated(const Typed& typed) {
+  SchemaRoot root;
+  Shown shown;
+  root.SetReporter([&shown](const std::string&, const std::string&) { shown.failed = true; });
+  root.Start();
+  ApplyInputSet(Inputs(typed), root);
+  root.Calculate();
+  shown.working = root.relativeError().row(6).text();
+  shown.edge = root.errorLimit().row(6).text();
+  shown.workingResult = root.flow().calculation().combinedFormula().lastResult();
+  shown.edgeResult = root.errorLimit().step(7).lastResult();
+  return shown;
+}
+
+// The verdict as the description defines it, on a fresh calculator: both shown rows at most
+// the limit, no formula failed.
+bool Holds(const Typed& typed, double permitted) {
+  const Shown shown = Calculated(typed);
+  return !shown.failed && TextToReal(shown.working) <= permitted &&
+         TextToReal(shown.edge) <= permitted;
+}
+
+Typed With(Typed typed, const std::string& key, const std::string& value) {
+  typed.emplace_back(key, value);
+  return typed;
+}
+
+TEST(AssessmentVerdict, FlipsAtTheLimitAndAValueEqualToItPasses) {
+  const Shown shown = Calculated({});
+  const double working = TextToReal(shown.working);
+  const double edge = TextToReal(shown.edge);
+  ASSERT_LT(working + 0.01, edge);  // the defaults: the edge is the larger error
+
+  struct Case {
+    const char* name;
+    double permitted;
+    bool workingPasses;
+    bool edgePasses;
+  };
+  const Case cases[] = {
+      {"just below the edge", edge - 0.01, true, false},
+      {"equal to the edge", edge, true, true},
+      {"just above the edge", edge + 0.01, true, true},
+      {"just below the working point", working - 0.01, false, false},
+      {"equal to the working point", working, true, false},
+      {"zero", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string permitted = RealToText(c.permitted);
+    const Assessment assessment =
+        Assess(Inputs({{"assessment.permitted_error", permitted}}), AssessmentScope::WithoutSearch);
+    ASSERT_TRUE(assessment.permitted);
+    EXPECT_EQ(assessment.permittedText, permitted);
+    ASSERT_TRUE(assessment.working && assessment.edge);
+    EXPECT_EQ(assessment.working->value, shown.working);
+    EXPECT_EQ(assessment.edge->value, shown.edge);
+    EXPECT_EQ(assessment.working->passes, c.workingPasses);
+    EXPECT_EQ(assessment.edge->passes, c.edgePasses);
+    EXPECT_EQ(assessment.working->margin, TextToReal(permitted) - working);
+    EXPECT_EQ(assessment.edge->margin, TextToReal(permitted) - edge);
+    ASSERT_TRUE(assessment.overall);
+    EXPECT_EQ(*assessment.overall, c.workingPasses && c.edgePasses);
+    EXPECT_EQ(assessment.OverallText(),
+              c.workingPasses && c.edgePasses ? "соответствует" : "не соответствует");
+    EXPECT_TRUE(assessment.messages.empty());
+  }
+}
+
+TEST(AssessmentVerdict, WithoutALimitThereIsNoVerdictButABudget) {
+  const Assessment assessment = Assess({});
+  EXPECT_FALSE(assessment.permitted);
+  EXPECT_EQ(assessment.permittedText, "");
+  EXPECT_FALSE(assessment.working);
+  EXPECT_FALSE(assessment.edge);
+  EXPECT_FALSE(assessment.overall);
+  EXPECT_EQ(assessment.OverallText(), "не определено");
+  EXPECT_TRUE(assessment.required.empty());
+  EXPECT_EQ(assessment.workingBudget.size(), 6U);
+  EXPECT_EQ(assessment.edgeBudget.size(), 6U);
+  EXPECT_TRUE(assessment.messages.empty());
+}
+
+// A formula that fails leaves its row undetermined: no verdict there, no overall verdict, no
+// budget and no search; the message names the formula, its row and page and the failure.
+TEST(AssessmentVerdict, AFailedCalculationIsUndeterminedAndNamesTheFormula) {
+  struct Case {
+    const char* name;
+    Typed typed;
+    bool workingDetermined;
+    bool edgeDetermined;
+    std::vector<std::string> messages;
+  };
+  const std::string edgeRow1 =
+      "погрешность при Tmin, Pmin не определена: не вычислена формула "
+      "«((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5» строки 1 «Составляющая "
+      "относительной погрешности измерения абсолютного давления» страницы «Предел "
+      "погрешности»: Ошибка вычисления в элементе MathParser; Обнаружена в позиции ";
+  const Case cases[] = {
+      // A minimum pressure of 0 divides by zero in E1: the edge only.
+      {"minimum pressure 0", {{"conditions.pressure_min", "0"}}, true, false, {edgeRow1}},
+      // A gas pressure of 0 divides by zero in the pressure sensor's formula: the working
+      // point only.
+      {"gas pressure 0",
+       {{"pressure.gas_pressure", "0"}},
+       false,
+       true,
+       {"погрешность в рабочей точке не определена: не вычислена формула "
+        "«((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5» строки 1 «Составляющая "
+        "относительной погрешности измерения абсолютного давления, обусловленную "
+        "погрешностью первичного преобразователя давления» страницы «Относительная "
+        "погрешность»: Ошибка вычисления в элементе MathParser; Обнаружена в позиции "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Assessment assessment = Assess(Inputs(With(c.typed, "assessment.permitted_error", "5")));
+    EXPECT_EQ(assessment.working.has_value(), c.workingDetermined);
+    EXPECT_EQ(assessment.edge.has_value(), c.edgeDetermined);
+    EXPECT_FALSE(assessment.overall);
+    EXPECT_EQ(assessment.OverallText(), "не определено");
+    EXPECT_TRUE(assessment.workingBudget.empty());
+    EXPECT_TRUE(assessment.edgeBudget.empty());
+    EXPECT_TRUE(assessment.required.empty());
+    ASSERT_EQ(assessment.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) {
+      // The position is the evaluator's; the rest is this page's own text.
+      const std::string& message = assessment.messages[i];
+      EXPECT_EQ(message.substr(0, c.messages[i].size()), c.messages[i]);
+      const std::string position = message.substr(std::min(message.size(), c.messages[i].size()));
+      EXPECT_FALSE(position.empty());
+      EXPECT_EQ(position.find_first_not_of("0123456789"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(AssessmentVerdict, ALimitThatIsNoValueIsNamedAndJudgesNothing) {
+  for (const char* text : {"-1", "-", "1e"}) {
+    SCOPED_TRACE(text);
+    SchemaRoot root;
+    root.Start();
+    root.assessment().permittedError().UserEdit(text, 1);
+    root.Calculate();
+    const Assessment assessment = AssessCalculated(root, {{"assessment.permitted_error", text, 0}},
+                                                   {}, AssessmentScope::Whole);
+    EXPECT_FALSE(assessment.permitted);
+    EXPECT_FALSE(assessment.overall);
+    EXPECT_TRUE(assessment.required.empty());
+    ASSERT_EQ(assessment.messages.size(), 1U);
+    EXPECT_EQ(assessment.messages[0], "допускаемая погрешность «" +
+                                          root.assessment().permittedError().text() +
+                                          "» не является числом не меньше 0: соответствие не "
+                                          "определено");
+  }
+}
+
+double ShareOf(const std::vector<BudgetShare>& budget, const std::string& group) {
+  for (const BudgetShare& share : budget) {
+    if (share.group == group) return share.share;
+  }
+  ADD_FAILURE() << "no share of " << group;
+  return 0;
+}
+
+TEST(AssessmentBudget, SharesWithOtherSumTo100AndFollowTheirDefinition) {
+  struct Case {
+    const char* name;
+    Typed typed;
+  };
+  const Case cases[] = {
+      {"defaults", {}},
+      {"below the meter's lower limit", {{"flow.design_flow", "30"}}},
+      {"a coarse pressure sensor",
+       {{"pressure.accuracy_class", "1"}, {"pressure.gas_pressure", "0.2"}}},
+      {"a cold unit", {{"conditions.ambient_lower", "-40"}, {"conditions.temperature_min", "-30"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Assessment assessment = Assess(Inputs(c.typed), AssessmentScope::WithoutSearch);
+    const Shown shown = Calculated(c.typed);
+    for (const auto& [budget, error] : {std::pair{&assessment.workingBudget, shown.workingResult},
+                                        std::pair{&assessment.edgeBudget, shown.edgeResult}}) {
+      ASSERT_EQ(budget->size(), 6U);
+      double sum = 0;
+      for (std::size_t i = 0; i < BudgetGroups().size(); ++i) {
+        const BudgetGroup& group = BudgetGroups()[i];
+        EXPECT_EQ((*budget)[i].group, group.id);
+        EXPECT_EQ((*budget)[i].caption, group.caption);
+        // The group's keys typed with their neutral values, every other input as it is.
+        Typed without = c.typed;
+        for (const auto& [key, value] : group.neutral) {
+          without.emplace_back(std::string(key), std::string(value));
+        }
+        const Shown neutral = Calculated(without);
+        const double e0 =
+            budget == &assessment.workingBudget ? neutral.workingResult : neutral.edgeResult;
+        EXPECT_NEAR((*budget)[i].share, (error * error - e0 * e0) / (error * error) * 100, 1e-9)
+            << group.id;
+        sum += (*budget)[i].share;
+      }
+      EXPECT_EQ(budget->back().group, "other");
+      EXPECT_EQ(budget->back().caption, "Прочие составляющие и округление");
+      EXPECT_NEAR(sum + budget->back().share, 100, 1e-9);
+    }
+    // Worked from the formulas: the meter error m enters both errors only as m^2 under the
+    // root (through the working volume's error and through E5), so its share is m^2 / E^2.
+    const double meter = c.typed.empty() || c.typed[0].second != "30" ? 1 : 2;
+    EXPECT_NEAR(ShareOf(assessment.workingBudget, "meter"),
+                meter * meter / (shown.workingResult * shown.workingResult) * 100, 1e-9);
+    EXPECT_NEAR(ShareOf(assessment.edgeBudget, "meter"),
+                meter * meter / (shown.edgeResult * shown.edgeResult) * 100, 1e-9);
+  }
+}
+
+TEST(AssessmentBudget, AGroupWithoutEffectHasShareZeroAndAZeroErrorHasNoBudget) {
+  // The temperature sensor typed at its neutral values already: nothing changes without it.
+  const Assessment assessment =
+      Assess(Inputs({{"temperature.constant_term", "0"}, {"temperature.coefficient", "0"}}),
+             AssessmentScope::WithoutSearch);
+  EXPECT_EQ(ShareOf(assessment.workingBudget, "temperature_sensor"), 0);
+  EXPECT_EQ(ShareOf(assessment.edgeBudget, "temperature_sensor"), 0);
+  EXPECT_EQ(LargestShare(assessment.edgeBudget), "pressure_sensor");
+  EXPECT_EQ(LargestShare({}), "");
+}
+
+// Each searched answer passes on a fresh calculator and the value just above it (by the
+// search's own precision, 0.1 %) fails; what is shown, rounded down, passes too.
+TEST(AssessmentRequired, TheAnswerPassesAndJustAboveItFails) {
+  struct Case {
+    const char* name;
+    Typed typed;
+  };
+  const Case cases[] = {
+      {"limit 2.5", {{"assessment.permitted_error", "2.5"}}},
+      {"limit 2.1, coarse sensor",
+       {{"assessment.permitted_error", "2.1"}, {"pressure.accuracy_class", "0.15"}}},
+      {"limit 4, low flow", {{"assessment.permitted_error", "4"}, {"flow.design_flow", "30"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double permitted = TextToReal(c.typed[0].second);
+    const Assessment assessment = Assess(Inputs(c.typed));
+    ASSERT_EQ(assessment.required.size(), AccuracyInputs().size());
+    int found = 0;
+    for (std::size_t i = 0; i < AccuracyInputs().size(); ++i) {
+      const RequiredAccuracy& required = assessment.required[i];
+      SCOPED_TRACE(required.key);
+      EXPECT_EQ(required.key, AccuracyInputs()[i].key);
+      SchemaRoot typed;
+      typed.Start();
+      ApplyInputSet(Inputs(c.typed), typed);
+      std::string current = FindFieldKey(required.key)->field(typed).text();
+      while (!current.empty() && current.back() == ' ') current.pop_back();
+      EXPECT_EQ(required.current, current);
+      if (required.status != RequiredStatus::Ok) {
+        // Nothing below 100 fails, or 0 fails already.
+        EXPECT_EQ(required.status == RequiredStatus::Unbounded,
+                  Holds(With(c.typed, required.key, "100"), permitted));
+        EXPECT_EQ(required.status == RequiredStatus::Unreachable,
+                  !Holds(With(c.typed, required.key, "0"), permitted));
+        continue;
+      }
+      ++found;
+      EXPECT_TRUE(Holds(With(c.typed, required.key, RealToText(required.largest)), permitted));
+      EXPECT_FALSE(Holds(With(c.typed, required.key, RealToText(required.largest * 1.001 + 1e-12)),
+                         permitted));
+      const std::string shownLargest = ShownLargest(required.largest);
+      EXPECT_LE(TextToReal(shownLargest), required.largest);
+      EXPECT_GT(TextToReal(shownLargest), required.largest * 0.99);
+      EXPECT_TRUE(Holds(With(c.typed, required.key, shownLargest), permitted));
+      EXPECT_EQ(RequiredLine(required), std::string(AccuracyInputs()[i].caption) + ": сейчас " +
+                                            required.current + ", достаточно до " + shownLargest);
+    }
+    EXPECT_GT(found, 0);
+  }
+}
+
+TEST(AssessmentRequired, UnreachableAndUnboundedLimits) {
+  struct Case {
+    const char* permitted;
+    RequiredStatus status;
+    const char* words;
+  };
+  // Both errors hold the constant 0.11 under their roots: no accuracy reaches 0.1. With a
+  // limit of 1000 even 100 of any input passes.
+  const Case cases[] = {{"0.1", RequiredStatus::Unreachable, "недостижимо"},
+                        {"1000", RequiredStatus::Unbounded, "не ограничено"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.permitted);
+    const Typed typed = {{"assessment.permitted_error", c.permitted}};
+    const Assessment assessment = Assess(Inputs(typed));
+    ASSERT_EQ(assessment.required.size(), AccuracyInputs().size());
+    for (const RequiredAccuracy& required : assessment.required) {
+      SCOPED_TRACE(required.key);
+      EXPECT_EQ(required.status, c.status);
+      EXPECT_EQ(RequiredLine(required).substr(RequiredLine(required).rfind(", ") + 2), c.words);
+      const bool holdsAtZero = Holds(With(typed, required.key, "0"), TextToReal(c.permitted));
+      EXPECT_EQ(holdsAtZero, c.status != RequiredStatus::Unreachable);
+      const bool holdsAt100 = Holds(With(typed, required.key, "100"), TextToReal(c.permitted));
+      EXPECT_EQ(holdsAt100, c.status == RequiredStatus::Unbounded);
+    }
+  }
+}
+
+TEST(AssessmentJson, CarriesVerdictBudgetAndRequiredAsNumbers) {
+  SchemaRoot root;
+  root.Start();
+  ApplyInputSet(Inputs({{"assessment.permitted_error", "2.5"}}), root);
+  root.Calculate();
+  const Report report = CollectReport("set", root, {});
+  const nlohmann::json json = nlohmann::json::parse(RenderJson(report));
+  const nlohmann::json& assessment = json.at("assessment");
+  EXPECT_EQ(assessment.at("permitted"), "2.5");
+  const nlohmann::json& working = assessment.at("verdict").at("working");
+  EXPECT_EQ(working.at("value"), root.relativeError().row(6).text());
+  EXPECT_EQ(working.at("passes"), true);
+  EXPECT_EQ(working.at("margin").get<double>(),
+            2.5 - TextToReal(working.at("value").get<std::string>()));
+  EXPECT_TRUE(assessment.at("verdict").at("edge").at("margin").is_number());
+  EXPECT_EQ(assessment.at("verdict").at("overall"), true);
+  for (const char* error : {"working", "edge"}) {
+    const nlohmann::json& budget = assessment.at("budget").at(error);
+    ASSERT_EQ(budget.size(), 6U);
+    double sum = 0;
+    for (const nlohmann::json& share : budget) {
+      EXPECT_TRUE(share.at("share").is_number_float());
+      EXPECT_TRUE(share.at("caption").is_string());
+      sum += share.at("share").get<double>();
+    }
+    EXPECT_NEAR(sum, 100, 1e-9);
+  }
+  const nlohmann::json& required = assessment.at("required");
+  ASSERT_EQ(required.size(), 8U);
+  for (const nlohmann::json& entry : required) {
+    EXPECT_EQ(entry.at("largest").is_number(), entry.at("status") == "ok") << entry;
+  }
+  EXPECT_EQ(required[0].at("key"), "pressure.accuracy_class");
+  EXPECT_EQ(required[0].at("current"), "0.25");
+  EXPECT_TRUE(assessment.at("messages").empty());
+  EXPECT_EQ(json.at("inputs").at("assessment.permitted_error"), "2.5");
+
+  // Without a limit: null verdicts, no search.
+  SchemaRoot plain;
+  plain.Start();
+  plain.Calculate();
+  const nlohmann::json none =
+      nlohmann::json::parse(RenderJson(CollectReport("set", plain, {}))).at("assessment");
+  EXPECT_TRUE(none.at("permitted").is_null());
+  EXPECT_TRUE(none.at("verdict").at("working").is_null());
+  EXPECT_TRUE(none.at("verdict").at("edge").is_null());
+  EXPECT_TRUE(none.at("verdict").at("overall").is_null());
+  EXPECT_TRUE(none.at("required").empty());
+  EXPECT_EQ(none.at("budget").at("edge").size(), 6U);
+}
+
+TEST(AssessmentReport, TextAndPrintedSectionFollowTheResultPages) {
+  SchemaRoot root;
+  root.Start();
+  ApplyInputSet(Inputs({{"assessment.permitted_error", "1"}}), root);
+  root.Calculate();
+  const Report report = CollectReport("set", root, {});
+  const std::string text = RenderText(report);
+  const std::size_t limitPage = text.find("\nПредел погрешности\n");
+  const std::size_t conclusion = text.find("\nЗаключение\n");
+  ASSERT_NE(limitPage, std::string::npos);
+  ASSERT_NE(conclusion, std::string::npos);
+  EXPECT_LT(limitPage, conclusion);
+  EXPECT_NE(text.find("  Итог: не соответствует\n", conclusion), std::string::npos);
+  EXPECT_NE(text.find("  при Tmin, Pmin: " + root.errorLimit().row(6).text() +
+                          " %: не соответствует, превышение ",
+                      conclusion),
+            std::string::npos);
+  EXPECT_NE(text.find("    класс точности датчика давления: сейчас 0.25, ", conclusion),
+            std::string::npos);
+
+  const PrintedReport printed = LayOutReport(report);
+  EXPECT_EQ(printed.conclusion.title, "Заключение");
+  ASSERT_EQ(printed.conclusion.rows.size(), 4U);
+  EXPECT_EQ(printed.conclusion.rows[0].value, "1");
+  EXPECT_EQ(printed.conclusion.rows[3].value, "не соответствует");
+  ASSERT_EQ(printed.conclusion.budget.size(), 6U);
+  EXPECT_EQ(printed.conclusion.required.size(), 8U);
+  // The permitted error stands in the conclusion, not among the input pages.
+  for (const PrintedSection& section : printed.sections) {
+    EXPECT_NE(section.title, "Заключение");
+  }
+  const std::string html = RenderHtml(report);
+  EXPECT_NE(html.find("<h2>Заключение</h2>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"bar\" style=\"width: "), std::string::npos);
+}
+
+TEST(AssessmentShownLargest, RoundsDownToThreeSignificantDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {0.4718017578125, "0.471"}, {12.3456, "12.3"}, {99.99, "99.9"},
+      {0.000123456, "0.000123"},  {0, "0"},          {100, "100"},
+  };
+  for (const auto& [value, shown] : cases) EXPECT_EQ(ShownLargest(value), shown) << value;
+}
+
+TEST(AssessmentMarginText, DropsTheBinaryNoiseOfADifference) {
+  const std::pair<double, const char*> cases[] = {
+      {2.01 - 2.02, "-0.01"}, {2.5 - 2.02, "0.48"},    {0.0, "0"},
+      {1.6 - 1.52, "0.08"},   {1000 - 0.86, "999.14"}, {-(1e-14), "-0.00000000000001"},
+  };
+  for (const auto& [value, shown] : cases) EXPECT_EQ(MarginText(value), shown) << value;
+}
+
+}  // namespace
+}  // namespace gascalc
