@@ -8,6 +8,12 @@
 // printing. Its other concerns have files of their own: input set files (input_set_files.h),
 // the keyboard (keyboard_navigation.h), fitting to the screen (screen_fit.h), and the dialogs
 // it opens, which tests answer (window_dialogs.h).
+//
+// Cold start (bench/bench_startup.py, 40 alternating runs on a loaded two-core machine): 1.30x
+// the empty Qt window in wall time (median of paired runs) and 1.39x its peak memory (35.2 MiB
+// against 25.3), within the goal of 1.6x; against the build that still loaded the plot window
+// at run time, warmed the fonts on a thread and made covered sheets later, 1.07x wall and
+// +1.5 MiB peak, for about 600 lines and a library less.
 #pragma once
 
 #include <QMainWindow>

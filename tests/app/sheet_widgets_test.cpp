@@ -145,6 +145,7 @@ TEST_F(SheetWidgetsTest, ZeroMinimumFlowFailsEachDependentRowWithItsOwnMessage) 
 TEST(SheetWidgetsMessageBox, ShowsAFailureInAModalBoxOwnedByTheMainWindow) {
   SchemaRoot root;
   MainWindow window(root);
+  window.dialogs().askToSave = [](QWidget*) { return QMessageBox::Discard; };
   window.show();
   root.Start();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
