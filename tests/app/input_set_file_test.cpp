@@ -26,15 +26,6 @@
 namespace gascalc::app::testing {
 namespace {
 
-std::string ReadBytes(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-  std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
-
 // Every input as the window's root holds it (without the blanks some default texts end in,
 // which a written set does not keep), and the meter error caption.
 std::vector<std::string> ShownInputs(SchemaRoot& root) {

@@ -27,15 +27,6 @@
 namespace gascalc::app::testing {
 namespace {
 
-std::string ReadBytes(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-  std::ofstream(path.toStdString(), std::ios::binary) << bytes;
-}
-
 class UnsavedWorkTest : public WindowTest {
  protected:
   UnsavedWorkTest() {

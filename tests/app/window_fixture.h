@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,16 @@ namespace gascalc::app::testing {
 
 inline const QRect kInputStackRect(10, 159, 575, 180);
 inline const QRect kResultStackRect(12, 447, 575, 232);
+
+// A file's bytes, read or written whole.
+inline std::string ReadBytes(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const QString& path, const std::string& bytes) {
+  std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
 
 class WindowTest : public ::testing::Test {
  protected:
