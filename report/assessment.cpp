@@ -1,5 +1,6 @@
 #include "report/assessment.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -365,9 +366,14 @@ std::string ShownLargest(double largest) {
 std::string MarginText(double margin) {
   if (margin == 0 || !std::isfinite(margin)) return RealToText(margin);
   // Twelve significant digits: the difference of two decimal texts without the binary noise
-  // of their doubles (2.01 - 2.02 gives -0.0100000000000002 to fifteen).
-  const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(margin))) - 11);
-  return RealToText(std::round(margin / scale) * scale);
+  // of their doubles (2.01 - 2.02 gives -0.0100000000000002 to fifteen). Rounded through a
+  // correctly rounded decimal text, so no library's pow or rounding shows through.
+  char digits[32];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, margin, std::chars_format::scientific, 11);
+  double rounded = margin;
+  std::from_chars(digits, written.ptr, rounded);
+  return RealToText(rounded);
 }
 
 std::string VerdictText(const std::optional<VerdictEntry>& entry) {
