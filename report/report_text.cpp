@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "report/report.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {
@@ -25,7 +26,8 @@ std::string Pad(std::string_view text, std::size_t width, bool right) {
 
 std::string RenderText(const Report& report) {
   std::ostringstream out;
-  out << "gascalc " << GASCALC_VERSION << " - " << report.source << "\n\n";
+  out << "gascalc " << GASCALC_VERSION << " - " << Printable(report.source, std::string::npos)
+      << "\n\n";
   std::size_t keyWidth = 0;
   for (const ReportInput& input : report.inputs) keyWidth = std::max(keyWidth, Width(input.key));
   out << "Inputs\n";

@@ -58,7 +58,7 @@ std::vector<std::vector<std::string>> RunTable(const std::vector<Row>& rows, int
   std::istringstream in(table);
   std::ostringstream out;
   std::ostringstream errors;
-  *exitCode = RunBatch(in, "table.csv", out, errors);
+  *exitCode = RunBatch(in, "table.csv", out, errors).exitCode;
   std::istringstream written(out.str());
   CsvReader reader(written);
   std::vector<std::vector<std::string>> records;
@@ -133,7 +133,9 @@ TEST(Batch, ABadTableIsRefusedWithItsLine) {
     std::istringstream in(c.table);
     std::ostringstream out;
     std::ostringstream errors;
-    EXPECT_EQ(RunBatch(in, "t.csv", out, errors), kExitBadInput);
+    const BatchResult result = RunBatch(in, "t.csv", out, errors);
+    EXPECT_EQ(result.exitCode, kExitBadInput);
+    EXPECT_FALSE(result.finished);
     EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
   }
 }
