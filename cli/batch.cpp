@@ -97,6 +97,14 @@ std::string WithDecimalComma(std::string text) {
 
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
                      std::ostream& errors) {
+  // One root for the whole table, reset to the defaults before each row: building a root per
+  // row would cost several times the row's calculation.
+  SchemaRoot root;
+  return RunBatch(table, tableName, output, errors, root);
+}
+
+BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
+                     std::ostream& errors, SchemaRoot& root) {
   const std::string shown = Printable(tableName, std::string::npos);
   CsvReader reader(table);
   const auto refuseTable = [&](const std::string& problem) {
@@ -135,9 +143,6 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
   output << CsvRecord(OutputHeader(), separator);
   int exitCode = kExitOk;
   std::vector<std::string> cells;
-  // One root for the whole table, reset to the defaults before each row: building a root per
-  // row would cost several times the row's calculation.
-  SchemaRoot root;
   std::vector<std::string> messages;
   root.SetReporter(
       [&messages](const std::string&, const std::string& text) { messages.push_back(text); });

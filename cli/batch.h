@@ -13,6 +13,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace gascalc {
+class SchemaRoot;
+}  // namespace gascalc
+
 namespace gascalc::cli {
 
 struct BatchResult {
@@ -27,5 +31,9 @@ struct BatchResult {
 
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
                      std::ostream& errors);
+// The same on a root the caller keeps, which each row resets (its reporter is replaced):
+// the batch fuzzer runs a million tables on one root instead of building one a table.
+BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
+                     std::ostream& errors, SchemaRoot& root);
 
 }  // namespace gascalc::cli
