@@ -9,13 +9,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/atomic_file.h"
 #include "app/input_watch.h"
 #include "app/main_window.h"
+#include "cli/output_file.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
@@ -226,9 +225,8 @@ bool InputSetFiles::SaveInputSet(const QString& path) {
                            "Исходные данные не сохранены: поля ниже не содержат полного числа.")));
     return false;
   }
-  const QByteArray bytes = QByteArray::fromStdString(written.text);
-  const QString reason = WriteFileAtomically(
-      path, [&bytes](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+  const QString reason =
+      QString::fromStdString(cli::WriteFileAtomically(path.toStdString(), written.text));
   if (!reason.isEmpty()) {
     ShowMessage(title, QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, reason));
     return false;
@@ -303,9 +301,7 @@ void InputSetFiles::WriteRecovery() {
   const WrittenInputSet written = WriteInputSet(window_.root(), Now());
   if (!written.incompleteKeys.empty()) return;
   QDir().mkpath(QFileInfo(RecoveryPath()).absolutePath());
-  const QByteArray bytes = QByteArray::fromStdString(written.text);
-  WriteFileAtomically(RecoveryPath(),
-                      [&bytes](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+  cli::WriteFileAtomically(RecoveryPath().toStdString(), written.text);
 }
 
 void InputSetFiles::RemoveRecovery() {

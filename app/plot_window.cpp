@@ -1,6 +1,7 @@
 #include "app/plot_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSvgGenerator>
 #include <QTimer>
@@ -30,8 +30,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/atomic_file.h"
 #include "app/font_mapping.h"
+#include "cli/output_file.h"
 #include "inputs/input_keys.h"
 #include "report/report.h"
 #include "schema/choice.h"
@@ -322,6 +322,11 @@ void PlotWindow::Recompute(bool force) {
   }
   std::vector<InputEntry> inputs = CurrentInputs(*root_);
   const SweepRequest request{kVariables[variable_->currentIndex()], *from, *to, points_->value()};
+  if (!CheckSweepRequest(request).empty()) {
+    // 1e999 reads as a number but gives no points: the last plot stays, as above.
+    ShowStatus(QString::fromUtf8("Границы диапазона должны быть конечными числами"));
+    return;
+  }
   if (!force && redraws_ > 0 && SameRequest(request, plottedRequest_) &&
       SameInputs(inputs, plottedInputs_)) {
     return;
@@ -502,8 +507,15 @@ void PlotWindow::ShowStatus(const QString& text) {
   status_->setText(text);
 }
 
-QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QSaveFile&)>& write) {
-  const QString problem = WriteFileAtomically(path, write);
+QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QIODevice&)>& write) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const QString problem =
+      write(buffer) ? QString::fromStdString(cli::WriteFileAtomically(
+                          path.toStdString(),
+                          std::string_view(buffer.data().constData(),
+                                           static_cast<std::size_t>(buffer.data().size()))))
+                    : QStringLiteral("запись не удалась");
   if (problem.isEmpty()) {
     ShowStatus(QString::fromUtf8("Записан файл %1").arg(path));
   } else {
@@ -513,14 +525,14 @@ QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QSa
 }
 
 QString PlotWindow::ExportPng(const QString& path) {
-  return ExportWith(path, [this](QSaveFile& file) {
+  return ExportWith(path, [this](QIODevice& file) {
     QImageWriter writer(&file, "png");
     return writer.write(chartView_->grab().toImage());
   });
 }
 
 QString PlotWindow::ExportSvg(const QString& path) {
-  return ExportWith(path, [this](QSaveFile& file) {
+  return ExportWith(path, [this](QIODevice& file) {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setSize(chartView_->size());
@@ -534,7 +546,7 @@ QString PlotWindow::ExportSvg(const QString& path) {
 }
 
 QString PlotWindow::ExportCsv(const QString& path) {
-  return ExportWith(path, [this](QSaveFile& file) {
+  return ExportWith(path, [this](QIODevice& file) {
     const std::string csv = RenderSweepCsv(sweep_);
     return file.write(csv.data(), static_cast<qint64>(csv.size())) ==
            static_cast<qint64>(csv.size());

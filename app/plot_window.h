@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSaveFile;
+class QIODevice;
 class QSpinBox;
 class QTimer;
 class QChart;
@@ -101,7 +101,7 @@ class PlotWindow : public QWidget {
   void Recompute(bool force);
   void Redraw();
   void ShowStatus(const QString& text);
-  QString ExportWith(const QString& path, const std::function<bool(QSaveFile&)>& write);
+  QString ExportWith(const QString& path, const std::function<bool(QIODevice&)>& write);
   void Export(const QString& filter, const QString& suffix,
               QString (PlotWindow::*exporter)(const QString&));
 

@@ -1,8 +1,10 @@
 #include "cli/batch.h"
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -19,9 +21,13 @@
 #include "values/conversions.h"
 #include "values/edit_field.h"
 #include "values/label.h"
+#include "values/message_text.h"
 
 namespace gascalc::cli {
 namespace {
+
+// The separators a header may use, in the order they are tried.
+constexpr std::array<char, 2> kSeparators = {',', ';'};
 
 std::vector<std::string> OutputHeader() {
   std::vector<std::string> header = {"row", "status", "reason", "meter_error_flow"};
@@ -49,18 +55,71 @@ std::string Joined(const std::vector<std::string>& parts) {
   return joined;
 }
 
+std::string Trimmed(std::string text, std::string_view blanks) {
+  text.erase(0, std::min(text.find_first_not_of(blanks), text.size()));
+  text.erase(std::min(text.find_last_not_of(blanks) + 1, text.size()));
+  return text;
+}
+
+// The header read with one separator: its keys, or the problem that refuses it.
+struct Header {
+  std::vector<std::string> keys;
+  std::string problem;
+};
+
+Header ReadHeader(const std::string& text, char separator) {
+  Header header;
+  std::istringstream stream(text);
+  CsvReader reader(stream, separator);
+  if (reader.Next(header.keys) == CsvReader::Result::Error) {
+    header.problem = reader.problem();
+    return header;
+  }
+  std::set<std::string> seen;
+  for (std::string& key : header.keys) {
+    key = Trimmed(std::move(key), " \t");
+    if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr) {
+      header.problem = "unknown key '" + Printable(key) + "' in the header";
+      return header;
+    }
+    if (!seen.insert(key).second) {
+      header.problem = "key '" + Printable(key) + "' given twice in the header";
+      return header;
+    }
+  }
+  return header;
+}
+
+// A number shown with the decimal comma, as the ";" dialect's spreadsheet reads it.
+std::string WithDecimalComma(std::string text) {
+  if (IsCompleteNumber(LowerAscii(text))) std::ranges::replace(text, '.', ',');
+  return text;
+}
+
 }  // namespace
 
-int RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
-             std::ostream& errors) {
+BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
+                     std::ostream& errors) {
+  // One root for the whole table, reset to the defaults before each row: building a root per
+  // row would cost several times the row's calculation.
+  SchemaRoot root;
+  return RunBatch(table, tableName, output, errors, root);
+}
+
+BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
+                     std::ostream& errors, SchemaRoot& root) {
   const std::string shown = Printable(tableName, std::string::npos);
   CsvReader reader(table);
-  std::vector<std::string> keys;
   const auto refuseTable = [&](const std::string& problem) {
-    errors << "gascalc: " << shown << ":" << reader.line() << ": " << problem << "\n";
-    return kExitBadInput;
+    if (reader.readFailed()) {
+      errors << "gascalc: cannot read '" << shown << "': " << problem << "\n";
+    } else {
+      errors << "gascalc: " << shown << ":" << reader.line() << ": " << problem << "\n";
+    }
+    return BatchResult{kExitBadInput, false};
   };
-  switch (reader.Next(keys)) {
+  std::string headerText;
+  switch (reader.NextText(headerText)) {
     case CsvReader::Result::End:
       return refuseTable("the table is empty: its first row names the input keys");
     case CsvReader::Result::Error:
@@ -68,38 +127,39 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
     case CsvReader::Result::Record:
       break;
   }
-  std::set<std::string> seen;
-  if (!keys.empty() && keys.front().starts_with("\xEF\xBB\xBF")) keys.front().erase(0, 3);
-  for (std::string& key : keys) {
-    key.erase(0, std::min(key.find_first_not_of(" \t"), key.size()));
-    key.erase(std::min(key.find_last_not_of(" \t") + 1, key.size()));
-    if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr) {
-      return refuseTable("unknown key '" + Printable(key) + "' in the header");
-    }
-    if (!seen.insert(key).second) {
-      return refuseTable("key '" + Printable(key) + "' given twice in the header");
-    }
+  // The first separator that reads the header as known keys, each once, is the table's.
+  std::vector<Header> readings;
+  for (char separator : kSeparators) readings.push_back(ReadHeader(headerText, separator));
+  const auto fitting =
+      std::ranges::find_if(readings, [](const Header& header) { return header.problem.empty(); });
+  if (fitting == readings.end()) {
+    // The reading that split the header further tells best what is wrong with it.
+    const Header& told =
+        readings[1].keys.size() > readings[0].keys.size() ? readings[1] : readings[0];
+    return refuseTable(told.problem + " (keys tried as separated by ',' and by ';')");
   }
+  const char separator = kSeparators[static_cast<std::size_t>(fitting - readings.begin())];
+  const std::vector<std::string> keys = fitting->keys;
+  reader.SetSeparator(separator);
+  const bool decimalComma = separator == ';';
 
-  output << CsvRecord(OutputHeader());
+  output << CsvRecord(OutputHeader(), separator);
   int exitCode = kExitOk;
   std::vector<std::string> cells;
-  // One root for the whole table, reset to the defaults before each row: building a root per
-  // row would cost several times the row's calculation.
-  SchemaRoot root;
   std::vector<std::string> messages;
   root.SetReporter(
       [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
   root.Start();
-  for (std::size_t row = 1;; ++row) {
+  // A failed output ends the table at once: nothing more would reach it.
+  for (std::size_t row = 1; output; ++row) {
     const CsvReader::Result result = reader.Next(cells);
-    if (result == CsvReader::Result::End) break;
+    if (result == CsvReader::Result::End) return {exitCode, true};
     std::vector<std::string> line = {std::to_string(row)};
     if (result == CsvReader::Result::Error) {
       // The rest of the table cannot be told apart reliably: stop here.
       line.insert(line.end(),
                   {"refused", "line " + std::to_string(reader.line()) + ": " + reader.problem()});
-      output << CsvRecord(line);
+      output << CsvRecord(line, separator);
       return refuseTable(reader.problem());
     }
     std::vector<InputEntry> entries;
@@ -109,15 +169,15 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
                          std::to_string(keys.size()));
     }
     for (std::size_t i = 0; i < std::min(cells.size(), keys.size()); ++i) {
-      const std::string value = cells[i];
-      if (value.find_first_not_of(" \t") == std::string::npos) continue;  // the default
-      ParsedInputSet set = ParseInputSet(keys[i] + " = " + value);
-      if (set.entries.size() != 1 || !set.problems.empty()) {
+      // A cell's whole text is its value: a line in it is not a line of an input set.
+      std::string value = Trimmed(std::move(cells[i]), " \t\r");
+      if (value.empty()) continue;  // the default
+      if (value.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos ||
+          !IsUtf8(value)) {
         problems.push_back("key '" + keys[i] + "': '" + Printable(value) + "' is not a value");
         continue;
       }
-      set.entries.front().line = reader.line();
-      entries.push_back(std::move(set.entries.front()));
+      entries.push_back({keys[i], std::move(value), reader.line()});
     }
     root.Reset();
     messages.clear();
@@ -126,7 +186,7 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
     }
     if (!problems.empty()) {
       line.insert(line.end(), {"refused", Joined(problems)});
-      output << CsvRecord(line);
+      output << CsvRecord(line, separator);
       exitCode = kExitBadInput;
       continue;
     }
@@ -151,10 +211,13 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
                              assessment.overall ? assessment.OverallText() : std::string(),
                              margin(assessment.working), margin(assessment.edge),
                              LargestShare(assessment.edgeBudget)});
-    output << CsvRecord(line);
+    if (decimalComma) {
+      for (std::size_t i = 3; i < line.size(); ++i) line[i] = WithDecimalComma(std::move(line[i]));
+    }
+    output << CsvRecord(line, separator);
     if (!messages.empty() && exitCode == kExitOk) exitCode = kExitFormulaFailed;
   }
-  return exitCode;
+  return {kExitBadInput, false};
 }
 
 }  // namespace gascalc::cli

@@ -6,16 +6,36 @@
 // the verdict, the two margins and the group with the largest share of the error at Tmin, Pmin. A
 // bad row is reported in its own line and the next rows are still calculated. Rows are read and
 // written one at a time, so memory stays flat.
+//
+// The header decides the dialect: keys separated by "," or, as a spreadsheet in a Russian
+// locale writes, by ";" with decimal commas in the cells. The result table is written in the
+// table's dialect (with ";", its numbers with the decimal comma).
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
+namespace gascalc {
+class SchemaRoot;
+}  // namespace gascalc
+
 namespace gascalc::cli {
 
-// Returns the exit code: 0 every row calculated, 3 a formula failed in some row, 2 some row
-// was refused or the table itself is bad (then its problem is on `errors`).
-int RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
-             std::ostream& errors);
+struct BatchResult {
+  // 0 every row calculated, 3 a formula failed in some row, 2 some row was refused, the table
+  // itself is bad or the output failed (then its problem is on `errors`).
+  int exitCode = 0;
+  // True when the whole table was read and written: the output is the finished result table.
+  // False when the table was refused (a bad header, no header, a record that stops it) or
+  // the output failed, which also ends the reading at once.
+  bool finished = false;
+};
+
+BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
+                     std::ostream& errors);
+// The same on a root the caller keeps, which each row resets (its reporter is replaced):
+// the batch fuzzer runs a million tables on one root instead of building one a table.
+BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
+                     std::ostream& errors, SchemaRoot& root);
 
 }  // namespace gascalc::cli

@@ -1,14 +1,18 @@
 #include "cli/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string_view>
+#include <system_error>
 
 #include "cli/batch.h"
 #include "cli/output_file.h"
@@ -20,12 +24,22 @@
 #include "sheets/schema_root.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
+#include "values/message_text.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+#define GASCALC_READ _read
+#define GASCALC_CLOSE _close
+#define GASCALC_OPEN_FLAGS (_O_RDONLY | _O_BINARY)
+#define GASCALC_OPEN _open
+#else
+#include <unistd.h>
+#define GASCALC_READ ::read
+#define GASCALC_CLOSE ::close
+#define GASCALC_OPEN_FLAGS (O_RDONLY | O_CLOEXEC)
+#define GASCALC_OPEN ::open
 #endif
 
 namespace gascalc::cli {
@@ -34,22 +48,24 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  gascalc [FILE]                start the calculator window (with FILE loaded)\n"
-    "  gascalc --calculate FILE... [--format text|json|html|pdf] [--output OUT]\n"
+    "  gascalc --calculate FILE... [--format text|json|html|pdf] [--output OUT] [-- FILE...]\n"
     "                                calculate input sets without a window\n"
     "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
     "                                calculate every row of a CSV table of input sets\n"
+    "                                (keys and cells separated by ',' or by ';')\n"
     "  gascalc --sweep flow|pressure|temperature FILE [--points N] [--from A --to B]\n"
     "          [--format csv|json] [--output OUT]\n"
     "                                the relative error page at N points (default 201,\n"
     "                                edges included) from A to B (default: the operating\n"
     "                                range of the conditions page) of the design flow, the\n"
     "                                gas pressure or the gas temperature\n"
-    "  gascalc --help                show this help\n"
+    "  gascalc -h, --help            show this help\n"
     "  gascalc --version             show the version\n"
     "\n"
     "FILE (\"-\" for standard input) holds one 'key = value' a line in UTF-8; blank lines and\n"
     "lines starting with '#' are ignored. Each value is entered as if typed over the whole\n"
-    "text of its field, in the order of the file; then Calculate runs once. Keys:\n";
+    "text of its field, in the order of the file; then Calculate runs once. OUT \"-\" is\n"
+    "standard output; after \"--\" every argument is an input file. Keys:\n";
 
 constexpr std::string_view kExitCodes =
     "\nExit codes: 0 success; 2 bad arguments, input or output file; 3 a formula failed\n"
@@ -57,15 +73,68 @@ constexpr std::string_view kExitCodes =
 
 constexpr std::string_view kTryHelp = "Try 'gascalc --help'.\n";
 
-// The options of the command-line mode; those marked take a value.
-struct OptionName {
-  std::string_view name;
-  bool takesValue;
+// The modes of the command line, as a set of bits: which one the options ask for and which
+// ones an option or a format belongs to.
+enum Mode : unsigned {
+  kCalculateMode = 1,
+  kBatchMode = 2,
+  kSweepMode = 4,
+  kHelpMode = 8,
+  kVersionMode = 16,
 };
-constexpr OptionName kOptions[] = {
-    {"--calculate", true}, {"--batch", true},    {"--sweep", true},  {"--points", true},
-    {"--from", true},      {"--to", true},       {"--format", true}, {"--output", true},
-    {"--help", false},     {"--version", false},
+
+// What an option takes after it.
+enum class Takes {
+  Nothing,
+  File,             // one argument, any text ("-" is standard input or output)
+  Files,            // the arguments up to the next option ("-" included)
+  VariableAndFile,  // a sweep variable, then an input file
+  Count,            // a whole number
+  Number,           // a number as a field takes it
+  Format,           // one of kFormats
+};
+
+struct OptionSpec {
+  std::string_view name;
+  std::string_view shortName;  // "" when it has none
+  Takes takes;
+  std::string_view needs;  // what is missing when nothing follows it
+  unsigned modes;          // the modes it belongs to
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--calculate", "", Takes::Files, "an input file", kCalculateMode},
+    {"--batch", "", Takes::File, "a file name", kBatchMode},
+    {"--sweep", "", Takes::VariableAndFile,
+     "a variable (flow, pressure or temperature) and an input file", kSweepMode},
+    {"--points", "", Takes::Count, "a number", kSweepMode},
+    {"--from", "", Takes::Number, "a number", kSweepMode},
+    {"--to", "", Takes::Number, "a number", kSweepMode},
+    {"--format", "", Takes::Format, "a format: text, json, html, pdf or csv",
+     kCalculateMode | kSweepMode},
+    {"--output", "", Takes::File, "a file name", kCalculateMode | kBatchMode | kSweepMode},
+    {"--help", "-h", Takes::Nothing, "", kHelpMode},
+    {"--version", "", Takes::Nothing, "", kVersionMode},
+};
+
+// Ends the options: every argument after it is an input file of --calculate.
+constexpr std::string_view kEndOfOptions = "--";
+
+enum class Format { Text, Json, Html, Pdf, Csv };
+
+struct FormatSpec {
+  std::string_view name;
+  Format format;
+  unsigned modes;  // the modes that write it
+  bool oneInput;   // a document of one input set
+};
+
+constexpr FormatSpec kFormats[] = {
+    {"text", Format::Text, kCalculateMode, false},
+    {"json", Format::Json, kCalculateMode | kSweepMode, false},
+    {"html", Format::Html, kCalculateMode, true},
+    {"pdf", Format::Pdf, kCalculateMode, true},
+    {"csv", Format::Csv, kSweepMode, false},
 };
 
 // Options the window (app/program.cpp) or the toolkit takes; they never choose this mode.
@@ -76,7 +145,160 @@ constexpr std::string_view kWindowOptions[] = {
     "--display",          "--widgetcount",
 };
 
-enum class Format { Text, Json, Html, Pdf, Csv };
+const OptionSpec* FindOption(std::string_view argument) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == argument || (!option.shortName.empty() && option.shortName == argument)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+const FormatSpec* FindFormat(std::string_view name) {
+  for (const FormatSpec& format : kFormats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
+
+// "a, b or c" of the names of the formats that `mode` writes, its default first.
+std::string FormatNames(unsigned mode, Format first = Format::Text) {
+  std::vector<std::string_view> names;
+  for (const FormatSpec& format : kFormats) {
+    if ((format.modes & mode) == 0) continue;
+    names.insert(format.format == first ? names.begin() : names.end(), format.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+std::string_view OptionPart(std::string_view argument) {
+  return argument.substr(0, argument.find('='));
+}
+
+// An option's argument: any text but an option (a lone "-" is a file).
+bool IsOperand(const std::string& argument) {
+  return argument == "-" || !argument.starts_with("-");
+}
+
+// A range end as a field takes it, a decimal comma too; nullopt for another text.
+std::optional<double> RangeEnd(const std::string& text) {
+  const std::string number = WithDecimalPoint(text);
+  if (!IsCompleteNumber(LowerAscii(number))) return std::nullopt;
+  return TextToReal(number);
+}
+
+// A number of points: decimal digits only (leading zeros read as the value has them),
+// nullopt otherwise or when too long to be one.
+std::optional<int> PointCount(const std::string& text) {
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (digits.size() > 9) return std::nullopt;
+  return std::stoi(digits);
+}
+
+// The options as read, each converted to what it takes; their combination is not checked.
+struct ReadOptions {
+  std::vector<const OptionSpec*> given;  // in order
+  std::vector<std::string> inputs;       // of --calculate, and every file after "--"
+  std::vector<std::string> endedInputs;  // the files after "--"
+  std::optional<std::string> batch;
+  std::optional<SweepVariable> sweepVariable;
+  std::string sweepInput;
+  std::optional<int> points;
+  std::optional<double> from;
+  std::optional<double> to;
+  const FormatSpec* format = nullptr;
+  std::optional<std::string> output;
+
+  bool Has(std::string_view name) const {
+    return std::ranges::any_of(given, [name](const OptionSpec* o) { return o->name == name; });
+  }
+};
+
+// What is wrong with the arguments, or nothing.
+using Problem = std::optional<std::string>;
+
+// Reads every argument into `read`: the first problem of an option's own (unknown, given twice,
+// missing or bad value) ends the reading.
+Problem ReadArguments(const std::vector<std::string>& arguments, ReadOptions& read) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == kEndOfOptions) {
+      read.endedInputs.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                              arguments.end());
+      break;
+    }
+    const OptionSpec* option = FindOption(argument);
+    if (option == nullptr) {
+      if (!IsOperand(argument)) return "unknown option '" + Printable(argument) + "'";
+      return "unexpected argument '" + Printable(argument) + "'";
+    }
+    if (read.Has(option->name)) return std::string(option->name) + " given twice";
+    read.given.push_back(option);
+    const std::string name(option->name);
+    const bool more = i + 1 < arguments.size();
+    if (option->takes != Takes::Nothing && option->takes != Takes::Files && !more) {
+      return name + " needs " + std::string(option->needs);
+    }
+    switch (option->takes) {
+      case Takes::Nothing:
+        break;
+      case Takes::Files:
+        while (i + 1 < arguments.size() && IsOperand(arguments[i + 1])) {
+          read.inputs.push_back(arguments[++i]);
+        }
+        break;
+      case Takes::File:
+        (name == "--batch" ? read.batch : read.output) = arguments[++i];
+        break;
+      case Takes::VariableAndFile: {
+        const std::string& variableName = arguments[++i];
+        const SweepVariableInfo* variable = FindSweepVariable(variableName);
+        if (variable == nullptr) {
+          return "unknown sweep variable '" + Printable(variableName) +
+                 "' (flow, pressure or temperature)";
+        }
+        if (i + 1 >= arguments.size() || !IsOperand(arguments[i + 1])) {
+          return "--sweep needs an input file after the variable";
+        }
+        read.sweepVariable = variable->variable;
+        read.sweepInput = arguments[++i];
+        break;
+      }
+      case Takes::Count: {
+        read.points = PointCount(arguments[++i]);
+        if (!read.points || *read.points < kMinSweepPoints || *read.points > kMaxSweepPoints) {
+          return name + " '" + Printable(arguments[i]) + "': " + CheckSweepRequest({.points = 0});
+        }
+        break;
+      }
+      case Takes::Number: {
+        const std::optional<double> end = RangeEnd(arguments[++i]);
+        if (!end) return name + " '" + Printable(arguments[i]) + "' is not a number";
+        if (!std::isfinite(*end)) {
+          return name + " '" + Printable(arguments[i]) + "' is not a finite number";
+        }
+        (name == "--from" ? read.from : read.to) = end;
+        break;
+      }
+      case Takes::Format:
+        read.format = FindFormat(arguments[++i]);
+        if (read.format == nullptr) {
+          return "unknown format '" + Printable(arguments[i]) + "' (" + FormatNames(~0U) + ")";
+        }
+        break;
+    }
+  }
+  read.inputs.insert(read.inputs.end(), read.endedInputs.begin(), read.endedInputs.end());
+  return std::nullopt;
+}
 
 struct SweepOptions {
   SweepVariable variable = SweepVariable::Flow;
@@ -86,173 +308,81 @@ struct SweepOptions {
   std::optional<double> to;
 };
 
+// What the command line is to do: the options read and checked together.
 struct Options {
+  unsigned mode = kCalculateMode;
   std::vector<std::string> inputs;
-  std::optional<std::string> batch;
-  std::optional<SweepOptions> sweep;
+  std::string batch;
+  SweepOptions sweep;
   Format format = Format::Text;
-  std::optional<std::string> output;
-  bool help = false;
-  bool version = false;
+  std::optional<std::string> output;  // none: standard output
 };
 
-std::string_view OptionPart(std::string_view argument) {
-  return argument.substr(0, argument.find('='));
-}
-
-const OptionName* FindOption(std::string_view argument) {
-  for (const OptionName& option : kOptions) {
-    if (option.name == argument) return &option;
-  }
-  return nullptr;
-}
-
-// A range end as a field takes a complete number; nullopt for another text.
-std::optional<double> RangeEnd(const std::string& text) {
-  if (!IsCompleteNumber(LowerAscii(text))) return std::nullopt;
-  return TextToReal(text);
-}
-
-// A number of points: decimal digits only, nullopt otherwise (or when too long to be one).
-std::optional<int> PointCount(const std::string& text) {
-  if (text.empty() || text.size() > 9 ||
-      !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+// Checks the combination of the options read; the first problem, or nothing.
+Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Options& options) {
+  if (read.Has("--help") || read.Has("--version")) {
+    if (argumentCount != 1) return "--help and --version take no other argument";
+    options.mode = read.Has("--help") ? kHelpMode : kVersionMode;
     return std::nullopt;
   }
-  return std::stoi(text);
+  options.mode = read.Has("--sweep")   ? kSweepMode
+                 : read.Has("--batch") ? kBatchMode
+                                       : kCalculateMode;
+  if (options.mode == kSweepMode) {
+    if (read.Has("--calculate") || read.Has("--batch")) {
+      return "--sweep excludes --calculate and --batch";
+    }
+    if (read.from.has_value() != read.to.has_value()) return "--from and --to go together";
+  }
+  for (const OptionSpec* option : read.given) {
+    if ((option->modes & options.mode) != 0) continue;
+    if (option->name == "--calculate") return "--batch and --calculate exclude each other";
+    if (option->name == "--format") return "--batch writes CSV; it takes no --format";
+    return std::string(option->name) + " belongs to --sweep";
+  }
+  if (read.format != nullptr && (read.format->modes & options.mode) == 0) {
+    return options.mode == kSweepMode
+               ? "--sweep writes " + FormatNames(kSweepMode, Format::Csv)
+               : "--format " + std::string(read.format->name) + " belongs to --sweep";
+  }
+  if (options.mode != kCalculateMode && !read.endedInputs.empty()) {
+    return "unexpected argument '" + Printable(read.endedInputs.front()) + "'";
+  }
+  if (read.output && *read.output != "-") options.output = read.output;
+  switch (options.mode) {
+    case kSweepMode:
+      options.sweep = {*read.sweepVariable, read.sweepInput,
+                       read.points.value_or(kDefaultSweepPoints), read.from, read.to};
+      options.format = read.format != nullptr ? read.format->format : Format::Csv;
+      return std::nullopt;
+    case kBatchMode:
+      options.batch = *read.batch;
+      return std::nullopt;
+    default:
+      break;
+  }
+  if (read.inputs.empty()) return "--calculate needs an input file";
+  if (std::ranges::count(read.inputs, "-") > 1) return "standard input given twice";
+  options.inputs = read.inputs;
+  if (read.format != nullptr) {
+    options.format = read.format->format;
+    if (read.format->oneInput && options.inputs.size() > 1) {
+      return "--format " + std::string(read.format->name) + " takes one input file";
+    }
+  }
+  return std::nullopt;
 }
 
-// Parses every argument; nullopt after printing the first problem.
+// Reads the arguments, then checks them together; nullopt after printing the first problem.
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
                                     std::ostream& errors) {
+  ReadOptions read;
   Options options;
-  SweepOptions sweepDetails;  // --points, --from, --to, in whatever place they come
-  std::vector<std::string_view> seen;
-  const auto fail = [&errors](const std::string& problem) {
-    errors << "gascalc: " << problem << "\n" << kTryHelp;
+  Problem problem = ReadArguments(arguments, read);
+  if (!problem) problem = CheckCombination(read, arguments.size(), options);
+  if (problem) {
+    errors << "gascalc: " << *problem << "\n" << kTryHelp;
     return std::nullopt;
-  };
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const OptionName* option = FindOption(argument);
-    if (option == nullptr) {
-      if (argument.starts_with("-") && argument != "-") {
-        return fail("unknown option '" + Printable(argument) + "'");
-      }
-      return fail("unexpected argument '" + Printable(argument) + "'");
-    }
-    if (std::ranges::find(seen, option->name) != seen.end()) {
-      return fail(std::string(option->name) + " given twice");
-    }
-    seen.push_back(option->name);
-    const bool hasValue = i + 1 < arguments.size() && (!arguments[i + 1].starts_with("--"));
-    if (option->takesValue && !hasValue) {
-      return fail(std::string(option->name) +
-                  (option->name == "--calculate" ? " needs an input file"
-                   : option->name == "--format"  ? " needs a format: text, json, html, pdf or csv"
-                   : option->name == "--sweep"
-                       ? " needs a variable (flow, pressure or temperature) and an input file"
-                   : option->name == "--points"                         ? " needs a number"
-                   : option->name == "--from" || option->name == "--to" ? " needs a number"
-                                                                        : " needs a file name"));
-    }
-    if (option->name == "--calculate") {
-      // Every following argument up to the next option is an input file.
-      while (i + 1 < arguments.size() &&
-             (arguments[i + 1] == "-" || !arguments[i + 1].starts_with("-"))) {
-        options.inputs.push_back(arguments[++i]);
-      }
-    } else if (option->name == "--batch") {
-      options.batch = arguments[++i];
-    } else if (option->name == "--sweep") {
-      const std::string& name = arguments[++i];
-      const SweepVariableInfo* variable = FindSweepVariable(name);
-      if (variable == nullptr) {
-        return fail("unknown sweep variable '" + Printable(name) +
-                    "' (flow, pressure or temperature)");
-      }
-      if (i + 1 >= arguments.size() ||
-          (arguments[i + 1] != "-" && arguments[i + 1].starts_with("-"))) {
-        return fail("--sweep needs an input file after the variable");
-      }
-      options.sweep = options.sweep.value_or(SweepOptions{});
-      options.sweep->variable = variable->variable;
-      options.sweep->input = arguments[++i];
-    } else if (option->name == "--points") {
-      const std::optional<int> points = PointCount(arguments[++i]);
-      if (!points || *points < kMinSweepPoints || *points > kMaxSweepPoints) {
-        return fail("--points '" + Printable(arguments[i]) +
-                    "': " + CheckSweepRequest({.points = 0}));
-      }
-      sweepDetails.points = *points;
-    } else if (option->name == "--from" || option->name == "--to") {
-      const std::optional<double> end = RangeEnd(arguments[++i]);
-      if (!end)
-        return fail(std::string(option->name) + " '" + Printable(arguments[i]) +
-                    "' is not a number");
-      (option->name == "--from" ? sweepDetails.from : sweepDetails.to) = end;
-    } else if (option->name == "--format") {
-      const std::string& format = arguments[++i];
-      if (format == "text") {
-        options.format = Format::Text;
-      } else if (format == "json") {
-        options.format = Format::Json;
-      } else if (format == "html") {
-        options.format = Format::Html;
-      } else if (format == "pdf") {
-        options.format = Format::Pdf;
-      } else if (format == "csv") {
-        options.format = Format::Csv;
-      } else {
-        return fail("unknown format '" + Printable(format) + "' (text, json, html, pdf or csv)");
-      }
-    } else if (option->name == "--output") {
-      options.output = arguments[++i];
-    } else if (option->name == "--help") {
-      options.help = true;
-    } else {
-      options.version = true;
-    }
-  }
-  if (options.help || options.version) {
-    if (arguments.size() != 1) return fail("--help and --version take no other argument");
-    return options;
-  }
-  const bool formatGiven = std::ranges::find(seen, "--format") != seen.end();
-  if (options.sweep) {
-    if (!options.inputs.empty() || options.batch) {
-      return fail("--sweep excludes --calculate and --batch");
-    }
-    if (sweepDetails.from.has_value() != sweepDetails.to.has_value()) {
-      return fail("--from and --to go together");
-    }
-    options.sweep->points = sweepDetails.points;
-    options.sweep->from = sweepDetails.from;
-    options.sweep->to = sweepDetails.to;
-    if (!formatGiven) options.format = Format::Csv;
-    if (options.format != Format::Csv && options.format != Format::Json) {
-      return fail("--sweep writes csv or json");
-    }
-    return options;
-  }
-  for (std::string_view sweepOnly : {"--points", "--from", "--to"}) {
-    if (std::ranges::find(seen, sweepOnly) != seen.end()) {
-      return fail(std::string(sweepOnly) + " belongs to --sweep");
-    }
-  }
-  if (options.format == Format::Csv) return fail("--format csv belongs to --sweep");
-  if (options.batch) {
-    if (!options.inputs.empty()) return fail("--batch and --calculate exclude each other");
-    if (formatGiven) return fail("--batch writes CSV; it takes no --format");
-    return options;
-  }
-  if (options.inputs.empty()) return fail("--calculate needs an input file");
-  if (std::ranges::count(options.inputs, "-") > 1) return fail("standard input given twice");
-  if (options.format == Format::Html && options.inputs.size() > 1) {
-    return fail("--format html takes one input file");
-  }
-  if (options.format == Format::Pdf && options.inputs.size() > 1) {
-    return fail("--format pdf takes one input file");
   }
   return options;
 }
@@ -344,32 +474,68 @@ int Severity(int exitCode) {
   return exitCode == kExitBadInput ? 2 : exitCode == kExitFormulaFailed ? 1 : 0;
 }
 
-std::string Render(const std::vector<Outcome>& outcomes, Format format) {
-  if (outcomes.size() == 1) {
-    const Report& report = *outcomes.front().report;
-    return format == Format::Json   ? RenderJson(report)
-           : format == Format::Html ? RenderHtml(report)
-                                    : RenderText(report);
-  }
-  std::string rendered;
-  if (format == Format::Json) {
-    std::vector<ReportOrRefusal> entries;
-    for (const Outcome& outcome : outcomes) {
-      entries.push_back(
-          {outcome.source, outcome.report ? &*outcome.report : nullptr, outcome.refusal});
+// What a mode wrote: its exit code, and whether the output is whole, to be kept (an output
+// file then replaces OUT; otherwise OUT stays as it was).
+struct Written {
+  int exitCode = kExitOk;
+  bool keep = true;
+};
+
+// Several input sets, each written as soon as it is calculated, so that memory stays flat
+// whatever their number; stops when the output has failed.
+Written WriteEach(const std::vector<std::string>& inputs, Format format, std::ostream& stream,
+                  std::ostream& errors) {
+  Written written;
+  for (std::size_t i = 0; i < inputs.size() && stream; ++i) {
+    const Outcome outcome = CalculateOne(inputs[i], errors);
+    if (Severity(outcome.exitCode) > Severity(written.exitCode)) {
+      written.exitCode = outcome.exitCode;
     }
-    return RenderJsonArray(entries);
-  }
-  for (const Outcome& outcome : outcomes) {
-    if (!rendered.empty()) rendered += "\n";
+    if (format == Format::Json) {
+      stream << RenderJsonArrayElement(
+          {outcome.source, outcome.report ? &*outcome.report : nullptr, outcome.refusal}, i == 0);
+      continue;
+    }
+    if (i > 0) stream << "\n";
     if (outcome.report) {
-      rendered += RenderText(*outcome.report);
+      stream << RenderText(*outcome.report);
     } else {
-      rendered += "gascalc " GASCALC_VERSION " - " + outcome.source + "\n\nRefused\n";
-      for (const std::string& problem : outcome.refusal) rendered += "  " + problem + "\n";
+      stream << "gascalc " GASCALC_VERSION " - " << Printable(outcome.source, std::string::npos)
+             << "\n\nRefused\n";
+      for (const std::string& problem : outcome.refusal) stream << "  " << problem << "\n";
     }
   }
-  return rendered;
+  if (format == Format::Json) stream << kJsonArrayEnd;
+  return written;
+}
+
+Written WriteCalculated(const Options& options, std::ostream& stream, std::ostream& errors,
+                        const PdfRenderer& pdf) {
+  if (options.inputs.size() > 1) return WriteEach(options.inputs, options.format, stream, errors);
+  const Outcome outcome = CalculateOne(options.inputs.front(), errors);
+  // A refused set refuses a single-file run whole: nothing is written.
+  if (!outcome.report) return {kExitBadInput, false};
+  const Report& report = *outcome.report;
+  switch (options.format) {
+    case Format::Pdf: {
+      const std::string bytes = pdf(report);
+      if (bytes.empty()) {
+        errors << "gascalc: the PDF could not be made\n";
+        return {kExitBadInput, false};
+      }
+      stream << bytes;
+      break;
+    }
+    case Format::Json:
+      stream << RenderJson(report);
+      break;
+    case Format::Html:
+      stream << RenderHtml(report);
+      break;
+    default:
+      stream << RenderText(report);
+  }
+  return {outcome.exitCode, true};
 }
 
 // Passes what is written on to an atomic output file, a block at a time.
@@ -401,24 +567,30 @@ class AtomicFileBuffer : public std::streambuf {
 
 // Runs `write` into OUT (an atomic file) or standard output, then checks the write; returns
 // what `write` returned, or kExitBadInput with the system's reason when the write failed.
+// OUT is replaced only by an output that `write` keeps.
 int WriteOutput(const std::optional<std::string>& path, std::ostream& output, std::ostream& errors,
-                const std::function<int(std::ostream&)>& write) {
+                const std::function<Written(std::ostream&)>& write) {
   if (path) {
-    AtomicOutputFile out(*path);
-    AtomicFileBuffer buffer(out);
-    std::ostream stream(&buffer);
-    const int exitCode = write(stream);
-    stream.flush();
-    const std::string problem = out.Commit();
-    if (!problem.empty()) {
+    const auto cannotWrite = [&](const std::string& problem) {
       errors << "gascalc: cannot write '" << Printable(*path, std::string::npos) << "': " << problem
              << "\n";
       return kExitBadInput;
-    }
-    return exitCode;
+    };
+    AtomicOutputFile out(*path);
+    // Nothing is read or calculated for an output that cannot be made.
+    if (!out.error().empty()) return cannotWrite(out.error());
+    AtomicFileBuffer buffer(out);
+    std::ostream stream(&buffer);
+    const Written written = write(stream);
+    stream.flush();
+    if (!out.error().empty()) return cannotWrite(out.error());
+    if (!written.keep) return written.exitCode;
+    const std::string problem = out.Commit();
+    if (!problem.empty()) return cannotWrite(problem);
+    return written.exitCode;
   }
   errno = 0;
-  const int exitCode = write(output);
+  const Written written = write(output);
   output.flush();
   if (!output) {
     const int error = errno;
@@ -426,31 +598,59 @@ int WriteOutput(const std::optional<std::string>& path, std::ostream& output, st
            << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
     return kExitBadInput;
   }
-  return exitCode;
+  return written.exitCode;
 }
 
-int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& errors) {
-  const std::string& name = *options.batch;
-  std::ifstream file;
-  if (name != "-") {
-    file.open(name, std::ios::binary);
-    if (!file) {
-      errors << "gascalc: cannot read '" << Printable(name, std::string::npos)
-             << "': " << std::strerror(errno) << "\n";
-      return kExitBadInput;
+// Reads a file descriptor for a stream. A failed read throws with the system's reason, which
+// the stream passes on when its exceptions() include badbit: a table says why it cannot be
+// read ("Is a directory", "Bad file descriptor").
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) {}
+
+ protected:
+  int_type underflow() override {
+    for (;;) {
+      const auto count = GASCALC_READ(descriptor_, buffer_, sizeof buffer_);
+      if (count > 0) {
+        setg(buffer_, buffer_, buffer_ + count);
+        return traits_type::to_int_type(buffer_[0]);
+      }
+      if (count == 0) return traits_type::eof();
+      if (errno != EINTR) throw std::system_error(errno, std::generic_category());
     }
   }
-  std::istream& table = name == "-" ? std::cin : file;
+
+ private:
+  int descriptor_;
+  char buffer_[64 * 1024];
+};
+
+int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& errors) {
+  const std::string& name = options.batch;
+  const std::string shown = name == "-" ? "<stdin>" : Printable(name, std::string::npos);
+  const int descriptor = name == "-" ? 0 : GASCALC_OPEN(name.c_str(), GASCALC_OPEN_FLAGS);
+  if (descriptor < 0) {
+    errors << "gascalc: cannot read '" << shown << "': " << std::strerror(errno) << "\n";
+    return kExitBadInput;
+  }
+  DescriptorBuffer buffer(descriptor);
+  std::istream table(&buffer);
+  table.exceptions(std::ios::badbit);
   const std::string source = name == "-" ? "<stdin>" : name;
-  return WriteOutput(options.output, output, errors,
-                     [&](std::ostream& stream) { return RunBatch(table, source, stream, errors); });
+  const int exitCode = WriteOutput(options.output, output, errors, [&](std::ostream& stream) {
+    const BatchResult result = RunBatch(table, source, stream, errors);
+    return Written{result.exitCode, result.finished};
+  });
+  if (descriptor != 0) GASCALC_CLOSE(descriptor);
+  return exitCode;
 }
 
 // Sweeps the input set's calculator over the asked range (by default the operating range
 // its conditions page holds). Failed points stay in the output as such; each is named on
 // standard error and the exit code is then kExitFormulaFailed, as for a failed Calculate.
 int RunSweepOptions(const Options& options, std::ostream& output, std::ostream& errors) {
-  const SweepOptions& asked = *options.sweep;
+  const SweepOptions& asked = options.sweep;
   SchemaRoot root;
   root.Start();
   const CheckedSet set = ReadCheckedSet(asked.input, root, errors);
@@ -471,6 +671,13 @@ int RunSweepOptions(const Options& options, std::ostream& output, std::ostream& 
     request.from = range->from;
     request.to = range->to;
   }
+  // Ends too large for a double (1e999, in FILE or typed) would give points that are no
+  // numbers.
+  if (const std::string problem = CheckSweepRequest(request); !problem.empty()) {
+    errors << "gascalc: " << set.shown << ": " << problem << " (from " << RealToText(request.from)
+           << " to " << RealToText(request.to) << ")\n";
+    return kExitBadInput;
+  }
   const Sweep sweep = RunSweep(set.entries, request);
   const std::vector<std::string> failures = FailureLines(sweep);
   const std::size_t shown = std::min(failures.size(), kMaxProblemsShown);
@@ -481,19 +688,56 @@ int RunSweepOptions(const Options& options, std::ostream& output, std::ostream& 
   const int exitCode = failures.empty() ? kExitOk : kExitFormulaFailed;
   return WriteOutput(options.output, output, errors, [&](std::ostream& stream) {
     stream << (options.format == Format::Json ? RenderSweepJson(sweep) : RenderSweepCsv(sweep));
-    return exitCode;
+    return Written{exitCode, true};
   });
+}
+
+// The identity of a regular file, to tell whether OUT is one of the inputs.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> RegularFile(const std::string& name) {
+#ifdef _WIN32
+  (void)name;
+  return std::nullopt;
+#else
+  struct stat status {};
+  const int result = name == "-" ? ::fstat(0, &status) : ::stat(name.c_str(), &status);
+  if (result != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(status.st_dev),
+                      static_cast<unsigned long long>(status.st_ino)};
+#endif
+}
+
+// The input that OUT would replace (the same file, by device and inode), or nothing.
+std::optional<std::string> InputReplacedByOutput(const Options& options) {
+  if (!options.output) return std::nullopt;
+  const std::optional<FileIdentity> output = RegularFile(*options.output);
+  if (!output) return std::nullopt;
+  std::vector<std::string> inputs = options.inputs;
+  if (options.mode == kBatchMode) inputs.push_back(options.batch);
+  if (options.mode == kSweepMode) inputs.push_back(options.sweep.input);
+  for (const std::string& input : inputs) {
+    if (RegularFile(input) == output) return input;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool IsCommandLineMode(const std::vector<std::string>& arguments) {
-  return std::ranges::any_of(arguments, [](const std::string& argument) {
-    if (!argument.starts_with("--")) return false;
+  for (const std::string& argument : arguments) {
+    if (argument == kEndOfOptions) break;  // file names follow
     if (FindOption(OptionPart(argument)) != nullptr) return true;
-    if (argument.starts_with("--grab=")) return false;
-    return std::ranges::find(kWindowOptions, OptionPart(argument)) == std::end(kWindowOptions);
-  });
+    if (!argument.starts_with("--") || argument.starts_with("--grab=")) continue;
+    if (std::ranges::find(kWindowOptions, OptionPart(argument)) == std::end(kWindowOptions)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
@@ -504,6 +748,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
   // through them byte for byte, as on Linux and as the files given by name.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+#else
+  // Past a file-size limit a write fails with "File too large" and exit 2, standard output
+  // included, instead of the process ending without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
 #endif
   const std::optional<Options> options = ParseOptions(arguments, errors);
   if (!options) return kExitBadInput;
@@ -512,43 +760,32 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
               "none (try --format html)\n";
     return kExitBadInput;
   }
-  if (options->batch) return RunBatchOptions(*options, output, errors);
-  if (options->sweep) return RunSweepOptions(*options, output, errors);
-  std::string rendered;
-  int exitCode = kExitOk;
-  if (options->help || options->version) {
-    if (options->help) {
-      std::ostringstream help;
-      PrintHelp(help);
-      rendered = help.str();
-    } else {
-      rendered = "gascalc " GASCALC_VERSION "\n";
-    }
-  } else {
-    std::vector<Outcome> outcomes;
-    for (const std::string& input : options->inputs) {
-      outcomes.push_back(CalculateOne(input, errors));
-      if (Severity(outcomes.back().exitCode) > Severity(exitCode)) {
-        exitCode = outcomes.back().exitCode;
-      }
-    }
-    // One refused set refuses a single-file run whole: nothing is written.
-    if (outcomes.size() == 1 && !outcomes.front().report) return kExitBadInput;
-    if (options->format == Format::Pdf) {
-      rendered = pdf(*outcomes.front().report);
-      if (rendered.empty()) {
-        errors << "gascalc: the PDF could not be made\n";
-        return kExitBadInput;
-      }
-    } else {
-      rendered = Render(outcomes, options->format);
-    }
+  if (const std::optional<std::string> input = InputReplacedByOutput(*options)) {
+    errors << "gascalc: --output '" << Printable(*options->output, std::string::npos)
+           << "' is the input '" << Printable(*input, std::string::npos)
+           << "'; the results would replace it: write them to another file\n";
+    return kExitBadInput;
   }
-
-  return WriteOutput(options->output, output, errors, [&](std::ostream& stream) {
-    stream << rendered;
-    return exitCode;
-  });
+  switch (options->mode) {
+    case kHelpMode:
+      return WriteOutput(options->output, output, errors, [](std::ostream& stream) {
+        PrintHelp(stream);
+        return Written{};
+      });
+    case kVersionMode:
+      return WriteOutput(options->output, output, errors, [](std::ostream& stream) {
+        stream << "gascalc " GASCALC_VERSION "\n";
+        return Written{};
+      });
+    case kBatchMode:
+      return RunBatchOptions(*options, output, errors);
+    case kSweepMode:
+      return RunSweepOptions(*options, output, errors);
+    default:
+      return WriteOutput(options->output, output, errors, [&](std::ostream& stream) {
+        return WriteCalculated(*options, stream, errors, pdf);
+      });
+  }
 }
 
 }  // namespace gascalc::cli

@@ -26,6 +26,7 @@ InputRead ReadInputDescriptor(int descriptor) {
   char block[16 * 1024];
   std::size_t lineLength = 0;
   std::size_t line = 1;
+  bool pendingReturn = false;  // a CR after kMaxInputLineBytes bytes of its line
   for (;;) {
     const auto count = GASCALC_READ(descriptor, block, sizeof block);
     if (count < 0) {
@@ -38,7 +39,13 @@ InputRead ReadInputDescriptor(int descriptor) {
       if (*c == '\n') {
         ++line;
         lineLength = 0;
-      } else if (++lineLength > kMaxInputLineBytes) {
+        pendingReturn = false;
+      } else if (pendingReturn || ++lineLength > kMaxInputLineBytes) {
+        // A CR right after a full line may be its CR LF end: it is judged by what follows.
+        if (*c == '\r' && !pendingReturn) {
+          pendingReturn = true;
+          continue;
+        }
         read.problem = "line " + std::to_string(line) + " is longer than " +
                        std::to_string(kMaxInputLineBytes) + " bytes; refused without reading on";
         return read;

@@ -17,44 +17,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// The length of the UTF-8 sequence starting at text[at] (1 to 4), or 0 when it is not one.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  }
-  return length;
-}
-
-bool IsUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Utf8SequenceLength(text, at);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
-
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string KeyPrefix(const InputEntry& entry) {
@@ -161,41 +123,6 @@ WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
   }
   if (written.incompleteKeys.empty()) written.text = std::move(text);
   return written;
-}
-
-std::string FormatProblem(std::string_view source, const InputProblem& problem) {
-  return std::string(source) + ":" + std::to_string(problem.line) + ": " + problem.message;
-}
-
-std::string Printable(std::string_view text, std::size_t limit) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    if (characters == limit) return out + "…";
-    const unsigned char c = static_cast<unsigned char>(text[at]);
-    const std::size_t length = Utf8SequenceLength(text, at);
-    if (length > 1) {
-      out.append(text.substr(at, length));
-    } else if (c == 0) {
-      out += "\\0";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7F || length == 0) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += static_cast<char>(c);
-    }
-    at += length == 0 ? 1 : length;
-    ++characters;
-  }
-  return out;
 }
 
 }  // namespace gascalc

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "values/message_text.h"
+
 namespace gascalc {
 
 class SchemaRoot;
@@ -19,11 +21,8 @@ struct InputEntry {
   std::size_t line = 0;
 };
 
-// One problem of a set: its line and the text after "FILE:LINE: ".
-struct InputProblem {
-  std::size_t line = 0;
-  std::string message;
-};
+// One problem of a set: its line and the text after "FILE:LINE: " (FormatProblem).
+using InputProblem = LineProblem;
 
 struct ParsedInputSet {
   std::vector<InputEntry> entries;
@@ -58,14 +57,5 @@ struct WrittenInputSet {
   std::vector<std::string> incompleteKeys;
 };
 WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date);
-
-// "SOURCE:LINE: MESSAGE", as every problem is shown.
-std::string FormatProblem(std::string_view source, const InputProblem& problem);
-
-// A text from outside as a message shows it: control characters escaped (\0, \r, \x1b),
-// bytes that are not UTF-8 as \xNN, and cut after `limit` characters with "…" (a typed
-// value after 80; a file name is shown whole).
-inline constexpr std::size_t kShownValueLength = 80;
-std::string Printable(std::string_view text, std::size_t limit = kShownValueLength);
 
 }  // namespace gascalc

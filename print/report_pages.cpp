@@ -400,7 +400,11 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
     }
     if (needed > contentHeight) {
       needed = blocks[i].spaceBefore + blocks[i].height;
-      if (blocks[i].heading && i + 1 < blocks.size()) needed += blocks[i + 1].height;
+      if (blocks[i].heading && i + 1 < blocks.size()) {
+        // Never alone at a page's foot: with its first block, space before it included, or
+        // at the top of a page of its own when that block is taller than a page.
+        needed = std::min(needed + blocks[i + 1].spaceBefore + blocks[i + 1].height, contentHeight);
+      }
     }
     if (y > 0 && y + needed > contentHeight) {
       ++page;
@@ -420,9 +424,12 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   std::size_t next = 0;
   for (int current = 0; current < pages; ++current) {
     if (current > 0) device.newPage();
+    // A block taller than a page is cut at the footer, never drawn over it or off the page.
+    painter.setClipRect(QRectF(0, 0, layout.width(), contentHeight));
     for (; next < blocks.size() && pageOf[next] == current; ++next) {
       blocks[next].paint(painter, topOf[next]);
     }
+    painter.setClipping(false);
     layout.Footer(painter, pageHeight, footer, current + 1, pages);
     if (progress) progress(current + 1, pages);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sheets/assessment_sheet.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {
@@ -13,7 +14,8 @@ void AddInputs(const std::vector<ReportInput>& inputs, std::vector<PrintedSectio
     if (sections.empty() || sections.back().title != input.group) {
       sections.push_back({input.group, {}, false});
     }
-    sections.back().rows.push_back({input.caption, input.text, input.unit, true});
+    // A long value is cut as messages cut it: a row stays a few lines high.
+    sections.back().rows.push_back({input.caption, Printable(input.text), input.unit, true});
   }
 }
 
@@ -22,7 +24,8 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   for (const ReportRow& row : rows) {
     if (row.current) {
       // An empty field (a value never published) stays empty, as in the window.
-      section.rows.push_back({row.caption, row.value, row.value.empty() ? "" : "%", true});
+      section.rows.push_back(
+          {row.caption, Printable(row.value), row.value.empty() ? "" : "%", true});
     } else {
       section.rows.push_back({row.caption, kNotRecalculated, "", false});
     }
@@ -71,7 +74,9 @@ PrintedReport LayOutReport(const Report& report) {
   printed.title = kReportTitle;
   printed.facts.emplace_back("Дата и время расчета", report.createdAt);
   printed.facts.emplace_back("Программа", std::string("gascalc, версия ") + GASCALC_VERSION);
-  if (!report.source.empty()) printed.facts.emplace_back("Исходные данные", report.source);
+  if (!report.source.empty()) {
+    printed.facts.emplace_back("Исходные данные", Printable(report.source, std::string::npos));
+  }
   if (report.incomplete()) {
     printed.incompleteMark =
         "Результаты неполные: при расчете произошла ошибка вычисления. Строки, которые этот "

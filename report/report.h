@@ -73,8 +73,12 @@ struct ReportOrRefusal {
   const Report* report = nullptr;    // null when the set was refused
   std::vector<std::string> refusal;  // then: its problems
 };
-// A JSON array: each element the report with its "source" first, or {"source", "refused"}.
-std::string RenderJsonArray(const std::vector<ReportOrRefusal>& entries);
+// A JSON array written an element at a time, each as soon as it is done, so that memory does
+// not grow with the number of sets: each element the report with its "source" first, or
+// {"source", "refused"}. The elements in order, the first with `first`, then
+// kJsonArrayEnd, are the array.
+std::string RenderJsonArrayElement(const ReportOrRefusal& entry, bool first);
+inline constexpr const char* kJsonArrayEnd = "\n]\n";
 std::string RenderHtml(const Report& report);
 
 }  // namespace gascalc

@@ -77,19 +77,23 @@ std::string RenderJson(const Report& report) {
   return Dump(json);
 }
 
-std::string RenderJsonArray(const std::vector<ReportOrRefusal>& entries) {
-  nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const ReportOrRefusal& entry : entries) {
-    nlohmann::ordered_json json;
-    json["source"] = entry.source;
-    if (entry.report != nullptr) {
-      AddReport(json, *entry.report);
-    } else {
-      json["refused"] = entry.refusal;
-    }
-    array.push_back(std::move(json));
+std::string RenderJsonArrayElement(const ReportOrRefusal& entry, bool first) {
+  nlohmann::ordered_json json;
+  json["source"] = entry.source;
+  if (entry.report != nullptr) {
+    AddReport(json, *entry.report);
+  } else {
+    json["refused"] = entry.refusal;
   }
-  return Dump(array);
+  // As the whole array dumps it: one level deeper, each line indented by two blanks more (a
+  // dumped text holds a line end only between its lines; strings escape theirs).
+  const std::string dumped = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string element = first ? "[\n  " : ",\n  ";
+  for (char c : dumped) {
+    element += c;
+    if (c == '\n') element += "  ";
+  }
+  return element;
 }
 
 }  // namespace gascalc

@@ -5,6 +5,7 @@
 
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {
@@ -26,7 +27,8 @@ std::string Pad(std::string_view text, std::size_t width, bool right) {
 
 std::string RenderText(const Report& report) {
   std::ostringstream out;
-  out << "gascalc " << GASCALC_VERSION << " - " << report.source << "\n\n";
+  out << "gascalc " << GASCALC_VERSION << " - " << Printable(report.source, std::string::npos)
+      << "\n\n";
   std::size_t keyWidth = 0;
   for (const ReportInput& input : report.inputs) keyWidth = std::max(keyWidth, Width(input.key));
   out << "Inputs\n";

@@ -135,8 +135,11 @@ std::string CheckSweepRequest(const SweepRequest& request) {
     return "the number of points must be from " + std::to_string(kMinSweepPoints) + " to " +
            std::to_string(kMaxSweepPoints);
   }
-  if (!std::isfinite(request.from) || !std::isfinite(request.to)) {
-    return "the range must have finite ends";
+  // The last point is from + (to - from) * (points - 1) / (points - 1): every product on the
+  // way must be a number too.
+  if (!std::isfinite(request.from) || !std::isfinite(request.to) ||
+      !std::isfinite((request.to - request.from) * (request.points - 1))) {
+    return "the range must have finite ends and steps";
   }
   return {};
 }

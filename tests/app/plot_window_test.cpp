@@ -202,6 +202,20 @@ TEST_F(PlotWindowTest, FailedPointsAreGapsListedInTheWindow) {
   EXPECT_TRUE(reports_.empty());  // the main window's box never showed
 }
 
+// A range end that is no finite number keeps the plot drawn last and says why.
+TEST_F(PlotWindowTest, ARangeWithoutFiniteEndsKeepsTheLastPlot) {
+  PlotWindow& plot = Open();
+  plot.pointsBox().setValue(5);
+  TypeRange(plot, "0.1", "0.6");
+  ASSERT_EQ(plot.sweep().points.size(), 5U);
+  for (const char* to : {"1e999", "x"}) {
+    TypeRange(plot, "0.1", QString::fromUtf8(to));
+    EXPECT_EQ(plot.sweep().points.size(), 5U) << to;
+    EXPECT_DOUBLE_EQ(plot.sweep().points.back().value, 0.6) << to;
+    EXPECT_TRUE(plot.statusLabel().text().startsWith(QString::fromUtf8("Границы диапазона"))) << to;
+  }
+}
+
 // The conclusion page's permitted error is a second line, labelled, and the window names the
 // parts of the range where the standard volume's error exceeds it; typing it redraws.
 TEST_F(PlotWindowTest, DrawsThePermittedErrorAndNamesTheRangesThatFail) {

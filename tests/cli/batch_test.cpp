@@ -60,7 +60,7 @@ std::vector<std::vector<std::string>> RunTable(const std::vector<Row>& rows, int
   std::istringstream in(table);
   std::ostringstream out;
   std::ostringstream errors;
-  *exitCode = RunBatch(in, "table.csv", out, errors);
+  *exitCode = RunBatch(in, "table.csv", out, errors).exitCode;
   std::istringstream written(out.str());
   CsvReader reader(written);
   std::vector<std::vector<std::string>> records;
@@ -133,7 +133,7 @@ TEST(Batch, ConclusionColumnsFollowThePermittedError) {
   std::istringstream in(table);
   std::ostringstream out;
   std::ostringstream errors;
-  EXPECT_EQ(RunBatch(in, "table.csv", out, errors), kExitBadInput);
+  EXPECT_EQ(RunBatch(in, "table.csv", out, errors).exitCode, kExitBadInput);
   std::istringstream written(out.str());
   CsvReader reader(written);
   std::vector<std::string> record;
@@ -189,7 +189,9 @@ TEST(Batch, ABadTableIsRefusedWithItsLine) {
     std::istringstream in(c.table);
     std::ostringstream out;
     std::ostringstream errors;
-    EXPECT_EQ(RunBatch(in, "t.csv", out, errors), kExitBadInput);
+    const BatchResult result = RunBatch(in, "t.csv", out, errors);
+    EXPECT_EQ(result.exitCode, kExitBadInput);
+    EXPECT_FALSE(result.finished);
     EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
   }
 }
@@ -207,6 +209,98 @@ TEST(CsvReader, ReadsQuotedFieldsAndLineEndsAsTheStandardWrites) {
   EXPECT_EQ(record, (std::vector<std::string>{"last"}));
   EXPECT_EQ(reader.Next(record), CsvReader::Result::End);
   EXPECT_EQ(CsvRecord({"a", "b,c", "d\"e", " f"}), "a,\"b,c\",\"d\"\"e\",\" f\"\r\n");
+}
+
+}  // namespace
+}  // namespace gascalc::cli
+
+namespace gascalc::cli {
+namespace {
+
+struct TableRun {
+  BatchResult result;
+  std::string output;
+  std::string errors;
+};
+
+TableRun RunText(const std::string& table) {
+  std::istringstream in(table);
+  std::ostringstream out;
+  std::ostringstream errors;
+  const BatchResult result = RunBatch(in, "t.csv", out, errors);
+  return {result, out.str(), errors.str()};
+}
+
+std::vector<std::vector<std::string>> Records(const std::string& text, char separator) {
+  std::istringstream in(text);
+  CsvReader reader(in, separator);
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  while (reader.Next(record) == CsvReader::Result::Record) records.push_back(record);
+  return records;
+}
+
+TEST(Batch, ASpreadsheetsSemicolonTableIsReadAndAnsweredInItsDialect) {
+  // The same two rows as a spreadsheet writes them in each locale.
+  const std::string comma =
+      "flow.design_flow,pressure.gas_pressure,method\r\n30,\"0,6\",NX-19\r\n\"25,5\",,\r\n";
+  const std::string semicolon =
+      "flow.design_flow;pressure.gas_pressure;method\r\n30;0,6;NX-19\r\n25,5;;\r\n";
+  const TableRun byComma = RunText(comma);
+  const TableRun bySemicolon = RunText(semicolon);
+  ASSERT_TRUE(byComma.result.finished) << byComma.errors;
+  ASSERT_TRUE(bySemicolon.result.finished) << bySemicolon.errors;
+  EXPECT_EQ(bySemicolon.result.exitCode, byComma.result.exitCode);
+  const auto expected = Records(byComma.output, ',');
+  const auto written = Records(bySemicolon.output, ';');
+  ASSERT_EQ(written.size(), 3U);
+  ASSERT_EQ(expected.size(), 3U);
+  EXPECT_EQ(written[0], expected[0]);
+  for (std::size_t row = 1; row < 3; ++row) {
+    ASSERT_EQ(written[row].size(), expected[row].size());
+    EXPECT_EQ(written[row][1], "ok");
+    // The numbers with the decimal comma, as that spreadsheet reads them.
+    for (std::size_t cell = 3; cell < expected[row].size(); ++cell) {
+      std::string withComma = expected[row][cell];
+      std::replace(withComma.begin(), withComma.end(), '.', ',');
+      EXPECT_EQ(written[row][cell], withComma) << row << ", " << cell;
+    }
+  }
+  EXPECT_EQ(written[2][3], "25,5");
+}
+
+TEST(Batch, HeadersAndCellsAsSpreadsheetsWriteThem) {
+  struct Case {
+    std::string table;
+    int exitCode;
+    std::string expected;  // in the output when finished, else in the errors
+  };
+  const std::string longCell = "\"" + std::string(kMaxCsvRecordBytes - 40, '1') + "\"";
+  const Case cases[] = {
+      // A byte-order mark before a quoted first key, in both dialects.
+      {"\xEF\xBB\xBF\"flow.design_flow\",method\r\n30,\r\n", 0, "\r\n1,ok,,30,"},
+      {"\xEF\xBB\xBF\"flow.design_flow\";\"method\"\r\n30;\r\n", 0, "\r\n1;ok;;30;"},
+      // A "#" line inside a quoted cell is the cell's text, not a comment.
+      {"flow.design_flow\n\"30\n# a note\"\n", 2, "'30\\n# a note' is not a value"},
+      {"method,flow.design_flow\n\"# NX-19\",30\n", 2, "'# NX-19' is not in its list"},
+      // Blank lines are no part of a record's length.
+      {"flow.design_flow\n" + std::string(kMaxCsvRecordBytes, '\n') + "30\n", 0, "1,ok,,30,"},
+      {"flow.design_flow\n" + longCell + "\n", 2, "is not a complete number"},
+      {"flow.design_flow\n\"" + std::string(kMaxCsvRecordBytes, '1') + "\"\n", 2,
+       "t.csv:2: a record longer than 65536 bytes"},
+      // Neither separator gives known keys: both are named.
+      {"flow.design_flow;pressure.colour\n1;2\n", 2,
+       "unknown key 'pressure.colour' in the header (keys tried as separated by ',' and by ';')"},
+      {"flow.design_flow|method\n", 2, "unknown key 'flow.design_flow|method'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table.substr(0, 60));
+    const TableRun run = RunText(c.table);
+    EXPECT_EQ(run.result.exitCode, c.exitCode) << run.errors;
+    const bool refusedWhole = !run.result.finished;
+    EXPECT_NE((refusedWhole ? run.errors : run.output).find(c.expected), std::string::npos)
+        << run.output << run.errors;
+  }
 }
 
 }  // namespace

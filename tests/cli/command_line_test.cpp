@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -663,6 +664,261 @@ TEST_F(CommandLine, SweepOutputIsAtomicAndABadInputSetWritesNothing) {
     SCOPED_TRACE(records[i][0]);
     EXPECT_EQ(std::vector<std::string>(records[i].begin() + 3, records[i].end()),
               FreshRelativeErrorPage({}, "flow.design_flow", records[i][0]));
+  }
+}
+
+}  // namespace
+}  // namespace gascalc
+
+namespace gascalc {
+namespace {
+
+// A shell case: set-up commands, the command under test (G, IN and DIR as in Shell()), its
+// exit code, a text its standard error must hold, and a command run after it whose standard
+// output must be `after` exactly.
+struct FileCase {
+  const char* setUp;
+  const char* command;
+  int exitCode;
+  const char* message;
+  const char* check;
+  const char* after;
+};
+
+class CommandLineFiles : public CommandLine {
+ protected:
+  void RunCases(std::initializer_list<FileCase> cases) {
+    for (const FileCase& c : cases) {
+      SCOPED_TRACE(c.command);
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      Write("in.txt", "flow.design_flow = 30\n");
+      Write("earlier.txt", "earlier\n");
+      ASSERT_EQ(Shell(c.setUp).exitCode, 0) << c.setUp;
+      const Outcome run = Shell(c.command);
+      EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      // The temporary file never outlives the run.
+      EXPECT_EQ(Shell("ls -A DIR | grep -c '^\\.gascalc-'").out, "0\n");
+      EXPECT_EQ(Shell(c.check).out, c.after) << c.check;
+    }
+  }
+};
+
+TEST_F(CommandLineFiles, OutputNeverReplacesWhatIsNotARegularFileAndKeepsWhatItReplaces) {
+  const std::string longName(250, 'n');
+  RunCases({
+      // A FIFO is written into, and stays a FIFO.
+      {"mkfifo DIR/fifo",
+       "cat DIR/fifo > DIR/got & G --calculate IN --output DIR/fifo; s=$?; wait; exit $s", 0, "",
+       "stat -c %F DIR/fifo; grep -c 'расходе 30' DIR/got", "fifo\n1\n"},
+      // A link is followed: its target is replaced, the link stays a link.
+      {"mkdir DIR/sub && cp DIR/earlier.txt DIR/sub/t.txt && ln -s sub/t.txt DIR/link",
+       "G --calculate IN --output DIR/link", 0, "",
+       "stat -c %F DIR/link; grep -c 'расходе 30' DIR/sub/t.txt", "symbolic link\n1\n"},
+      {"ln -s made.txt DIR/dangling", "G --calculate IN --output DIR/dangling", 0, "",
+       "stat -c %F DIR/dangling; grep -c 'расходе 30' DIR/made.txt", "symbolic link\n1\n"},
+      {"ln -s loop DIR/loop", "G --calculate IN --output DIR/loop", 2,
+       "Too many levels of symbolic links", "stat -c %F DIR/loop", "symbolic link\n"},
+      // The mode of the file replaced is kept; a new file has the user's.
+      {"chmod 640 DIR/earlier.txt", "G --calculate IN --output DIR/earlier.txt", 0, "",
+       "stat -c %a DIR/earlier.txt", "640\n"},
+      {"chmod 604 DIR/earlier.txt", "umask 077; G --calculate IN --output DIR/earlier.txt", 0, "",
+       "stat -c %a DIR/earlier.txt", "604\n"},
+      {"true", "umask 027; G --calculate IN --output DIR/new.txt", 0, "", "stat -c %a DIR/new.txt",
+       "640\n"},
+      // Any legal name: the temporary name is short.
+      {"true", ("G --calculate IN --output DIR/" + longName).c_str(), 0, "",
+       ("grep -c 'расходе 30' DIR/" + longName).c_str(), "1\n"},
+      {"mkdir DIR/folder", "G --calculate IN --output DIR/folder", 2, "Is a directory",
+       "stat -c %F DIR/folder", "directory\n"},
+      {"true", "G --calculate IN --output -", 0, "", "ls DIR", "earlier.txt\nin.txt\nstderr.txt\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, OutputIntoACharacterDeviceIsWrittenStraightIntoIt) {
+  // A device node of the scratch folder (the null device's numbers), never the system's own.
+  if (Shell("mknod DIR/null c 1 3").exitCode != 0) GTEST_SKIP() << "mknod needs privileges";
+  RunCases({{"mknod DIR/null c 1 3", "G --calculate IN --output DIR/null", 0, "",
+             "stat -c %F DIR/null", "character special file\n"}});
+}
+
+TEST_F(CommandLineFiles, ARefusedTableLeavesTheOutputAsItWas) {
+  RunCases({
+      {"printf 'flow.colour\\n1\\n' > DIR/t.csv", "G --batch DIR/t.csv --output DIR/earlier.txt", 2,
+       "unknown key 'flow.colour'", "cat DIR/earlier.txt", "earlier\n"},
+      {": > DIR/t.csv", "G --batch DIR/t.csv --output DIR/earlier.txt", 2, "the table is empty",
+       "cat DIR/earlier.txt", "earlier\n"},
+      {"printf 'flow.design_flow\\n30\\n40\\n\"50\\n' > DIR/t.csv",
+       "G --batch DIR/t.csv --output DIR/earlier.txt", 2, ":4: a quoted field is not closed",
+       "cat DIR/earlier.txt", "earlier\n"},
+      // A finished table replaces it, refused rows included in their own lines.
+      {"printf 'flow.design_flow\\nabc\\n30\\n' > DIR/t.csv",
+       "G --batch DIR/t.csv --output DIR/earlier.txt", 2, "",
+       "cut -d, -f1,2 DIR/earlier.txt | tr -d '\\r'", "row,status\n1,refused\n2,ok\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, ATableIsNoLongerReadOnceItsOutputHasFailed) {
+  // 100,000 rows, far more than a pipe holds: the writer is cut off (SIGPIPE, 141) only when
+  // the table is no longer read.
+  const Outcome run = Shell(
+      "(echo flow.design_flow; yes 30 | head -n 100000) | G --batch - > /dev/full; "
+      "echo \"${PIPESTATUS[0]} ${PIPESTATUS[1]}\" >&2");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.err.find("cannot write to standard output: No space left on device"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("141 2"), std::string::npos) << run.err;
+}
+
+TEST_F(CommandLineFiles, AnOutputThatIsOneOfTheInputsIsRefused) {
+  RunCases({
+      {"printf 'flow.design_flow\\n30\\n' > DIR/t.csv", "G --batch DIR/t.csv --output DIR/t.csv", 2,
+       "is the input", "cat DIR/t.csv", "flow.design_flow\n30\n"},
+      {"printf 'flow.design_flow\\n30\\n' > DIR/t.csv && ln -s t.csv DIR/l.csv",
+       "G --batch DIR/t.csv --output DIR/l.csv", 2, "is the input", "cat DIR/t.csv",
+       "flow.design_flow\n30\n"},
+      {"ln DIR/in.txt DIR/hard.txt", "G --calculate DIR/earlier.txt IN --output DIR/hard.txt", 2,
+       "is the input", "cat IN", "flow.design_flow = 30\n"},
+      {"true", "G --sweep flow IN --output IN", 2, "is the input", "cat IN",
+       "flow.design_flow = 30\n"},
+      {"true", "G --calculate - --output IN < IN", 2, "is the input", "cat IN",
+       "flow.design_flow = 30\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, SignalsAndFileSizeLimitsLeaveNothingBehind) {
+  // The table comes through a FIFO held open, so that the run waits with its new file made;
+  // then the signal. Job control on, so that a background command takes SIGINT.
+  const char* waitForNewFile =
+      "set -m; mkfifo DIR/t; G --batch DIR/t --output DIR/earlier.txt & exec 3>DIR/t; "
+      "printf 'flow.design_flow\\n30\\n' >&3; "
+      "until ls -A DIR | grep -q '^\\.gascalc-'; do sleep 0.05; done; ";
+  const std::string interrupted = std::string(waitForNewFile) + "kill -2 $!; wait $!";
+  const std::string terminated = std::string(waitForNewFile) + "kill -15 $!; wait $!";
+  const std::string hungUp = std::string(waitForNewFile) + "kill -1 $!; wait $!";
+  RunCases({
+      {"true", interrupted.c_str(), 128 + SIGINT, "", "cat DIR/earlier.txt", "earlier\n"},
+      {"true", terminated.c_str(), 128 + SIGTERM, "", "cat DIR/earlier.txt", "earlier\n"},
+      {"true", hungUp.c_str(), 128 + SIGHUP, "", "cat DIR/earlier.txt", "earlier\n"},
+      // Past the file-size limit (2 blocks of 1 KiB) in a child shell: a write error.
+      {"true", "bash -c 'ulimit -f 2; exec G --calculate IN --output DIR/earlier.txt'", 2,
+       "cannot write '", "cat DIR/earlier.txt", "earlier\n"},
+      {"true", "bash -c 'ulimit -f 2; exec G --calculate IN > DIR/big.txt'", 2,
+       "cannot write to standard output: File too large", "cat DIR/earlier.txt", "earlier\n"},
+      {"yes 'flow.design_flow' | head -n 3000 > DIR/t.csv",
+       "bash -c 'ulimit -f 2; exec G --batch DIR/t.csv --output DIR/earlier.txt'", 2,
+       "File too large", "cat DIR/earlier.txt", "earlier\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, SweepEndsAreFiniteNumbers) {
+  RunCases({
+      {"true", "G --sweep flow IN --from 0 --to 1e999", 2, "--to '1e999' is not a finite number",
+       "true", ""},
+      {"true", "G --sweep flow IN --from -1e308 --to 1e308", 2,
+       "the range must have finite ends and steps", "true", ""},
+      {"echo 'conditions.flow_max = 1e999' > DIR/wide.txt", "G --sweep flow DIR/wide.txt", 2,
+       "the range must have finite ends and steps", "true", ""},
+      {"true", "G --sweep flow IN --from 0,5 --to 1 --points 2 --output DIR/s.csv", 0, "",
+       "cut -d, -f1 DIR/s.csv | tr -d '\\r'", "flow.design_flow\n0.5\n1\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, ATableThatCannotBeReadSaysWhy) {
+  RunCases({
+      {"mkdir DIR/folder", "G --batch DIR/folder", 2, "/folder': Is a directory", "true", ""},
+      {"true", "G --batch - <&-", 2, "cannot read '<stdin>': Bad file descriptor", "true", ""},
+      {"true", "G --batch DIR/missing.csv", 2, "No such file or directory", "true", ""},
+  });
+}
+
+TEST_F(CommandLine, OptionsAsUsersTypeThem) {
+  Write("in.txt", "flow.design_flow = 30\n");
+  Write("-dash.txt", "flow.design_flow = 40\n");
+  const OptionCase cases[] = {
+      {"--calculate IN -- DIR/-dash.txt --format json", 2, "cannot read '"},
+      {"--format json --calculate -- IN", 0, "\"meter_error_caption\""},
+      {"--calculate IN --output -", 0, "расходе 30"},
+      {"-h", 0, "Usage:"},
+      {"-h --version", 2, "take no other argument"},
+      {"--sweep flow IN --points 0003", 0, "flow.design_flow,status"},
+      {"--sweep flow IN --points 000000000000005", 0, "flow.design_flow,status"},
+      {"--sweep flow IN --points 00", 2, "the number of points must be from 2"},
+      {"--batch IN -- IN", 2, "unexpected argument '"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = Shell(std::string("G ") + c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE((c.exitCode == 0 ? run.out : run.err).find(c.expected), std::string::npos)
+        << run.out << run.err;
+  }
+  // After "--" a name starting with '-' is a file, and a file named "--help" is one too.
+  const Outcome dashed = Shell("cd DIR && G --calculate -- -dash.txt");
+  EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
+  EXPECT_NE(dashed.out.find("расходе 40"), std::string::npos);
+}
+
+TEST_F(CommandLine, AFullLengthLineIsReadWhateverItsLineEnd) {
+  // "# " and 4,094 more bytes: a comment line of exactly 4,096 bytes.
+  const std::string line = "# " + std::string(4094, 'x');
+  struct Case {
+    std::string text;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {line + "\nflow.design_flow = 30\n", 0},  {line + "\r\nflow.design_flow = 30\r\n", 0},
+      {"flow.design_flow = 30\n" + line, 0},    {"flow.design_flow = 30\n" + line + "\r", 0},
+      {line + "x\nflow.design_flow = 30\n", 2}, {line + "\rx\nflow.design_flow = 30\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    const Outcome run = Calculate(c.text);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  }
+}
+
+TEST_F(CommandLine, SeveralReportsAreWrittenAsOneJsonDocument) {
+  const std::string good = Write("good.txt", "flow.design_flow = 30\n");
+  const std::string refused = Write("refused.txt", "pressure.colour = 1\n");
+  const std::string failing = Write("failing.txt", "pressure.gas_pressure = 0\n");
+  const Outcome run = Execute("--calculate " + Quote(good) + " " + Quote(refused) + " " +
+                              Quote(failing) + " --format json");
+  EXPECT_EQ(run.exitCode, 2);
+  // Written a report at a time, it is byte for byte the array dumped whole.
+  const nlohmann::ordered_json whole = nlohmann::ordered_json::parse(run.out);
+  EXPECT_EQ(whole.size(), 3U);
+  EXPECT_EQ(whole.dump(2) + "\n", run.out);
+}
+
+TEST_F(CommandLine, ReportsAndMessagesEscapeWhatWouldChangeTheTerminal) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a\x1b[2Jb.txt", "a\\x1b[2Jb.txt"},
+      {"a\xe2\x80\xae"
+       "b.txt",
+       "a\\u202eb.txt"},
+      {"a\xc2\x85"
+       "b.txt",
+       "a\\u0085b.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Write(c.name, "flow.design_flow = 30\n");
+    const std::string path = (dir_ / c.name).string();
+    for (const char* format : {"text", "html"}) {
+      const Outcome run = Execute("--calculate " + Quote(path) + " --format " + format);
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_NE(run.out.find(c.shown), std::string::npos) << format;
+      EXPECT_EQ(run.out.find(c.name), std::string::npos) << format;
+    }
+    const Outcome refused = Execute("--calculate " + Quote(path + "x"));
+    EXPECT_NE(refused.err.find(c.shown + "x"), std::string::npos) << refused.err;
   }
 }
 

@@ -1,7 +1,6 @@
 // Input sets: the key table, reading `key = value` text with every problem located, and
 // applying a set as typed.
 #include "inputs/input_set.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "sheets/schema_root.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {

@@ -235,3 +235,40 @@ TEST_F(ReportOfCalculation, AFailedCalculationMarksTheRowsItDidNotWriteUntilAGoo
 
 }  // namespace
 }  // namespace gascalc
+
+namespace gascalc {
+namespace {
+
+TEST_F(ReportOfCalculation, PrintedValuesAreCutAsMessagesCutThemAndNamesEscaped) {
+  // A complete number of 357 characters.
+  const std::string longNumber = "0." + std::string(354, '0') + "1";
+  ASSERT_EQ(longNumber.size(), 357U);
+  const struct {
+    std::string inputSet;
+    std::string source;
+    std::string value;  // as printed
+  } cases[] = {
+      {"conditions.density = " + longNumber + "\n", "set.txt", longNumber.substr(0, 80) + "…"},
+      {"conditions.density = 0.7\n", "a\x1b[2Jb\xe2\x80\xae.txt", "0.7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Report report = CalculateWith(c.inputSet, c.source);
+    const PrintedReport printed = LayOutReport(report);
+    bool found = false;
+    for (const PrintedSection& section : printed.sections) {
+      for (const PrintedRow& row : section.rows) {
+        EXPECT_LE(row.value.size(), 80U + std::string("…").size()) << row.caption;
+        found = found || row.value == c.value;
+      }
+    }
+    EXPECT_TRUE(found) << c.value;
+    ASSERT_EQ(printed.facts.size(), 3U);
+    EXPECT_EQ(printed.facts[2].second.find('\x1b'), std::string::npos);
+    EXPECT_EQ(printed.facts[2].second.find("\xe2\x80\xae"), std::string::npos);
+  }
+  EXPECT_EQ(LayOutReport(CalculateWith("", "a\x1b[2Jb.txt")).facts[2].second, "a\\x1b[2Jb.txt");
+}
+
+}  // namespace
+}  // namespace gascalc
