@@ -9,6 +9,7 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
+#include "report/plausibility.h"
 #include "report/report.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
@@ -25,6 +26,7 @@ std::vector<std::string> OutputHeader() {
   std::vector<std::string> header = {"row", "status", "reason", "meter_error_flow"};
   for (int row = 1; row <= 7; ++row) header.push_back("relative_error." + std::to_string(row));
   for (int row = 1; row <= 7; ++row) header.push_back("error_limit." + std::to_string(row));
+  header.push_back("warnings");
   return header;
 }
 
@@ -137,6 +139,9 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
     for (ResultRows* rows : {&root.relativeError().rows(), &root.errorLimit().rows()}) {
       for (int r = 1; r <= kResultRowCount; ++r) line.push_back(rows->field(r).text());
     }
+    std::vector<std::string> warnings;
+    for (Warning& warning : CheckPlausibility(root)) warnings.push_back(std::move(warning.text));
+    line.push_back(Joined(warnings));
     output << CsvRecord(line);
     if (!messages.empty() && exitCode == kExitOk) exitCode = kExitFormulaFailed;
   }

@@ -34,7 +34,7 @@ struct ChoiceKey {
 // The caption of the page's tab.
 std::string_view PageCaption(InputPage page);
 
-// The 28 numeric input fields in page order.
+// The 29 numeric input fields in page order.
 std::span<const FieldKey> FieldKeys();
 // The four instrument lists and the method choice.
 std::span<const ChoiceKey> ChoiceKeys();

@@ -79,6 +79,7 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
   report.limitTitle = root.errorLimit().box().text;
   report.limit = RowsOf(root.errorLimit().rows());
   report.messages = std::move(messages);
+  report.warnings = CheckPlausibility(root);
   return report;
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/plausibility.h"
+
 namespace gascalc {
 
 class SchemaRoot;
@@ -44,6 +46,7 @@ struct Report {
   std::string limitTitle;
   std::vector<ReportRow> limit;
   std::vector<std::string> messages;
+  std::vector<Warning> warnings;  // the plausibility checks' findings on the inputs
 
   // A formula failed: some rows are not of this calculation.
   bool incomplete() const { return !messages.empty(); }
