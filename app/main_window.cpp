@@ -20,6 +20,7 @@
 #include "app/screen_fit.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
+#include "app/warning_list.h"
 #include "app/window_frame.h"
 #include "schema/menu_text.h"
 #include "sheets/schema_root.h"
@@ -154,6 +155,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   connect(printReportButton_, &QPushButton::clicked, this, &MainWindow::PrintReport);
   connect(siteLinkButton_, &QPushButton::clicked, this, [this] { siteLauncher_.Open(); });
   root_->SetReporter(MessageBoxReporter(this));
+  new WarningList(*this);  // a child: it follows the root's calculations
 }
 
 MainWindow::~MainWindow() {

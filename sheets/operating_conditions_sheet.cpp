@@ -25,6 +25,11 @@ TemperatureDeviationBlock::TemperatureDeviationBlock(SheetContext& context, Name
       deviation_(deviation),
       aboveTwenty_("abs(%1 -20)", 1, context.reporter),
       belowTwenty_("abs(20-%1)", 1, context.reporter) {
+  const std::string where =
+      "Характеристики измеряемой среды, наибольшее отклонение температуры "
+      "газа от 20 °C";
+  aboveTwenty_.SetContext(where, {{"температура газа «Макс.»", "°C"}});
+  belowTwenty_.SetContext(where, {{"температура газа «Мин.»", "°C"}});
   maximumDistance_.first.Connect(PullThrough(maximumInput_), &dispatch_);
   maximumDistance_.result.Connect([this](TData& value) { magnitude_.Calculate(value); },
                                   &dispatch_);

@@ -36,6 +36,9 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
   // quadrature with the error of the calorific value (0.21 unless typed otherwise).
   energyContent_.Argument(1).Connect(FieldSource(rows_.field(6)), gate);
   energyContent_.Argument(2).Connect(NameSource(calorificValueError_), gate);
+  energyContent_.SetContext(PageRow(kRelativeErrorPage, 7),
+                            {{"погрешность объема при стандартных условиях (строка 6)", "%"},
+                             {"погрешность определения теплоты сгорания", "%"}});
   energyContent_.result.Connect([this](TData& value) { rows_.field(7).SetText(value); }, gate);
 
   box_ = GroupBoxControl("Относительная погрешность", {12, 447, 575, 232});

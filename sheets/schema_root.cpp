@@ -1,5 +1,9 @@
 #include "sheets/schema_root.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "catalogue/instrument_sheet.h"
 #include "catalogue/method_selector.h"
 #include "catalogue/text_resources.h"
@@ -93,7 +97,30 @@ void SchemaRoot::Close() {
 
 // The hub's and routers' links pass through the dispatch switch: nothing fires while it is off.
 void SchemaRoot::Calculate() {
+  struct Failure {
+    std::string caption;
+    std::string text;
+  };
+  std::vector<Failure> failures;
+  // The formula elements hold the address of reporter_: what it holds is swapped.
+  MessageReporter shown =
+      std::exchange(reporter_, [&failures](const std::string& caption, const std::string& text) {
+        failures.push_back({caption, text});
+      });
   calculateHub_.Fire(TData{});
+  reporter_ = std::move(shown);
+  if (!failures.empty() && reporter_) {
+    std::string text = failures.front().text;
+    for (std::size_t i = 1; i < failures.size(); ++i) {
+      // A later failure is named by its last line (where it stands and what it read).
+      const std::string& later = failures[i].text;
+      const std::size_t lastLine = later.rfind("\r\n");
+      text += "\r\nНе вычислено также: " +
+              (lastLine == std::string::npos ? later : later.substr(lastLine + 2));
+    }
+    reporter_(failures.front().caption, text);
+  }
+  if (onCalculated) onCalculated();
 }
 
 void SchemaRoot::CalculateThroughRelativeError() {

@@ -56,7 +56,10 @@ class SchemaRoot {
   bool running() const { return dispatch_.on; }
 
   // What the window's controls fire.
-  void Calculate();  // a click on "Расчет"
+  // A click on "Расчет". Its failures reach the reporter as one message: the first failure's
+  // caption and lines, then one line for each failure after it (a formula reading a failed
+  // result fails in turn), so that one press shows at most one box.
+  void Calculate();
   // The same sequence in its two parts, for those that need only the relative error page
   // (the points of a sweep) or the error limit page after it: the input pages and the
   // relative error page, then the error limit page.
@@ -72,6 +75,8 @@ class SchemaRoot {
   // Called when the menu item "График" is chosen: the window shows the plot window (the plot
   // is drawn by sweeps on roots of their own; this root only passes the choice on).
   std::function<void()> onPlotChosen;
+  // Called after each Calculate sequence (the window's warning list reads the inputs then).
+  std::function<void()> onCalculated;
 
   NamedValueTable& names() { return names_; }
   StackingOrder& stacking() { return stacking_; }

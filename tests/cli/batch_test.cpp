@@ -49,6 +49,9 @@ std::vector<std::string> FreshResults(const Row& row) {
   std::vector<std::string> results = {messages.empty() ? "ok" : "failed"};
   for (const ReportRow& r : report.relative) results.push_back(r.value);
   for (const ReportRow& r : report.limit) results.push_back(r.value);
+  std::string warnings;
+  for (const Warning& w : report.warnings) warnings += (warnings.empty() ? "" : "; ") + w.text;
+  results.push_back(warnings);
   return results;
 }
 
@@ -76,6 +79,7 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
       {{"2500", "0.7", "1.2", "-30", "5", "RVG G400", "GERG-91"}},  // changes every column
       {{"", "", "", "", "", "", ""}},
       {{"9.99", "", "0.15", "40", "", "", "NX-19"}},
+      {{"500", "", "0.9", "-300", "", "", ""}},  // three warnings, the last column
   };
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -92,7 +96,7 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
     for (std::size_t r = 0; r < table.size(); ++r) {
       SCOPED_TRACE("pass " + std::to_string(pass) + ", row " + std::to_string(r + 1));
       const std::vector<std::string>& record = records[r + 1];
-      ASSERT_EQ(record.size(), 18u);
+      ASSERT_EQ(record.size(), 19u);
       EXPECT_EQ(record[0], std::to_string(r + 1));
       std::vector<std::string> got = {record[1]};
       got.insert(got.end(), record.begin() + 4, record.end());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sheets/flow_sheet.h"
+#include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/temperature_sheet.h"
@@ -43,6 +44,25 @@ TEST_F(ChannelSheets, DefaultsPublishTheWorkedResults) {
   const double energy = Quadrature(TextToReal("1.52"), TextToReal("0.21"));
   EXPECT_EQ(summary.row(7).text(), RealToText(energy));
   EXPECT_NEAR(TextToReal(summary.row(7).text()), 1.534438, 1e-6);
+}
+
+// The energy content's second component is typed on the operating conditions page; untyped it
+// is 0.21 as before, and a field emptied to "0" leaves the volume error alone.
+TEST_F(ChannelSheets, EnergyContentCombinesTheTypedCalorificValueError) {
+  const struct {
+    const char* typed;  // nullptr: left at its default
+    double component;
+  } cases[] = {{nullptr, 0.21}, {"0.21", 0.21}, {"0", 0.0}, {"1.5", 1.5}, {"0,5", 0.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed == nullptr ? "default" : c.typed);
+    root_.Reset();
+    if (c.typed != nullptr) Retype(root_.operatingConditions().calorificValueError(), c.typed);
+    root_.Calculate();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(root_.relativeError().row(7).text(),
+              RealToText(Quadrature(TextToReal("1.52"), c.component)));
+  }
+  EXPECT_EQ(Named(Name::CalorificValueError), "0.5");
 }
 
 TEST_F(ChannelSheets, SummaryShowsZeroBeforeTheFirstCalculate) {
