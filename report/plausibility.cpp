@@ -12,8 +12,9 @@ namespace {
 
 using Values = const std::vector<double>&;
 
-// Absolute zero in degrees Celsius: no gas, ambient air or range limit is colder.
-constexpr double kAbsoluteZero = -273.15;
+// Absolute zero in degrees Celsius: no gas, ambient air or range limit is colder. Read as a
+// typed "-273.15" is read, so that the boundary itself passes.
+const double kAbsoluteZero = TextToReal("-273.15");
 
 // clang-format off
 const PlausibilityCheck kChecks[] = {

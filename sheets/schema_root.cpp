@@ -16,6 +16,28 @@
 #include "sheets/temperature_sheet.h"
 
 namespace gascalc {
+namespace {
+
+// A failure after the first, on one line: where it stands and what it read (its message's
+// third line), then its position ("...: строка 1 = 0 % (ошибка в позиции 4)").
+std::string LaterFailureLine(const std::string& message) {
+  const std::size_t second = message.find("\r\n");
+  const std::size_t third = second == std::string::npos ? second : message.find("\r\n", second + 2);
+  if (third == std::string::npos) return message;
+  const std::string positionLine = message.substr(second + 2, third - second - 2);
+  const std::string position = positionLine.substr(positionLine.rfind(' ') + 1);
+  return message.substr(third + 2) + " (ошибка в позиции " + position + ")";
+}
+
+}  // namespace
+
+std::string OneFailureMessage(const std::vector<std::string>& failures) {
+  std::string text = failures.empty() ? std::string() : failures.front();
+  for (std::size_t i = 1; i < failures.size(); ++i) {
+    text += "\r\nНе вычислено также: " + LaterFailureLine(failures[i]);
+  }
+  return text;
+}
 
 SchemaRoot::SchemaRoot() {
   dispatch_.on = false;  // nothing fires or pulls while the schema is being built
@@ -110,15 +132,9 @@ void SchemaRoot::Calculate() {
   calculateHub_.Fire(TData{});
   reporter_ = std::move(shown);
   if (!failures.empty() && reporter_) {
-    std::string text = failures.front().text;
-    for (std::size_t i = 1; i < failures.size(); ++i) {
-      // A later failure is named by its last line (where it stands and what it read).
-      const std::string& later = failures[i].text;
-      const std::size_t lastLine = later.rfind("\r\n");
-      text += "\r\nНе вычислено также: " +
-              (lastLine == std::string::npos ? later : later.substr(lastLine + 2));
-    }
-    reporter_(failures.front().caption, text);
+    std::vector<std::string> texts;
+    for (const Failure& failure : failures) texts.push_back(failure.text);
+    reporter_(failures.front().caption, OneFailureMessage(texts));
   }
   if (onCalculated) onCalculated();
 }

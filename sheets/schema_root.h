@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "formula/formula_evaluator.h"
 #include "schema/elements.h"
@@ -36,6 +38,10 @@ inline constexpr int kMenuPlotItem = 5;
 // steps come before them).
 inline constexpr int kCalculateRelativeErrorStep = 4;
 inline constexpr int kCalculateErrorLimitStep = 5;
+
+// The failures of one Calculate as one message: the first as its formula element words it,
+// then a line for each later one (a formula reading a failed result fails in turn).
+std::string OneFailureMessage(const std::vector<std::string>& failures);
 
 class SchemaRoot {
  public:

@@ -77,7 +77,10 @@ TEST_F(ChannelSheets, FailedPressureFormulaReportsAndPublishesNothing) {
   // The division Pu/P is reported after the token that follows P: "((%1*(%2/%3)" is 12 long.
   ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_[0].caption, "String-Debug");
-  EXPECT_EQ(messages_[0].text, CalculationError(12));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(12));
+  EXPECT_EQ(FailureContext(messages_[0].text),
+            "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
+            "верхний предел измерений датчика = 0.63 МПа, давление газа = 0 МПа");
   EXPECT_EQ(Named(Name::PressureSensorError), "");
   EXPECT_EQ(Named(Name::PressureChannelError), "");
   EXPECT_EQ(root_.pressure().sensorResult().text(), "0");
@@ -97,7 +100,7 @@ TEST_F(ChannelSheets, EmptiedGasPressureShowsZeroAndFailsTheSame) {
   EXPECT_EQ(root_.pressure().gasPressure().text(), "0");
   root_.Calculate();
   ASSERT_EQ(messages_.size(), 1U);
-  EXPECT_EQ(messages_[0].text, CalculationError(12));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(12));
   // The values of the previous Calculate stay.
   EXPECT_EQ(Named(Name::PressureSensorError), "1.12");
   EXPECT_EQ(Named(Name::PressureChannelError), "1.14");
@@ -115,7 +118,7 @@ TEST_F(ChannelSheets, AbsoluteZeroGasTemperatureFails) {
   root_.Calculate();
   // "(%1+%2*%3)/(%4+%3)" is read up to the "*" after it when the division faults.
   ASSERT_FALSE(messages_.empty());
-  EXPECT_EQ(messages_[0].text, CalculationError(19));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(19));
   EXPECT_EQ(Named(Name::TemperatureSensorError), "0.1");
   EXPECT_EQ(Named(Name::TemperatureChannelError), "0.11");
 }
@@ -234,7 +237,7 @@ TEST_F(ChannelSheets, ZeroDesignFlowFailsTheWorkingConditionsFormula) {
   root_.Calculate();
   // "(%1^2+(%2*%3/%4)" is read up to the ")" after %4 when the division faults.
   ASSERT_EQ(messages_.size(), 1U);
-  EXPECT_EQ(messages_[0].text, CalculationError(16));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(16));
   EXPECT_EQ(Named(Name::WorkingVolumeError), "1");
 }
 
