@@ -19,10 +19,25 @@ struct InputEntry {
   std::size_t line = 0;
 };
 
-// One problem of a set: its line and the text after "FILE:LINE: ".
+enum class InputProblemKind {
+  NulByte,
+  NotUtf8,
+  NoEquals,
+  Repeated,
+  NotANumber,
+  NotInList,
+  UnknownKey
+};
+
+// One problem of a set: its line and the text after "FILE:LINE: ", and the same as data for
+// the window's Russian wording.
 struct InputProblem {
   std::size_t line = 0;
   std::string message;
+  InputProblemKind kind = InputProblemKind::NoEquals;
+  std::string key;            // the entry's key, when the line has one
+  std::string value;          // its value, when that is what is wrong
+  std::size_t firstLine = 0;  // a repeated key: the line that gave it first
 };
 
 struct ParsedInputSet {
@@ -59,6 +74,10 @@ WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date);
 
 // "SOURCE:LINE: MESSAGE", as every problem is shown.
 std::string FormatProblem(std::string_view source, const InputProblem& problem);
+
+// The window's wording in Russian: "строка 3: поле «давление газа (МПа)», страница «Давление
+// газа» [pressure.gas_pressure]: «1e» не является числом". The command line keeps FormatProblem.
+std::string FormatProblemInRussian(const InputProblem& problem);
 
 // A text from outside as a message shows it: control characters escaped (\0, \r, \x1b),
 // bytes that are not UTF-8 as \xNN, and cut after `limit` characters with "…" (a typed
