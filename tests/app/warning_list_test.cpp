@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "app/field_edit.h"
 #include "app/tab_control.h"
