@@ -168,7 +168,6 @@ bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
     return false;
   }
   if (!set.problems.empty()) {
-    const std::string name = QFileInfo(path).fileName().toStdString();
     QString text = refused;
     std::size_t shown = 0;
     for (const InputProblem& problem : set.problems) {
@@ -176,7 +175,7 @@ bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
         text += QStringLiteral("\n… и еще %1").arg(set.problems.size() - kMaxProblemsListed);
         break;
       }
-      text += QStringLiteral("\n") + QString::fromStdString(FormatProblem(name, problem));
+      text += QStringLiteral("\n") + QString::fromStdString(FormatProblemInRussian(problem));
     }
     ShowMessage(title, text);
     return false;

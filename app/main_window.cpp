@@ -25,6 +25,7 @@
 #include "app/screen_fit.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
+#include "app/warning_list.h"
 #include "app/window_frame.h"
 #include "inputs/input_keys.h"
 #include "schema/menu_text.h"
@@ -164,6 +165,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   connect(printReportButton_, &QPushButton::clicked, this, &MainWindow::PrintReport);
   connect(siteLinkButton_, &QPushButton::clicked, this, [this] { siteLauncher_.Open(); });
   root_->SetReporter(MessageBoxReporter(this));
+  new WarningList(*this);  // a child: it follows the root's calculations
 }
 
 MainWindow::~MainWindow() {

@@ -12,6 +12,7 @@
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "report/assessment.h"
+#include "report/plausibility.h"
 #include "report/report.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
@@ -35,6 +36,7 @@ std::vector<std::string> OutputHeader() {
   for (int row = 1; row <= 7; ++row) header.push_back("error_limit." + std::to_string(row));
   header.insert(header.end(),
                 {"permitted", "verdict", "margin.working", "margin.edge", "largest_share"});
+  header.push_back("warnings");
   return header;
 }
 
@@ -91,8 +93,17 @@ Header ReadHeader(const std::string& text, char separator) {
 }
 
 // A number shown with the decimal comma, as the ";" dialect's spreadsheet reads it.
+// A cell as that spreadsheet reads it: a number, or each number in a sentence (a warning's
+// "25.5 м3/час"), with the decimal comma.
 std::string WithDecimalComma(std::string text) {
-  if (IsCompleteNumber(LowerAscii(text))) std::ranges::replace(text, '.', ',');
+  if (IsCompleteNumber(LowerAscii(text))) {
+    std::ranges::replace(text, '.', ',');
+    return text;
+  }
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == '.' && isDigit(text[i - 1]) && isDigit(text[i + 1])) text[i] = ',';
+  }
   return text;
 }
 
@@ -211,6 +222,9 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
                              assessment.overall ? assessment.OverallText() : std::string(),
                              margin(assessment.working), margin(assessment.edge),
                              LargestShare(assessment.edgeBudget)});
+    std::vector<std::string> warnings;
+    for (Warning& warning : CheckPlausibility(root)) warnings.push_back(std::move(warning.text));
+    line.push_back(Joined(warnings));
     if (decimalComma) {
       for (std::size_t i = 3; i < line.size(); ++i) line[i] = WithDecimalComma(std::move(line[i]));
     }

@@ -26,6 +26,19 @@ std::string FormulaErrorMessage(FormulaError kind, int position) {
   return std::string(firstLine) + "\r\nОбнаружена в позиции " + IntegerToText(position);
 }
 
+std::string FailureContextLine(const std::string& where, const std::vector<ArgumentName>& names,
+                               const std::vector<std::optional<double>>& read) {
+  std::string line = where;
+  const char* separator = ": ";
+  for (std::size_t k = 0; k < names.size() && k < read.size(); ++k) {
+    if (names[k].name.empty() || !read[k]) continue;
+    line += separator + names[k].name + " = " + RealToText(*read[k]);
+    if (!names[k].unit.empty()) line += " " + names[k].unit;
+    separator = ", ";
+  }
+  return line;
+}
+
 FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount,
                                    const MessageReporter* reporter)
     : formula_(std::move(formula)),
@@ -113,7 +126,9 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   if (error.connected()) {
     error.Fire(TData::Int(static_cast<std::int32_t>(errorKind_)));
   } else if (reporter_ != nullptr && *reporter_) {
-    (*reporter_)(std::string(kFormulaMessageCaption), FormulaErrorMessage(errorKind_, position_));
+    std::string message = FormulaErrorMessage(errorKind_, position_);
+    if (!where_.empty()) message += "\r\n" + FailureContextLine(where_, argumentNames_, pulled_);
+    (*reporter_)(std::string(kFormulaMessageCaption), message);
   }
 }
 

@@ -41,6 +41,18 @@ using MessageReporter = std::function<void(const std::string& caption, const std
 inline constexpr std::string_view kFormulaMessageCaption = "String-Debug";
 // The failure message, byte-exact: a first line naming the kind, CR LF, the position.
 std::string FormulaErrorMessage(FormulaError kind, int position);
+// What an argument is to the engineer, for a failure's message: its name and its unit. An
+// argument with an empty name (a fixed factor) is left out of the message.
+struct ArgumentName {
+  std::string name;
+  std::string unit;
+};
+// The line a failure's message gains when its element knows its context: where the formula
+// stands, then each named argument it read with the value read ("Расчет предела погрешности,
+// строка 1: минимальное давление газа = 0 МПа").
+std::string FailureContextLine(const std::string& where, const std::vector<ArgumentName>& names,
+                               const std::vector<std::optional<double>>& read);
+
 // The text of the NULL result record that a failed element delivers.
 inline constexpr std::string_view kFailedResultText = "MathParse Exception";
 
@@ -59,6 +71,12 @@ class FormulaEvaluator {
   void SetResultKind(ResultKind kind) { resultKind_ = kind; }
   void SetDefault(double value);
   void SetAngleUnit(AngleUnit unit) { angleUnit_ = unit; }
+  // Where the formula stands and what its arguments %1..%n are: a reported failure's message
+  // gains a line naming them with the values this calculation read.
+  void SetContext(std::string where, std::vector<ArgumentName> arguments) {
+    where_ = std::move(where);
+    argumentNames_ = std::move(arguments);
+  }
   // Used when the error output is not connected; may be null (the failure is then silent).
   void SetReporter(const MessageReporter* reporter) { reporter_ = reporter; }
 
@@ -114,6 +132,8 @@ class FormulaEvaluator {
   bool calculated_ = false;   // SetDefault sets the last result too until the first calculation
   bool calculating_ = false;  // a source that fires this element again meanwhile is ignored
   std::vector<std::optional<double>> pulled_;  // %k pulled in the current calculation
+  std::string where_;
+  std::vector<ArgumentName> argumentNames_;
 };
 
 }  // namespace gascalc

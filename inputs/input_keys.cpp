@@ -56,6 +56,7 @@ constexpr FieldKey kFieldKeys[] = {
     {"conditions.carbon_dioxide", P::Conditions, "содержание диоксида углерода", "мол. %", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().carbonDioxide(); }},
     {"conditions.ambient_upper", P::Conditions, "температура окружающей среды, верхняя", "°C", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientUpper(); }},
     {"conditions.ambient_lower", P::Conditions, "температура окружающей среды, нижняя", "°C", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().ambientLower(); }},
+    {"conditions.calorific_value_error", P::Conditions, "Погрешность определения теплоты сгорания, %", "%", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().calorificValueError(); }},
     {"conditions.flow_max", P::Conditions, "Расход газа, м3/час: Макс.", "м3/час", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().maximum(); }},
     {"conditions.flow_min", P::Conditions, "Расход газа, м3/час: Мин.", "м3/час", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().flowRange().minimum(); }},
     {"conditions.temperature_max", P::Conditions, "температура газа, С: Макс.", "°C", [](SchemaRoot& r) -> EditField& { return r.operatingConditions().temperatureRange().maximum(); }},

@@ -36,26 +36,37 @@ ParsedInputSet ParseInputSet(std::string_view text) {
     const std::string_view line = Trim(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.find('\0') != std::string_view::npos) {
-      set.problems.push_back({number, "a NUL byte: an input set is text"});
+      set.problems.push_back(
+          {number, "a NUL byte: an input set is text", InputProblemKind::NulByte, {}, {}, 0});
       continue;
     }
     if (!IsUtf8(line)) {
-      set.problems.push_back({number, "not UTF-8 text: '" + Printable(line) + "'"});
+      set.problems.push_back({number,
+                              "not UTF-8 text: '" + Printable(line) + "'",
+                              InputProblemKind::NotUtf8,
+                              {},
+                              {},
+                              0});
       continue;
     }
     if (line.empty() || line.front() == '#') continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      set.problems.push_back({number, "expected 'key = value'"});
+      set.problems.push_back(
+          {number, "expected 'key = value'", InputProblemKind::NoEquals, {}, {}, 0});
       continue;
     }
     InputEntry entry{std::string(Trim(line.substr(0, equals))),
                      std::string(Trim(line.substr(equals + 1))), number};
     const auto [at, inserted] = seen.emplace(entry.key, number);
     if (!inserted) {
-      set.problems.push_back({number, "key '" + Printable(entry.key) +
-                                          "' given again (first on line " +
-                                          std::to_string(at->second) + ")"});
+      set.problems.push_back({number,
+                              "key '" + Printable(entry.key) + "' given again (first on line " +
+                                  std::to_string(at->second) + ")",
+                              InputProblemKind::Repeated,
+                              entry.key,
+                              {},
+                              at->second});
       continue;
     }
     set.entries.push_back(std::move(entry));
@@ -70,17 +81,27 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
       // Entered as typed: a decimal comma reads as the point.
       if (!IsFieldValue(*field, entry.value)) {
         problems.push_back(
-            {entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
-                             (field->emptyOrNonNegative ? "' is not a number >= 0"
-                                                        : "' is not a complete number")});
+            {{entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
+                              (field->emptyOrNonNegative ? "' is not a number >= 0"
+                                                         : "' is not a complete number")},
+             InputProblemKind::NotANumber,
+             entry.key,
+             entry.value,
+             0});
       }
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       if (choice->choice(root).Find(entry.value) < 0) {
         problems.push_back(
-            {entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) + "' is not in its list"});
+            {entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) + "' is not in its list",
+             InputProblemKind::NotInList, entry.key, entry.value, 0});
       }
     } else {
-      problems.push_back({entry.line, KeyPrefix(entry) + "unknown key"});
+      problems.push_back({entry.line,
+                          KeyPrefix(entry) + "unknown key",
+                          InputProblemKind::UnknownKey,
+                          entry.key,
+                          {},
+                          0});
     }
   }
   return problems;
@@ -123,6 +144,46 @@ WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
   }
   if (written.incompleteKeys.empty()) written.text = std::move(text);
   return written;
+}
+
+namespace {
+
+// "поле «caption», страница «page» [key]" for a field, "список [key]" for a list or the method.
+std::string NamedInRussian(const std::string& key) {
+  if (const FieldKey* field = FindFieldKey(key)) {
+    return "поле «" + std::string(field->caption) + "», страница «" +
+           std::string(PageCaption(field->page)) + "» [" + key + "]";
+  }
+  return "список [" + Printable(key) + "]";
+}
+
+}  // namespace
+
+std::string FormatProblemInRussian(const InputProblem& problem) {
+  std::string text = "строка " + std::to_string(problem.line) + ": ";
+  switch (problem.kind) {
+    case InputProblemKind::NulByte:
+      return text + "нулевой байт: набор исходных данных должен быть текстом";
+    case InputProblemKind::NotUtf8:
+      return text + "текст не в кодировке UTF-8";
+    case InputProblemKind::NoEquals:
+      return text + "ожидается «ключ = значение»";
+    case InputProblemKind::Repeated:
+      return text + NamedInRussian(problem.key) + " задано повторно (впервые в строке " +
+             std::to_string(problem.firstLine) + ")";
+    case InputProblemKind::NotANumber: {
+      const FieldKey* field = FindFieldKey(problem.key);
+      return text + NamedInRussian(problem.key) + ": «" + Printable(problem.value) +
+             (field != nullptr && field->emptyOrNonNegative ? "» не является числом ≥ 0"
+                                                            : "» не является числом");
+    }
+    case InputProblemKind::NotInList:
+      return text + NamedInRussian(problem.key) + ": «" + Printable(problem.value) +
+             "» нет в списке";
+    case InputProblemKind::UnknownKey:
+      return text + "неизвестный ключ «" + Printable(problem.key) + "»";
+  }
+  return text + problem.message;
 }
 
 }  // namespace gascalc

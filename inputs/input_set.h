@@ -21,8 +21,24 @@ struct InputEntry {
   std::size_t line = 0;
 };
 
-// One problem of a set: its line and the text after "FILE:LINE: " (FormatProblem).
-using InputProblem = LineProblem;
+enum class InputProblemKind {
+  NulByte,
+  NotUtf8,
+  NoEquals,
+  Repeated,
+  NotANumber,
+  NotInList,
+  UnknownKey
+};
+
+// One problem of a set: its line and the text after "FILE:LINE: ", and the same as data for
+// the window's Russian wording.
+struct InputProblem : LineProblem {
+  InputProblemKind kind = InputProblemKind::NoEquals;
+  std::string key;            // the entry's key, when the line has one
+  std::string value;          // its value, when that is what is wrong
+  std::size_t firstLine = 0;  // a repeated key: the line that gave it first
+};
 
 struct ParsedInputSet {
   std::vector<InputEntry> entries;
@@ -57,5 +73,9 @@ struct WrittenInputSet {
   std::vector<std::string> incompleteKeys;
 };
 WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date);
+
+// The window's wording in Russian: "строка 3: поле «давление газа (МПа)», страница «Давление
+// газа» [pressure.gas_pressure]: «1e» не является числом". The command line keeps FormatProblem.
+std::string FormatProblemInRussian(const InputProblem& problem);
 
 }  // namespace gascalc

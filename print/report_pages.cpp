@@ -172,13 +172,14 @@ class Layout {
             }};
   }
 
-  Block Message(const QString& text) const {
+  // A failure message in red, or a warning in black.
+  Block Message(const QString& text, const QColor& colour = kFailureColour) const {
     const QFont font = Font(9);
     const double indent = mm(4);
     const double height = TextHeight(font, text, width_ - indent);
     return {mm(1), height, false, false, [=, this](QPainter& painter, double top) {
               painter.setFont(font);
-              painter.setPen(kFailureColour);
+              painter.setPen(colour);
               painter.drawText(QRectF(0, top, indent, height), QStringLiteral("–"), Wrapping());
               painter.drawText(QRectF(indent, top, width_ - indent, height), text, Wrapping());
               painter.setPen(Qt::black);
@@ -361,6 +362,13 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
     blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
     for (const std::string& message : printed.messages) {
       blocks.push_back(layout.Message(Q(message)));
+      blocks.back().keepWithNext = true;
+    }
+  }
+  if (!printed.warnings.empty()) {
+    blocks.push_back(layout.Heading(Q(kWarningsTitle)));
+    for (const std::string& warning : printed.warnings) {
+      blocks.push_back(layout.Message(Q(warning), Qt::black));
       blocks.back().keepWithNext = true;
     }
   }

@@ -98,6 +98,7 @@ PrintedReport LayOutReport(const Report& report) {
   printed.conclusion = Conclusion(report.assessment);
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
+  for (const Warning& warning : report.warnings) printed.warnings.push_back(warning.text);
   printed.signatures = {"Расчет выполнил", "Проверил"};
   return printed;
 }

@@ -53,6 +53,7 @@ struct PrintedReport {
   PrintedConclusion conclusion;          // after the result pages
   std::string messagesTitle;
   std::vector<std::string> messages;    // each on one line
+  std::vector<std::string> warnings;    // the plausibility checks' sentences, under kWarningsTitle
   std::vector<std::string> signatures;  // who signs, one line each at the end
 };
 

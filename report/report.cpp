@@ -83,6 +83,7 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
   report.limit = RowsOf(root.errorLimit().rows());
   report.messages = std::move(messages);
   report.assessment = Assess(CurrentInputs(root));
+  report.warnings = CheckPlausibility(root);
   return report;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/assessment.h"
+#include "report/plausibility.h"
 
 namespace gascalc {
 
@@ -49,6 +50,7 @@ struct Report {
   // The conclusion page: the verdict against the permitted error, the budget, the required
   // accuracy, derived by calculating the inputs again.
   Assessment assessment;
+  std::vector<Warning> warnings;  // the plausibility checks' findings on the inputs
 
   // A formula failed: some rows are not of this calculation.
   bool incomplete() const { return !messages.empty(); }

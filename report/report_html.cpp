@@ -135,6 +135,12 @@ p.note { color: #a00000; margin: 1mm 0; }
     }
     out << "</ul>\n";
   }
+  if (!printed.warnings.empty()) {
+    out << "<h2>" << kWarningsTitle << "</h2>\n<ul class=\"warnings\">\n";
+    for (const std::string& warning : printed.warnings)
+      out << "<li>" << Escape(warning) << "</li>\n";
+    out << "</ul>\n";
+  }
   for (const std::string& who : printed.signatures) {
     out << "<p class=\"signature\">" << Escape(who) << "<span>" << kSignatureName << "</span><span>"
         << kSignatureSign << "</span><span>" << kSignatureDate << "</span></p>\n";

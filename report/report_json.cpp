@@ -61,6 +61,10 @@ void AddReport(nlohmann::ordered_json& json, const Report& report) {
   json["error_limit"] = rows(report.limit);
   json["messages"] = report.messages;
   json["assessment"] = AssessmentJson(report.assessment);
+  json["warnings"] = nlohmann::ordered_json::array();
+  for (const Warning& warning : report.warnings) {
+    json["warnings"].push_back({{"keys", warning.keys}, {"text", warning.text}});
+  }
 }
 
 // Invalid UTF-8 in a typed value cannot reach here (every value is a checked number or a list

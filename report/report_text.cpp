@@ -89,6 +89,10 @@ std::string RenderText(const Report& report) {
     out << "\nMessages\n";
     for (const std::string& message : report.messages) out << "  " << OneLine(message) << "\n";
   }
+  if (!report.warnings.empty()) {
+    out << "\nWarnings\n";
+    for (const Warning& warning : report.warnings) out << "  " << warning.text << "\n";
+  }
   return out.str();
 }
 

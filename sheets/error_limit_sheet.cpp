@@ -7,26 +7,73 @@ struct Step {
   const char* formula;
   int argumentCount;
   int row;  // 0: evaluated but not shown
+  // What a failure's message names %1..%n ({} for a fixed factor or an unused argument).
+  std::vector<ArgumentName> arguments;
 };
 
+const ArgumentName kAccuracyClass{"класс точности датчика давления", "%"};
+const ArgumentName kPressureUpperLimit{"верхний предел измерений датчика", "МПа"};
+const ArgumentName kMinimumPressure{"минимальное давление газа", "МПа"};
+const ArgumentName kMinimumTemperature{"минимальная температура газа", "°C"};
+const ArgumentName kFlowCorrectorError{"приведенная погрешность вычислителя по расходу", "%"};
+const ArgumentName kMeterUpperLimit{"верхний предел счетчика", "м3/час"};
+const ArgumentName kMinimumFlow{"минимальный расход газа", "м3/час"};
+const ArgumentName kMethodComponent{"составляющая методики", "%"};
+
 // E1..E8 in the order of evaluation.
-constexpr std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
+const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
     // E1: pressure transducer at the minimum pressure, with the additional ambient error.
-    {"((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5", 5, 1},
+    {"((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5",
+     5,
+     1,
+     {kAccuracyClass,
+      kPressureUpperLimit,
+      kMinimumPressure,
+      {"диапазон температуры окружающей среды", "°C"},
+      {"диапазон температуры газа", "°C"}}},
     // E2: with the corrector's pressure channel error.
-    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 2},
+    {"(%1^2+(%2*%3/%4)^2)^0.5",
+     4,
+     2,
+     {{"строка 1", "%"},
+      {"приведенная погрешность вычислителя по давлению", "%"},
+      kPressureUpperLimit,
+      kMinimumPressure}},
     // E3: temperature transducer at the minimum temperature and the largest deviation.
-    {"((%1+(%2*%3))/(273.15+%4))*100", 4, 3},
+    {"((%1+(%2*%3))/(273.15+%4))*100",
+     4,
+     3,
+     {{"абсолютная погрешность преобразователя температуры", "°C"},
+      {"множитель при /t/", ""},
+      {"наибольшее отклонение температуры газа от 20 °C", "°C"},
+      kMinimumTemperature}},
     // E4: with the corrector's temperature error.
-    {"(%1^2+((%2/(273.15+%3))*100)^2)^0.5", 3, 4},
+    {"(%1^2+((%2/(273.15+%3))*100)^2)^0.5",
+     3,
+     4,
+     {{"строка 3", "%"},
+      {"абсолютная погрешность вычислителя по температуре", "°C"},
+      kMinimumTemperature}},
     // E5: meter error with the corrector's flow channel error at the minimum flow.
-    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 5},
+    {"(%1^2+(%2*%3/%4)^2)^0.5",
+     4,
+     5,
+     {{"погрешность счетчика", "%"}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow}},
     // E6: the flow channel term alone.
-    {"%2*%3/%4", 4, 0},
+    {"%2*%3/%4", 4, 0, {{}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow}},
     // E7: volume at standard conditions, from the shown pressure and temperature errors.
-    {"(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5", 7, 6},
+    {"(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5",
+     7,
+     6,
+     {{"строка 5", "%"},
+      {"составляющая вычислителя по расходу", "%"},
+      {},
+      {"строка 2", "%"},
+      {},
+      {"строка 4", "%"},
+      kMethodComponent}},
     // E8: energy content.
-    {"(%1^2+%2^2)^0.5", 2, 7},
+    {"(%1^2+%2^2)^0.5", 2, 7, {{"строка 6", "%"}, kMethodComponent}},
 }};
 
 }  // namespace
@@ -63,6 +110,11 @@ ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& containe
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     steps_[i] = std::make_unique<FormulaEvaluator>(kSteps[i].formula, kSteps[i].argumentCount,
                                                    context.reporter);
+    // E6 is not shown: it is named as the part of row 6 it computes.
+    steps_[i]->SetContext(
+        kSteps[i].row != 0 ? PageRow(kErrorLimitPage, kSteps[i].row)
+                           : PageRow(kErrorLimitPage, 6) + ", составляющая вычислителя по расходу",
+        kSteps[i].arguments);
     const int row = kSteps[i].row;
     if (row == 0) continue;
     rounding_[i] = std::make_unique<RoundedResult>(rows_.field(row), nullptr, context.dispatch);

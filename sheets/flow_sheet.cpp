@@ -32,6 +32,19 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
   calculation_.CombinedReadsResult(pressureChannelErrorName_);
   calculation_.CombinedReadsResult(temperatureChannelErrorName_);
 
+  calculation_.componentFormula().SetContext(PageRow(kRelativeErrorPage, 5),
+                                             {{"погрешность счетчика", "%"},
+                                              {"приведенная погрешность вычислителя", "%"},
+                                              {"верхний предел счетчика", "м3/час"},
+                                              {"расчетный расход газа", "м3/час"}});
+  calculation_.combinedFormula().SetContext(
+      PageRow(kRelativeErrorPage, 6), {{"погрешность объема при рабочих условиях (строка 5)", "%"},
+                                       {"относительная погрешность вычислителя", "%"},
+                                       {},
+                                       {"погрешность канала давления (строка 2)", "%"},
+                                       {},
+                                       {"погрешность канала температуры (строка 4)", "%"}});
+
   MirrorField(meterError_, meterErrorName_, context.dispatch);
   MirrorField(correctorReducedError_, correctorReducedErrorName_, context.dispatch);
   MirrorField(meterUpperLimit_, meterUpperLimitName_, context.dispatch);

@@ -34,9 +34,10 @@ enum class Name {
   AmbientRange,                 // computed: 20 - lower ambient temperature
   NormalisedAmbientRange,       // computed: gas temperature maximum - minimum
   LargestTemperatureDeviation,  // computed: largest deviation of the gas temperature from 20
+  CalorificValueError,          // mirror of the error of the calorific value
 };
 
-inline constexpr int kNameCount = 21;
+inline constexpr int kNameCount = 22;
 
 struct NameEntry {
   Name id;
@@ -82,6 +83,7 @@ inline constexpr std::array<NameEntry, kNameCount> kNames = {{
      "дополнительной погрешности ",
      std::nullopt},
     {Name::LargestTemperatureDeviation, "наибольшее отклонение температуры от 20С", std::nullopt},
+    {Name::CalorificValueError, "погрешность определения теплоты сгорания", "0.21"},
 }};
 
 inline const NameEntry& EntryOf(Name id) {

@@ -25,6 +25,11 @@ TemperatureDeviationBlock::TemperatureDeviationBlock(SheetContext& context, Name
       deviation_(deviation),
       aboveTwenty_("abs(%1 -20)", 1, context.reporter),
       belowTwenty_("abs(20-%1)", 1, context.reporter) {
+  const std::string where =
+      "Характеристики измеряемой среды, наибольшее отклонение температуры "
+      "газа от 20 °C";
+  aboveTwenty_.SetContext(where, {{"температура газа «Макс.»", "°C"}});
+  belowTwenty_.SetContext(where, {{"температура газа «Мин.»", "°C"}});
   maximumDistance_.first.Connect(PullThrough(maximumInput_), &dispatch_);
   maximumDistance_.result.Connect([this](TData& value) { magnitude_.Calculate(value); },
                                   &dispatch_);
@@ -58,6 +63,7 @@ OperatingConditionsSheet::OperatingConditionsSheet(SheetContext& context, SheetC
       ambientRangeName_(DeclareName(context.names, Name::AmbientRange)),
       normalisedRangeName_(DeclareName(context.names, Name::NormalisedAmbientRange)),
       deviationName_(DeclareName(context.names, Name::LargestTemperatureDeviation)),
+      calorificValueErrorName_(DeclareName(context.names, Name::CalorificValueError)),
       flowRange_(FlowRangePanel(), context.dispatch),
       temperatureRange_(TemperatureRangePanel(), context.dispatch),
       pressureRange_(PressureRangePanel(), context.dispatch),
@@ -68,6 +74,9 @@ OperatingConditionsSheet::OperatingConditionsSheet(SheetContext& context, SheetC
   temperatureRange_.minimumChanged().Connect([this](TData& v) { minimumTemperatureName_.Write(v); },
                                              gate);
   pressureRange_.minimumChanged().Connect([this](TData& v) { gasPressureName_.Write(v); }, gate);
+
+  // The energy content's second component, read by the relative error page.
+  MirrorField(calorificValueError_, calorificValueErrorName_, context.dispatch);
 
   // Ambient temperature range: 20 - lower ambient temperature.
   ambientRange_.second.Connect(FieldSource(ambientLower_), gate);
@@ -89,6 +98,9 @@ OperatingConditionsSheet::OperatingConditionsSheet(SheetContext& context, SheetC
   box_.Add(LabelControl("температура окружающей среды", {435, 25, 116, 32}));
   box_.Add(InputFieldControl(ambientUpper_, {435, 60, 55, 20}));
   box_.Add(InputFieldControl(ambientLower_, {515, 60, 40, 20}));
+  // One line in the gap above the range panels.
+  box_.Add(LabelControl("Погрешность определения теплоты сгорания, %", {10, 84, 240, 15}));
+  box_.Add(InputFieldControl(calorificValueError_, {252, 81, 55, 18}));
   box_.Add(flowRange_.Declare());
   box_.Add(temperatureRange_.Declare());
   box_.Add(pressureRange_.Declare());

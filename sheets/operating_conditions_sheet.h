@@ -45,6 +45,7 @@ class OperatingConditionsSheet : public Sheet {
   EditField& carbonDioxide() { return carbonDioxide_; }
   EditField& ambientUpper() { return ambientUpper_; }
   EditField& ambientLower() { return ambientLower_; }
+  EditField& calorificValueError() { return calorificValueError_; }
   RangePanel& flowRange() { return flowRange_; }
   RangePanel& temperatureRange() { return temperatureRange_; }
   RangePanel& pressureRange() { return pressureRange_; }
@@ -56,11 +57,13 @@ class OperatingConditionsSheet : public Sheet {
   NamedValue ambientRangeName_;
   NamedValue normalisedRangeName_;
   NamedValue deviationName_;
+  NamedValue calorificValueErrorName_;
   EditField density_{"0.687", FieldMode::Numeric};
   EditField nitrogen_{"0.6", FieldMode::Numeric};
   EditField carbonDioxide_{"1.2", FieldMode::Numeric};
   EditField ambientUpper_{"28", FieldMode::Numeric};
   EditField ambientLower_{"-20", FieldMode::Numeric};
+  EditField calorificValueError_{"0.21", FieldMode::Numeric};
   RangePanel flowRange_;
   RangePanel temperatureRange_;
   RangePanel pressureRange_;

@@ -28,6 +28,21 @@ PressureSheet::PressureSheet(SheetContext& context, SheetContainer& container)
   calculation_.BindCombined(3, FieldSource(upperLimit_));
   calculation_.BindCombined(4, FieldSource(gasPressure_));
 
+  // What a failure's message names: the fixed factors of the ambient term are left out.
+  calculation_.componentFormula().SetContext(
+      PageRow(kRelativeErrorPage, 1), {{"класс точности датчика давления", "%"},
+                                       {"верхний предел измерений датчика", "МПа"},
+                                       {"давление газа", "МПа"},
+                                       {},
+                                       {},
+                                       {"отклонение температуры окружающей среды", "°C"},
+                                       {"диапазон нормирования дополнительной погрешности", "°C"}});
+  calculation_.combinedFormula().SetContext(PageRow(kRelativeErrorPage, 2),
+                                            {{"погрешность датчика давления (строка 1)", "%"},
+                                             {"приведенная погрешность вычислителя", "%"},
+                                             {"верхний предел измерений датчика", "МПа"},
+                                             {"давление газа", "МПа"}});
+
   MirrorField(accuracyClass_, accuracyClassName_, context.dispatch);
   MirrorField(upperLimit_, upperLimitName_, context.dispatch);
   MirrorField(correctorError_, correctorErrorName_, context.dispatch);

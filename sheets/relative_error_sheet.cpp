@@ -10,6 +10,7 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
                  DeclareName(context.names, Name::TemperatureChannelError),
                  DeclareName(context.names, Name::WorkingVolumeError),
                  DeclareName(context.names, Name::StandardVolumeError)},
+      calorificValueError_(DeclareName(context.names, Name::CalorificValueError)),
       rows_({
           "Составляющая относительной погрешности измерения абсолютного давления, "
           "обусловленную погрешностью первичного преобразователя давления ",
@@ -32,9 +33,12 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
                                        gate);
   }
   // Energy content: the standard-conditions volume error as now shown in row 6, combined in
-  // quadrature with 0.21.
+  // quadrature with the error of the calorific value (0.21 unless typed otherwise).
   energyContent_.Argument(1).Connect(FieldSource(rows_.field(6)), gate);
-  energyContent_.Argument(2).Connect(heatingValueError_.Source(), gate);
+  energyContent_.Argument(2).Connect(NameSource(calorificValueError_), gate);
+  energyContent_.SetContext(PageRow(kRelativeErrorPage, 7),
+                            {{"погрешность объема при стандартных условиях (строка 6)", "%"},
+                             {"погрешность определения теплоты сгорания", "%"}});
   energyContent_.result.Connect([this](TData& value) { rows_.field(7).SetText(value); }, gate);
 
   box_ = GroupBoxControl("Относительная погрешность", {12, 447, 575, 232});

@@ -22,8 +22,8 @@ class RelativeErrorSheet : public Sheet {
 
  private:
   std::array<NamedValue, 6> published_;  // rows 1..6, in screen order
+  NamedValue calorificValueError_;       // typed on the operating conditions page
   ResultRows rows_;
-  ConstantCell heatingValueError_{"0.21"};
   FormulaEvaluator energyContent_;
 };
 

@@ -1,5 +1,9 @@
 #include "sheets/schema_root.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "catalogue/instrument_sheet.h"
 #include "catalogue/method_selector.h"
 #include "catalogue/text_resources.h"
@@ -13,6 +17,28 @@
 #include "sheets/temperature_sheet.h"
 
 namespace gascalc {
+namespace {
+
+// A failure after the first, on one line: where it stands and what it read (its message's
+// third line), then its position ("...: строка 1 = 0 % (ошибка в позиции 4)").
+std::string LaterFailureLine(const std::string& message) {
+  const std::size_t second = message.find("\r\n");
+  const std::size_t third = second == std::string::npos ? second : message.find("\r\n", second + 2);
+  if (third == std::string::npos) return message;
+  const std::string positionLine = message.substr(second + 2, third - second - 2);
+  const std::string position = positionLine.substr(positionLine.rfind(' ') + 1);
+  return message.substr(third + 2) + " (ошибка в позиции " + position + ")";
+}
+
+}  // namespace
+
+std::string OneFailureMessage(const std::vector<std::string>& failures) {
+  std::string text = failures.empty() ? std::string() : failures.front();
+  for (std::size_t i = 1; i < failures.size(); ++i) {
+    text += "\r\nНе вычислено также: " + LaterFailureLine(failures[i]);
+  }
+  return text;
+}
 
 SchemaRoot::SchemaRoot() {
   dispatch_.on = false;  // nothing fires or pulls while the schema is being built
@@ -99,7 +125,23 @@ void SchemaRoot::Close() {
 
 // The hub's and routers' links pass through the dispatch switch: nothing fires while it is off.
 void SchemaRoot::Calculate() {
+  struct Failure {
+    std::string caption;
+    std::string text;
+  };
+  std::vector<Failure> failures;
+  // The formula elements hold the address of reporter_: what it holds is swapped.
+  MessageReporter shown =
+      std::exchange(reporter_, [&failures](const std::string& caption, const std::string& text) {
+        failures.push_back({caption, text});
+      });
   calculateHub_.Fire(TData{});
+  reporter_ = std::move(shown);
+  if (!failures.empty() && reporter_) {
+    std::vector<std::string> texts;
+    for (const Failure& failure : failures) texts.push_back(failure.text);
+    reporter_(failures.front().caption, OneFailureMessage(texts));
+  }
   calculated.Notify();
 }
 

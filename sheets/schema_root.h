@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "formula/formula_evaluator.h"
 #include "schema/elements.h"
@@ -40,6 +42,10 @@ inline constexpr int kCalculateErrorLimitStep = 5;
 // The last step: the conclusion page is told that both result pages are written.
 inline constexpr int kCalculateAssessmentStep = 6;
 
+// The failures of one Calculate as one message: the first as its formula element words it,
+// then a line for each later one (a formula reading a failed result fails in turn).
+std::string OneFailureMessage(const std::vector<std::string>& failures);
+
 class SchemaRoot {
  public:
   // Builds everything with dispatch off; call Start() once the window (if any) is shown.
@@ -59,7 +65,10 @@ class SchemaRoot {
   bool running() const { return dispatch_.on; }
 
   // What the window's controls fire.
-  void Calculate();  // a click on "Расчет"
+  // A click on "Расчет". Its failures reach the reporter as one message: the first failure's
+  // caption and lines, then one line for each failure after it (a formula reading a failed
+  // result fails in turn), so that one press shows at most one box.
+  void Calculate();
   // The same sequence in its two parts, for those that need only the relative error page
   // (the points of a sweep) or the error limit page after it: the input pages and the
   // relative error page, then the error limit page.

@@ -52,6 +52,10 @@ Control ResultFieldControl(EditField& field, Rect rect, Font font) {
   return control;
 }
 
+std::string PageRow(const char* page, int row) {
+  return std::string(page) + ", строка " + std::to_string(row);
+}
+
 DataInput::Source FieldSource(EditField& field) {
   return [&field](TData& out) { out = field.Value(); };
 }

@@ -34,6 +34,12 @@ Control InputFieldControl(EditField& field, Rect rect);
 // A read-only result field on light blue, in the given font.
 Control ResultFieldControl(EditField& field, Rect rect, Font font = BoldFont());
 
+// The result pages as their tabs name them, for the line a formula failure's message gains.
+inline constexpr const char* kRelativeErrorPage = "Расчет относительной погрешности";
+inline constexpr const char* kErrorLimitPage = "Расчет предела погрешности";
+// "<page>, строка <row>".
+std::string PageRow(const char* page, int row);
+
 // Data sources for formula arguments and arithmetic operands.
 DataInput::Source FieldSource(EditField& field);
 DataInput::Source NameSource(const NamedValue& name);

@@ -23,6 +23,17 @@ TemperatureSheet::TemperatureSheet(SheetContext& context, SheetContainer& contai
   calculation_.BindCombined(3, FieldSource(gasTemperature_));
   calculation_.BindCombined(4, kelvinOffset_.Source());
 
+  calculation_.componentFormula().SetContext(
+      PageRow(kRelativeErrorPage, 3), {{"постоянная часть погрешности преобразователя", "°C"},
+                                       {"множитель при /t/", ""},
+                                       {"температура газа", "°C"},
+                                       {}});
+  calculation_.combinedFormula().SetContext(
+      PageRow(kRelativeErrorPage, 4), {{"погрешность преобразователя температуры (строка 3)", "%"},
+                                       {"абсолютная погрешность вычислителя", "°C"},
+                                       {"температура газа", "°C"},
+                                       {}});
+
   MirrorField(constantTerm_, constantTermName_, context.dispatch);
   MirrorField(coefficient_, coefficientName_, context.dispatch);
   MirrorField(correctorAbsoluteError_, correctorAbsoluteErrorName_, context.dispatch);

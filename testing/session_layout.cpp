@@ -50,6 +50,7 @@ const InputFieldEntry kInputFieldEntries[] = {
     {"conditions.carbon_dioxide", Quantity::Magnitude, std::nullopt},
     {"conditions.ambient_upper", Quantity::Temperature, std::nullopt},
     {"conditions.ambient_lower", Quantity::Temperature, std::nullopt},
+    {"conditions.calorific_value_error", Quantity::Magnitude, Name::CalorificValueError},
     {"conditions.flow_max", Quantity::Flow, std::nullopt},
     {"conditions.flow_min", Quantity::Flow, Name::MinimumFlow},
     {"conditions.temperature_max", Quantity::Temperature, std::nullopt},

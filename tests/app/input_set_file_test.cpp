@@ -163,16 +163,25 @@ struct BadFile {
 
 TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
   const BadFile files[] = {
-      {"unknown_key", "flow.design_flow = 30\nflow.bogus = 1\n", {"bad.gascalc:2:", "unknown key"}},
-      {"repeated_key", "flow.design_flow = 30\nflow.design_flow = 31\n", {":2:"}},
-      {"incomplete_number", "flow.design_flow = 1e\n", {":1:", "1e"}},
+      // Each problem in Russian: its line, the field by caption and page, the key in brackets.
+      {"unknown_key",
+       "flow.design_flow = 30\nflow.bogus = 1\n",
+       {"строка 2: неизвестный ключ «flow.bogus»"}},
+      {"repeated_key",
+       "flow.design_flow = 30\nflow.design_flow = 31\n",
+       {"строка 2: поле «Расчетный расход газа», страница «Расход газа» [flow.design_flow] "
+        "задано повторно (впервые в строке 1)"}},
+      {"incomplete_number",
+       "flow.design_flow = 1e\n",
+       {"строка 1: поле «Расчетный расход газа», страница «Расход газа» [flow.design_flow]: "
+        "«1e» не является числом"}},
       {"item_not_in_list",
        "instrument.meter = nothing of the kind\n",
-       {":1:", "nothing of the kind"}},
-      {"no_equals_sign", "flow.design_flow 30\n", {":1:", "key = value"}},
-      {"every_problem_listed", "a = 1\nflow.design_flow = 30\nb = 2\n", {":1:", ":3:"}},
-      {"nul_byte", std::string("flow.design_flow = 3\0", 21) + "0\n", {"NUL"}},
-      {"not_utf8", "flow.design_flow = \xff\xfe\n", {"UTF-8"}},
+       {"строка 1: список [instrument.meter]: «nothing of the kind» нет в списке"}},
+      {"no_equals_sign", "flow.design_flow 30\n", {"строка 1: ожидается «ключ = значение»"}},
+      {"every_problem_listed", "a = 1\nflow.design_flow = 30\nb = 2\n", {"строка 1:", "строка 3:"}},
+      {"nul_byte", std::string("flow.design_flow = 3\0", 21) + "0\n", {"строка 1: нулевой байт"}},
+      {"not_utf8", "flow.design_flow = \xff\xfe\n", {"строка 1: текст не в кодировке UTF-8"}},
       {"empty", "", {"нет ни одного значения"}},
       {"only_comments", "# gascalc\n\n   \n", {"нет ни одного значения"}},
       {"over_one_mebibyte", Repeated("# a comment line\n", 2 * 1024 * 1024 / 17), {"1 MiB"}},

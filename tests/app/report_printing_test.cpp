@@ -184,9 +184,11 @@ TEST_F(StaleRowsTest, RowsNotWrittenByAFailedCalculationLookStaleUntilRecalculat
       EXPECT_EQ(root_.relativeError().row(row).text(), before[static_cast<std::size_t>(row + 6)]);
     }
   }
-  // One box for the pressure channel; four for the error limit, whose every step runs: the
-  // two that divide by the minimum flow and the two combinations that read them.
-  EXPECT_EQ(reports_.size(), 5U);
+  // One box a press: the pressure channel's, and the error limit's, which lists the three
+  // failures after the first (every step runs: the two that divide by the minimum flow and the
+  // two combinations that read them).
+  ASSERT_EQ(reports_.size(), 2U);
+  EXPECT_EQ(reports_[1].find("Не вычислено также: "), reports_[1].find("\r\nНе вычислено") + 2);
 }
 
 // The error limit page's widgets are made when the page is first shown: rows that a failed

@@ -88,8 +88,10 @@ TEST_F(SheetWidgetsTest, ZeroGasPressureReportsACalculationErrorAndGoesOn) {
   TypeOver(root_.temperature().gasTemperature(), "-20");
   ClickCalculate();
   ASSERT_EQ(reports_.size(), 1U);
-  EXPECT_EQ(reports_[0],
-            "String-Debug: Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 12");
+  EXPECT_TRUE(reports_[0].starts_with(
+      "String-Debug: Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 12\r\n"
+      "Расчет относительной погрешности, строка 1: "))
+      << reports_[0];
   // The pressure rows keep the previous Calculate's values; the temperature rows moved on.
   const QStringList relative = Rows(root_.relativeError().rows());
   EXPECT_EQ(relative[0], "1.12");
@@ -137,7 +139,14 @@ TEST_F(SheetWidgetsTest, ZeroMinimumFlowFailsEachDependentRowWithItsOwnMessage) 
   ClickCalculate();
   TypeOver(root_.operatingConditions().flowRange().minimum(), "0");
   ClickCalculate();
-  EXPECT_EQ(reports_.size(), 4U);
+  // One box for the press: the three dependants' failures are listed in it.
+  ASSERT_EQ(reports_.size(), 1U);
+  std::size_t listed = 0;
+  for (std::size_t at = reports_[0].find("Не вычислено также: "); at != std::string::npos;
+       at = reports_[0].find("Не вычислено также: ", at + 1)) {
+    ++listed;
+  }
+  EXPECT_EQ(listed, 3U);
   EXPECT_EQ(Rows(root_.errorLimit().rows()),
             QStringList({"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
 }

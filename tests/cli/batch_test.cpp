@@ -51,6 +51,9 @@ std::vector<std::string> FreshResults(const Row& row) {
   std::vector<std::string> results = {messages.empty() ? "ok" : "failed"};
   for (const ReportRow& r : report.relative) results.push_back(r.value);
   for (const ReportRow& r : report.limit) results.push_back(r.value);
+  std::string warnings;
+  for (const Warning& w : report.warnings) warnings += (warnings.empty() ? "" : "; ") + w.text;
+  results.push_back(warnings);
   return results;
 }
 
@@ -78,6 +81,7 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
       {{"2500", "0.7", "1.2", "-30", "5", "RVG G400", "GERG-91"}},  // changes every column
       {{"", "", "", "", "", "", ""}},
       {{"9.99", "", "0.15", "40", "", "", "NX-19"}},
+      {{"500", "", "0.9", "-300", "", "", ""}},  // three warnings, the last column
   };
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -94,10 +98,11 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
     for (std::size_t r = 0; r < table.size(); ++r) {
       SCOPED_TRACE("pass " + std::to_string(pass) + ", row " + std::to_string(r + 1));
       const std::vector<std::string>& record = records[r + 1];
-      ASSERT_EQ(record.size(), 23u);
+      ASSERT_EQ(record.size(), 24u);
       EXPECT_EQ(record[0], std::to_string(r + 1));
       std::vector<std::string> got = {record[1]};
       got.insert(got.end(), record.begin() + 4, record.begin() + 18);
+      got.push_back(record.back());  // the warnings, after the conclusion's columns
       EXPECT_EQ(got, FreshResults(table[r]));
     }
   }
@@ -138,15 +143,15 @@ TEST(Batch, ConclusionColumnsFollowThePermittedError) {
   CsvReader reader(written);
   std::vector<std::string> record;
   ASSERT_EQ(reader.Next(record), CsvReader::Result::Record);
-  ASSERT_EQ(record.size(), 23u);
+  ASSERT_EQ(record.size(), 24u);
   EXPECT_EQ(std::vector<std::string>(record.begin() + 18, record.end()),
             (std::vector<std::string>{"permitted", "verdict", "margin.working", "margin.edge",
-                                      "largest_share"}));
+                                      "largest_share", "warnings"}));
   std::vector<std::vector<std::string>> rows;
   while (reader.Next(record) == CsvReader::Result::Record) rows.push_back(record);
   ASSERT_EQ(rows.size(), 6u);
   const auto tail = [](const std::vector<std::string>& row) {
-    return std::vector<std::string>(row.begin() + 18, row.end());
+    return std::vector<std::string>(row.begin() + 18, row.begin() + 23);
   };
   const auto margin = [](const std::string& permitted, const std::string& shown) {
     return MarginText(TextToReal(permitted) - TextToReal(shown));

@@ -128,7 +128,7 @@ TEST_F(CommandLine, EmptyInputSetGivesTheWindowsResultPages) {
   EXPECT_EQ(report["inputs"]["instrument.meter"], "СГ-16МТ-100");
   EXPECT_EQ(report["inputs"]["method"], "NX-19");
   EXPECT_EQ(report["inputs"]["assessment.permitted_error"], "");
-  EXPECT_EQ(report["inputs"].size(), 34U);
+  EXPECT_EQ(report["inputs"].size(), 35U);
 }
 
 // The conclusion reaches every output of the command line: the report's "assessment", and the
@@ -237,8 +237,11 @@ TEST_F(CommandLine, FailedFormulaIsReportedWithExitCodeThree) {
   EXPECT_EQ(run.exitCode, 3);
   const nlohmann::json report = nlohmann::json::parse(run.out);
   ASSERT_EQ(report["messages"].size(), 1U);
+  // The element's two lines, then the row whose formula failed and the inputs it read.
   EXPECT_EQ(report["messages"][0],
-            "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 12");
+            "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 12\r\n"
+            "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
+            "верхний предел измерений датчика = 0.63 МПа, давление газа = 0 МПа");
   EXPECT_NE(run.err.find("Обнаружена в позиции 12"), std::string::npos);
   // The rows stand as the window would show them: the pressure rows never written.
   EXPECT_EQ(report["relative_error"][0]["value"], "");
@@ -601,7 +604,9 @@ TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
       {"G --from 0 --to 0.6 --points 4 --sweep pressure IN",
        3,
        {"0", "0.2", "0.4", "0.6"},
-       "gascalc: при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12\n"},
+       "gascalc: при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12; "
+       "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
+       "верхний предел измерений датчика = 1 МПа, давление газа = 0 МПа\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -630,8 +635,11 @@ TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
   EXPECT_EQ(sweep["points"][200]["value"], "0.6");
   EXPECT_EQ(sweep["points"][200]["relative_error"],
             FreshRelativeErrorPage(inputSet, "pressure.gas_pressure", "0.6"));
-  EXPECT_EQ(sweep["failures"], nlohmann::json::array({"при 0 МПа: Ошибка вычисления в элементе "
-                                                      "MathParser; Обнаружена в позиции 12"}));
+  EXPECT_EQ(sweep["failures"],
+            nlohmann::json::array(
+                {"при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12; "
+                 "Расчет относительной погрешности, строка 1: класс точности датчика давления = "
+                 "0.25 %, верхний предел измерений датчика = 1 МПа, давление газа = 0 МПа"}));
   // The limit line: the error limit page's standard volume row at the input set.
   SchemaRoot root;
   root.Start();

@@ -37,7 +37,7 @@ TEST(InputKeys, EveryKeyNamesItsOwnEditableFieldOrList) {
     EXPECT_TRUE(keys.insert(key.key).second) << key.key;
     EXPECT_EQ(FindChoiceKey(key.key), &key);
   }
-  EXPECT_EQ(fields.size(), 29u);
+  EXPECT_EQ(fields.size(), 30u);
   EXPECT_EQ(choices.size(), 5u);
   EXPECT_EQ(FindFieldKey("method"), nullptr);
   EXPECT_EQ(FindChoiceKey("flow.design_flow"), nullptr);

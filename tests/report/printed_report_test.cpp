@@ -91,7 +91,7 @@ TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOr
     EXPECT_FALSE(section->results);
     ++shown;
   }
-  EXPECT_EQ(shown, 28U);
+  EXPECT_EQ(shown, 29U);
   const PrintedSection& pressure = printed.sections[1];
   ASSERT_EQ(pressure.rows.size(), 6U);
   EXPECT_EQ(pressure.rows[2].caption, "давление газа (МПа)");
@@ -182,7 +182,10 @@ TEST_F(ReportOfCalculation, AFailedCalculationMarksTheRowsItDidNotWriteUntilAGoo
     SCOPED_TRACE(c.inputSet);
     const Report failed = CalculateWith(c.inputSet);
     ASSERT_FALSE(failed.messages.empty());
-    EXPECT_EQ(failed.messages.front(), CalculationError(c.position));
+    // One message a press: the first failure's two lines, then where it stands.
+    ASSERT_EQ(failed.messages.size(), 1u);
+    EXPECT_TRUE(failed.messages.front().starts_with(CalculationError(c.position) + "\r\nРасчет "))
+        << failed.messages.front();
     EXPECT_TRUE(failed.incomplete());
     EXPECT_EQ(StaleRows(failed.relative), c.staleRelative);
     EXPECT_EQ(StaleRows(failed.limit), c.staleLimit);

@@ -112,7 +112,8 @@ TEST_P(SweepPointsTest, EachPointIsWhatAFreshCalculatorShowsAfterTypingIt) {
   EXPECT_EQ(sweep.current.relative, current.rows);
   std::vector<std::string> all = sweep.current.messages;
   all.insert(all.end(), sweep.limitMessages.begin(), sweep.limitMessages.end());
-  EXPECT_EQ(all, current.messages);
+  // Calculate gives its failures as one message.
+  EXPECT_EQ(all.empty() ? all : std::vector<std::string>{OneFailureMessage(all)}, current.messages);
   EXPECT_EQ(sweep.limitMessages.empty(), !c.limitFails);
 }
 

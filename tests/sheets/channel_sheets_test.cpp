@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sheets/flow_sheet.h"
+#include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/temperature_sheet.h"
@@ -45,6 +46,25 @@ TEST_F(ChannelSheets, DefaultsPublishTheWorkedResults) {
   EXPECT_NEAR(TextToReal(summary.row(7).text()), 1.534438, 1e-6);
 }
 
+// The energy content's second component is typed on the operating conditions page; untyped it
+// is 0.21 as before, and a field emptied to "0" leaves the volume error alone.
+TEST_F(ChannelSheets, EnergyContentCombinesTheTypedCalorificValueError) {
+  const struct {
+    const char* typed;  // nullptr: left at its default
+    double component;
+  } cases[] = {{nullptr, 0.21}, {"0.21", 0.21}, {"0", 0.0}, {"1.5", 1.5}, {"0,5", 0.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed == nullptr ? "default" : c.typed);
+    root_.Reset();
+    if (c.typed != nullptr) Retype(root_.operatingConditions().calorificValueError(), c.typed);
+    root_.Calculate();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(root_.relativeError().row(7).text(),
+              RealToText(Quadrature(TextToReal("1.52"), c.component)));
+  }
+  EXPECT_EQ(Named(Name::CalorificValueError), "0.5");
+}
+
 TEST_F(ChannelSheets, SummaryShowsZeroBeforeTheFirstCalculate) {
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(root_.relativeError().row(row).text(), "0");
   EXPECT_EQ(Named(Name::PressureSensorError), "");
@@ -57,7 +77,10 @@ TEST_F(ChannelSheets, FailedPressureFormulaReportsAndPublishesNothing) {
   // The division Pu/P is reported after the token that follows P: "((%1*(%2/%3)" is 12 long.
   ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_[0].caption, "String-Debug");
-  EXPECT_EQ(messages_[0].text, CalculationError(12));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(12));
+  EXPECT_EQ(FailureContext(messages_[0].text),
+            "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
+            "верхний предел измерений датчика = 0.63 МПа, давление газа = 0 МПа");
   EXPECT_EQ(Named(Name::PressureSensorError), "");
   EXPECT_EQ(Named(Name::PressureChannelError), "");
   EXPECT_EQ(root_.pressure().sensorResult().text(), "0");
@@ -77,7 +100,7 @@ TEST_F(ChannelSheets, EmptiedGasPressureShowsZeroAndFailsTheSame) {
   EXPECT_EQ(root_.pressure().gasPressure().text(), "0");
   root_.Calculate();
   ASSERT_EQ(messages_.size(), 1U);
-  EXPECT_EQ(messages_[0].text, CalculationError(12));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(12));
   // The values of the previous Calculate stay.
   EXPECT_EQ(Named(Name::PressureSensorError), "1.12");
   EXPECT_EQ(Named(Name::PressureChannelError), "1.14");
@@ -95,7 +118,7 @@ TEST_F(ChannelSheets, AbsoluteZeroGasTemperatureFails) {
   root_.Calculate();
   // "(%1+%2*%3)/(%4+%3)" is read up to the "*" after it when the division faults.
   ASSERT_FALSE(messages_.empty());
-  EXPECT_EQ(messages_[0].text, CalculationError(19));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(19));
   EXPECT_EQ(Named(Name::TemperatureSensorError), "0.1");
   EXPECT_EQ(Named(Name::TemperatureChannelError), "0.11");
 }
@@ -214,7 +237,7 @@ TEST_F(ChannelSheets, ZeroDesignFlowFailsTheWorkingConditionsFormula) {
   root_.Calculate();
   // "(%1^2+(%2*%3/%4)" is read up to the ")" after %4 when the division faults.
   ASSERT_EQ(messages_.size(), 1U);
-  EXPECT_EQ(messages_[0].text, CalculationError(16));
+  EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(16));
   EXPECT_EQ(Named(Name::WorkingVolumeError), "1");
 }
 

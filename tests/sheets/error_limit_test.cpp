@@ -140,10 +140,19 @@ TEST_F(ErrorLimit, ZeroGasPressureFailsThePressureRows) {
   root_.Calculate();
   Retype(conditions().pressureRange().minimum(), "0");
   root_.Calculate();
-  ASSERT_EQ(messages_.size(), 2U);
-  EXPECT_EQ(messages_[0].text, CalculationError(PositionAfter(limit().step(1), "%3)")));
-  // E2 reads E1's failed result first.
-  EXPECT_EQ(messages_[1].text, CalculationError(PositionAfter(limit().step(2), "%1^")));
+  // One message for the press, E2's failure (it reads E1's failed result first) listed in it.
+  ASSERT_EQ(messages_.size(), 1U);
+  EXPECT_EQ(FirstFailure(messages_[0].text),
+            CalculationError(PositionAfter(limit().step(1), "%3)")));
+  EXPECT_EQ(FailurePositions(messages_[0].text),
+            (std::vector<int>{PositionAfter(limit().step(1), "%3)"),
+                              PositionAfter(limit().step(2), "%1^")}));
+  EXPECT_EQ(FailureContext(messages_[0].text),
+            "Расчет предела погрешности, строка 1: класс точности датчика давления = 0.25 %, "
+            "верхний предел измерений датчика = 0.63 МПа, минимальное давление газа = 0 МПа");
+  EXPECT_NE(messages_[0].text.find("\r\nНе вычислено также: Расчет предела погрешности, строка 2: "
+                                   "строка 1 = 0 %"),
+            std::string::npos);
   EXPECT_EQ(Rows(),
             (std::vector<std::string>{"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
 }
@@ -152,12 +161,12 @@ TEST_F(ErrorLimit, ZeroMinimumFlowFailsTheFlowRowsInTurn) {
   root_.Calculate();
   Retype(conditions().flowRange().minimum(), "0");
   root_.Calculate();
-  ASSERT_EQ(messages_.size(), 4U);
-  EXPECT_EQ(messages_[0].text, CalculationError(PositionAfter(limit().step(5), "%4)")));
+  ASSERT_EQ(messages_.size(), 1U);
   // "%2*%3/%4" faults with the end mark current: eight characters consumed.
-  EXPECT_EQ(messages_[1].text, CalculationError(8));
-  EXPECT_EQ(messages_[2].text, CalculationError(PositionAfter(limit().step(7), "%1^")));
-  EXPECT_EQ(messages_[3].text, CalculationError(PositionAfter(limit().step(8), "%1^")));
+  EXPECT_EQ(FailurePositions(messages_[0].text),
+            (std::vector<int>{PositionAfter(limit().step(5), "%4)"), 8,
+                              PositionAfter(limit().step(7), "%1^"),
+                              PositionAfter(limit().step(8), "%1^")}));
   EXPECT_EQ(limit().row(5).text(), "1.04");
   EXPECT_EQ(limit().row(6).text(), "2.02");
   EXPECT_EQ(limit().row(7).text(), "2.02");
@@ -167,9 +176,10 @@ TEST_F(ErrorLimit, ZeroNormalisedRangeFailsThePressureRows) {
   root_.Calculate();
   SetTemperatureRange("10", "10");
   root_.Calculate();
-  ASSERT_EQ(messages_.size(), 2U);
-  EXPECT_EQ(messages_[0].text, CalculationError(PositionAfter(limit().step(1), "%5)")));
-  EXPECT_EQ(messages_[1].text, CalculationError(PositionAfter(limit().step(2), "%1^")));
+  ASSERT_EQ(messages_.size(), 1U);
+  EXPECT_EQ(FailurePositions(messages_[0].text),
+            (std::vector<int>{PositionAfter(limit().step(1), "%5)"),
+                              PositionAfter(limit().step(2), "%1^")}));
   EXPECT_EQ(limit().row(1).text(), "1.67");
   EXPECT_EQ(limit().row(2).text(), "1.7");
   EXPECT_EQ(limit().row(5).text(), "1.04");
@@ -179,9 +189,10 @@ TEST_F(ErrorLimit, AbsoluteZeroMinimumTemperatureFailsTheTemperatureRows) {
   root_.Calculate();
   Retype(conditions().temperatureRange().minimum(), "-273.15");
   root_.Calculate();
-  ASSERT_EQ(messages_.size(), 2U);
-  EXPECT_EQ(messages_[0].text, CalculationError(PositionAfter(limit().step(3), "%4))")));
-  EXPECT_EQ(messages_[1].text, CalculationError(PositionAfter(limit().step(4), "%1^")));
+  ASSERT_EQ(messages_.size(), 1U);
+  EXPECT_EQ(FailurePositions(messages_[0].text),
+            (std::vector<int>{PositionAfter(limit().step(3), "%4))"),
+                              PositionAfter(limit().step(4), "%1^")}));
   EXPECT_EQ(limit().row(3).text(), "0.11");
   EXPECT_EQ(limit().row(4).text(), "0.11");
   // The volume rows go on, reading the text still shown in row 4.
@@ -218,8 +229,10 @@ TEST_F(ErrorLimit, EmptiedFieldsAreReadAsTheZeroTheyShow) {
   EXPECT_EQ(Cell(Name::GasPressure).real, 0.0);
   messages_.clear();
   root_.Calculate();
-  ASSERT_EQ(messages_.size(), 2U);
-  EXPECT_EQ(messages_[0].text, CalculationError(PositionAfter(limit().step(1), "%3)")));
+  ASSERT_EQ(messages_.size(), 1U);
+  EXPECT_EQ(FailurePositions(messages_[0].text),
+            (std::vector<int>{PositionAfter(limit().step(1), "%3)"),
+                              PositionAfter(limit().step(2), "%1^")}));
 }
 
 TEST_F(ErrorLimit, RepeatedCalculateAndTabSwitchesChangeNothing) {

@@ -25,6 +25,31 @@ inline std::string CalculationError(int position) {
          std::to_string(position);
 }
 
+// The message of one Calculate: its first two lines (the first failure as the formula element
+// words it) and the positions of all its failures, the first included, in order.
+inline std::string FirstFailure(const std::string& message) {
+  const std::size_t second = message.find("\r\n");
+  return message.substr(0, message.find("\r\n", second == std::string::npos ? 0 : second + 2));
+}
+inline std::vector<int> FailurePositions(const std::string& message) {
+  std::vector<int> positions;
+  const std::string first = FirstFailure(message);
+  positions.push_back(std::stoi(first.substr(first.rfind(' ') + 1)));
+  const std::string later = "(ошибка в позиции ";
+  for (std::size_t at = message.find(later); at != std::string::npos;
+       at = message.find(later, at + 1)) {
+    positions.push_back(std::stoi(message.substr(at + later.size())));
+  }
+  return positions;
+}
+// Its third line: where the first failure stands and what it read.
+inline std::string FailureContext(const std::string& message) {
+  const std::size_t second = message.find("\r\n");
+  const std::size_t third = message.find("\r\n", second + 2);
+  if (third == std::string::npos) return {};
+  return message.substr(third + 2, message.find("\r\n", third + 2) - third - 2);
+}
+
 class RootTest : public ::testing::Test {
  protected:
   RootTest() {

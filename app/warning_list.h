@@ -1,0 +1,46 @@
+// The warning list: a small window beside the main window listing the plausibility checks'
+// warnings of the last "Расчет", each naming its field by caption and page; a click takes the
+// focus to that field. It shows itself when a calculation gives warnings and hides when one
+// gives none.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "report/plausibility.h"
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace gascalc {
+class SchemaRoot;
+}
+
+namespace gascalc::app {
+
+class MainWindow;
+
+class WarningList : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Follows `window`'s root (and every root that replaces it) after each calculation.
+  explicit WarningList(MainWindow& window);
+
+  QListWidget& list() const { return *list_; }
+  const std::vector<Warning>& warnings() const { return warnings_; }
+  // Reads the inputs of the window's root and shows what the checks find.
+  void Refresh();
+  // Selects the page of the field that warning `index` names first and focuses the field.
+  void GoToField(int index);
+
+ private:
+  void Follow(SchemaRoot& root);
+  void Place();
+
+  MainWindow& window_;
+  QListWidget* list_ = nullptr;
+  std::vector<Warning> warnings_;
+};
+
+}  // namespace gascalc::app

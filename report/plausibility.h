@@ -1,0 +1,41 @@
+// Plausibility checks: inputs that the calculation takes without a word but that an engineer
+// would not mean (a sensor's upper limit of 0, a gas pressure above it, "Мин." above "Макс."),
+// told as warnings. They never refuse and never change a result; they are evaluated from the
+// values as typed, every time the Calculate sequence runs.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gascalc {
+
+class SchemaRoot;
+
+struct Warning {
+  std::vector<std::string> keys;  // the input keys it names, in the order the text names them
+  std::string text;               // one Russian sentence
+};
+
+// One check of the table: fires when `fails` holds for the numbers of `keys` (as typed).
+struct PlausibilityCheck {
+  std::vector<std::string_view> keys;
+  bool (*fails)(const std::vector<double>& values);
+  // "%1", "%2" stand for the texts of the keys as typed.
+  std::string_view pattern;
+};
+
+std::span<const PlausibilityCheck> PlausibilityChecks();
+
+// The warnings for the inputs whose texts `textOf` gives (a key's text as its field holds it);
+// a check whose inputs are not all complete numbers stays silent.
+std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf);
+// The same for the fields of `root` as they stand.
+std::vector<Warning> CheckPlausibility(SchemaRoot& root);
+
+// The section title the reports give the warnings.
+inline constexpr const char* kWarningsTitle = "Предупреждения";
+
+}  // namespace gascalc
