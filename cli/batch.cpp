@@ -69,7 +69,8 @@ int RunBatch(std::istream& table, const std::string& tableName, std::ostream& ou
   for (std::string& key : keys) {
     key.erase(0, std::min(key.find_first_not_of(" \t"), key.size()));
     key.erase(std::min(key.find_last_not_of(" \t") + 1, key.size()));
-    if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr) {
+    if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr &&
+        FindTextKey(key) == nullptr) {
       return refuseTable("unknown key '" + Printable(key) + "' in the header");
     }
     if (!seen.insert(key).second) {

@@ -36,6 +36,8 @@ constexpr std::string_view kUsage =
     "  gascalc [FILE]                start the calculator window (with FILE loaded)\n"
     "  gascalc --calculate FILE... [--format text|json|html|pdf] [--output OUT]\n"
     "                                calculate input sets without a window\n"
+    "          [--working]           the text report shows each result's formula with its\n"
+    "                                values (JSON, HTML and PDF always do)\n"
     "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
     "                                calculate every row of a CSV table of input sets\n"
     "  gascalc --sweep flow|pressure|temperature FILE [--points N] [--from A --to B]\n"
@@ -63,9 +65,9 @@ struct OptionName {
   bool takesValue;
 };
 constexpr OptionName kOptions[] = {
-    {"--calculate", true}, {"--batch", true},    {"--sweep", true},  {"--points", true},
-    {"--from", true},      {"--to", true},       {"--format", true}, {"--output", true},
-    {"--help", false},     {"--version", false},
+    {"--calculate", true}, {"--batch", true},    {"--sweep", true},    {"--points", true},
+    {"--from", true},      {"--to", true},       {"--format", true},   {"--output", true},
+    {"--help", false},     {"--version", false}, {"--working", false},
 };
 
 // Options the window (app/program.cpp) or the toolkit takes; they never choose this mode.
@@ -94,6 +96,7 @@ struct Options {
   std::optional<std::string> output;
   bool help = false;
   bool version = false;
+  bool working = false;  // the text report shows the working
 };
 
 std::string_view OptionPart(std::string_view argument) {
@@ -208,6 +211,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
       }
     } else if (option->name == "--output") {
       options.output = arguments[++i];
+    } else if (option->name == "--working") {
+      options.working = true;
     } else if (option->name == "--help") {
       options.help = true;
     } else {
@@ -223,6 +228,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
     if (!options.inputs.empty() || options.batch) {
       return fail("--sweep excludes --calculate and --batch");
     }
+    if (options.working) return fail("--working belongs to --calculate with the text format");
     if (sweepDetails.from.has_value() != sweepDetails.to.has_value()) {
       return fail("--from and --to go together");
     }
@@ -241,6 +247,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
     }
   }
   if (options.format == Format::Csv) return fail("--format csv belongs to --sweep");
+  if (options.working && (options.batch || options.format != Format::Text)) {
+    return fail("--working belongs to --calculate with the text format");
+  }
   if (options.batch) {
     if (!options.inputs.empty()) return fail("--batch and --calculate exclude each other");
     if (formatGiven) return fail("--batch writes CSV; it takes no --format");
@@ -262,6 +271,10 @@ void PrintHelp(std::ostream& output) {
   for (const FieldKey& field : FieldKeys()) output << "  " << field.key << "\n";
   for (const ChoiceKey& choice : ChoiceKeys()) {
     output << "  " << choice.key << "   (the exact text of an item)\n";
+  }
+  for (const TextKey& text : TextKeys()) {
+    output << "  " << text.key << "   (free text for the report's title, at most "
+           << kMaxReportTextLength << " characters)\n";
   }
   output << kExitCodes;
 }
@@ -344,12 +357,12 @@ int Severity(int exitCode) {
   return exitCode == kExitBadInput ? 2 : exitCode == kExitFormulaFailed ? 1 : 0;
 }
 
-std::string Render(const std::vector<Outcome>& outcomes, Format format) {
+std::string Render(const std::vector<Outcome>& outcomes, Format format, bool working) {
   if (outcomes.size() == 1) {
     const Report& report = *outcomes.front().report;
     return format == Format::Json   ? RenderJson(report)
            : format == Format::Html ? RenderHtml(report)
-                                    : RenderText(report);
+                                    : RenderText(report, working);
   }
   std::string rendered;
   if (format == Format::Json) {
@@ -363,7 +376,7 @@ std::string Render(const std::vector<Outcome>& outcomes, Format format) {
   for (const Outcome& outcome : outcomes) {
     if (!rendered.empty()) rendered += "\n";
     if (outcome.report) {
-      rendered += RenderText(*outcome.report);
+      rendered += RenderText(*outcome.report, working);
     } else {
       rendered += "gascalc " GASCALC_VERSION " - " + outcome.source + "\n\nRefused\n";
       for (const std::string& problem : outcome.refusal) rendered += "  " + problem + "\n";
@@ -541,7 +554,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
         return kExitBadInput;
       }
     } else {
-      rendered = Render(outcomes, options->format);
+      rendered = Render(outcomes, options->format, options->working);
     }
   }
 

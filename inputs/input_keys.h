@@ -26,6 +26,15 @@ struct FieldKey {
   EditField& (*field)(SchemaRoot&);
 };
 
+// A free text that the input set carries for the report (no field of a page shows it).
+struct TextKey {
+  std::string_view key;
+  std::string_view caption;  // its label in the report's title block
+  EditField& (*field)(SchemaRoot&);
+};
+// The longest text of a TextKey, in characters.
+inline constexpr std::size_t kMaxReportTextLength = 200;
+
 struct ChoiceKey {
   std::string_view key;
   ChoiceGroup& (*choice)(SchemaRoot&);
@@ -39,8 +48,12 @@ std::span<const FieldKey> FieldKeys();
 // The four instrument lists and the method choice.
 std::span<const ChoiceKey> ChoiceKeys();
 
+// "report.object" and "report.unit".
+std::span<const TextKey> TextKeys();
+
 // The entry of `key`, or nullptr.
 const FieldKey* FindFieldKey(std::string_view key);
+const TextKey* FindTextKey(std::string_view key);
 const ChoiceKey* FindChoiceKey(std::string_view key);
 
 }  // namespace gascalc

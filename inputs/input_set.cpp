@@ -1,5 +1,6 @@
 #include "inputs/input_set.h"
 
+#include <algorithm>
 #include <map>
 
 #include "inputs/input_keys.h"
@@ -44,6 +45,12 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
   }
   return length;
+}
+
+// Characters (code points) of UTF-8 text.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::ranges::count_if(
+      text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool IsUtf8(std::string_view text) {
@@ -110,6 +117,11 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
         problems.push_back({entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
                                             "' is not a complete number"});
       }
+    } else if (FindTextKey(entry.key) != nullptr) {
+      if (CharacterCount(entry.value) > kMaxReportTextLength) {
+        problems.push_back({entry.line, KeyPrefix(entry) + "longer than " +
+                                            std::to_string(kMaxReportTextLength) + " characters"});
+      }
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       if (choice->choice(root).Find(entry.value) < 0) {
         problems.push_back(
@@ -132,6 +144,8 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
   for (const InputEntry& entry : entries) {
     if (const FieldKey* field = FindFieldKey(entry.key)) {
       field->field(root).UserEdit(entry.value, static_cast<int>(entry.value.size()));
+    } else if (const TextKey* text = FindTextKey(entry.key)) {
+      text->field(root).SetText(TData::Str(entry.value));
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       ChoiceGroup& group = choice->choice(root);
       group.Select(group.Find(entry.value));
@@ -142,6 +156,10 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
 WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
   WrittenInputSet written;
   std::string text = "# gascalc " GASCALC_VERSION ", input set of " + std::string(date) + "\n";
+  for (const TextKey& key : TextKeys()) {
+    const std::string value(Trim(key.field(root).text()));
+    if (!value.empty()) text += std::string(key.key) + " = " + value + "\n";
+  }
   for (const FieldKey& key : FieldKeys()) {
     const std::string value(Trim(key.field(root).text()));
     if (!IsCompleteNumber(LowerAscii(value))) {

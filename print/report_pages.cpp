@@ -179,20 +179,55 @@ class Layout {
             }};
   }
 
-  // "Расчет выполнил ____ ____ ____" with the name, signature and date under the lines.
-  Block Signatures(const std::vector<std::string>& who) const {
+  // A page's title within the working, smaller than a section's.
+  Block Subheading(const QString& text) const {
+    const QFont font = Font(9.5, true);
+    const double height = TextHeight(font, text, width_);
+    return {mm(2.5), height + mm(0.8), true, true, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
+            }};
+  }
+
+  // One line of the working, its continuation indented under the formula.
+  Block WorkingLine(const QString& text) const {
+    const QFont font = Font(8.5);
+    const double indent = mm(5);
+    const QString number = text.section(QLatin1Char(' '), 0, 0);
+    const QString line = text.section(QLatin1Char(' '), 1);
+    const double height = TextHeight(font, line, width_ - indent);
+    return {mm(0.8), height, false, false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, indent, height), number, Wrapping());
+              painter.drawText(QRectF(indent, top, width_ - indent, height), line, Wrapping());
+            }};
+  }
+
+  // "Расчет выполнил ____ ____ ____" with the name, signature and date under the lines; a
+  // name known already stands on its line.
+  Block Signatures(const std::vector<std::string>& who,
+                   const std::vector<std::string>& names) const {
     const QFont labelFont = Font(10, true);
     const QFont hintFont = Font(7);
     const double lineHeight = mm(13);
     const double height = lineHeight * static_cast<double>(who.size());
+    const QFont nameFont = Font(10);
     return {mm(8), height, false, false, [=, this](QPainter& painter, double top) {
               const char* hints[] = {kSignatureName, kSignatureSign, kSignatureDate};
-              for (const std::string& person : who) {
+              for (std::size_t i = 0; i < who.size(); ++i) {
                 const double rule = top + mm(8);
                 painter.setFont(labelFont);
-                painter.drawText(QRectF(0, top, mm(kSignatureLabelWidth), mm(8)), Q(person),
+                painter.drawText(QRectF(0, top, mm(kSignatureLabelWidth), mm(8)), Q(who[i]),
                                  QTextOption(Qt::AlignLeft | Qt::AlignBottom));
                 double left = mm(kSignatureLabelWidth);
+                if (i < names.size() && !names[i].empty()) {
+                  painter.setFont(nameFont);
+                  painter.drawText(
+                      QRectF(left, top, mm(kSignatureLineWidth), mm(7.5)),
+                      QFontMetricsF(nameFont, &device_)
+                          .elidedText(Q(names[i]), Qt::ElideRight, mm(kSignatureLineWidth)),
+                      QTextOption(Qt::AlignHCenter | Qt::AlignBottom));
+                }
                 for (const char* hint : hints) {
                   painter.setPen(QPen(Qt::black, mm(0.25)));
                   painter.drawLine(QPointF(left, rule),
@@ -238,6 +273,12 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
       blocks.back().keepWithNext = &row != &section.rows.back();
     }
   }
+  // How each result was obtained, page by page, right after the results.
+  blocks.push_back(layout.Heading(Q(printed.workingTitle)));
+  for (const PrintedWorking& page : printed.working) {
+    blocks.push_back(layout.Subheading(Q(page.title)));
+    for (const std::string& line : page.lines) blocks.push_back(layout.WorkingLine(Q(line)));
+  }
   if (!printed.messages.empty()) {
     blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
     for (const std::string& message : printed.messages) {
@@ -245,9 +286,11 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
       blocks.back().keepWithNext = true;
     }
   }
+  // The conclusion (the assessment's verdict, budget and required accuracy) goes here, as the
+  // closing section before the signatures.
   // The signatures never stand alone on a page: what they sign comes with them.
   blocks.back().keepWithNext = true;
-  blocks.push_back(layout.Signatures(printed.signatures));
+  blocks.push_back(layout.Signatures(printed.signatures, printed.signatureNames));
   return blocks;
 }
 
@@ -297,7 +340,7 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   QPainter painter;
   if (!painter.begin(&device)) return 0;
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString footer = Q(printed.title + " · " + report.createdAt);
+  const QString footer = Q(printed.title + " · " + printed.date);
   std::size_t next = 0;
   for (int current = 0; current < pages; ++current) {
     if (current > 0) device.newPage();

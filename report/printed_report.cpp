@@ -9,7 +9,7 @@ void AddInputs(const std::vector<ReportInput>& inputs, std::vector<PrintedSectio
     if (sections.empty() || sections.back().title != input.group) {
       sections.push_back({input.group, {}, false});
     }
-    sections.back().rows.push_back({input.caption, input.text, input.unit, true});
+    sections.back().rows.push_back({input.caption, DecimalComma(input.text), input.unit, true});
   }
 }
 
@@ -18,7 +18,8 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   for (const ReportRow& row : rows) {
     if (row.current) {
       // An empty field (a value never published) stays empty, as in the window.
-      section.rows.push_back({row.caption, row.value, row.value.empty() ? "" : "%", true});
+      section.rows.push_back(
+          {row.caption, DecimalComma(row.value), row.value.empty() ? "" : "%", true});
     } else {
       section.rows.push_back({row.caption, kNotRecalculated, "", false});
     }
@@ -26,14 +27,52 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   return section;
 }
 
+PrintedWorking Working(const std::string& title, const std::vector<ReportRow>& rows) {
+  PrintedWorking working{title, {}};
+  int number = 0;
+  for (const ReportRow& row : rows) {
+    working.lines.push_back(std::to_string(++number) + ". " + DecimalComma(WorkingLine(row)));
+  }
+  return working;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 }  // namespace
+
+std::string DecimalComma(std::string text) {
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    if (text[at] == '.' && IsDigit(text[at - 1]) && IsDigit(text[at + 1])) text[at] = ',';
+  }
+  return text;
+}
+
+std::string DocumentDate(const std::string& createdAt) {
+  // YYYY-MM-DD HH:MM
+  if (createdAt.size() != 16 || createdAt[4] != '-' || createdAt[7] != '-') return createdAt;
+  return createdAt.substr(8, 2) + "." + createdAt.substr(5, 2) + "." + createdAt.substr(0, 4) +
+         createdAt.substr(10);
+}
+
+std::string FileNameOnly(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 PrintedReport LayOutReport(const Report& report) {
   PrintedReport printed;
   printed.title = kReportTitle;
-  printed.facts.emplace_back("Дата и время расчета", report.createdAt);
+  printed.date = DocumentDate(report.createdAt);
+  if (!report.object.empty()) printed.facts.emplace_back("Объект", report.object);
+  if (!report.unit.empty()) printed.facts.emplace_back("Узел учета", report.unit);
+  printed.facts.emplace_back("Методика", kMethodDocument);
+  printed.facts.emplace_back("Дата и время расчета", printed.date);
   printed.facts.emplace_back("Программа", std::string("gascalc, версия ") + GASCALC_VERSION);
-  if (!report.source.empty()) printed.facts.emplace_back("Исходные данные", report.source);
+  if (!report.source.empty()) {
+    printed.facts.emplace_back("Исходные данные", FileNameOnly(report.source));
+  }
   if (report.incomplete()) {
     printed.incompleteMark =
         "Результаты неполные: при расчете произошла ошибка вычисления. Строки, которые этот "
@@ -52,7 +91,11 @@ PrintedReport LayOutReport(const Report& report) {
   printed.sections.push_back(Results(report.limitTitle, report.limit));
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
+  printed.workingTitle = "Расчет";
+  printed.working.push_back(Working(report.relativeTitle, report.relative));
+  printed.working.push_back(Working(report.limitTitle, report.limit));
   printed.signatures = {"Расчет выполнил", "Проверил"};
+  printed.signatureNames = {report.performedBy, ""};
   return printed;
 }
 

@@ -50,6 +50,9 @@ std::string RenderHtml(const Report& report) {
 body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
 h1 { font-size: 14pt; margin: 0 0 2mm 0; }
 h2 { font-size: 11pt; margin: 6mm 0 2mm 0; page-break-after: avoid; }
+h3 { font-size: 10pt; margin: 3mm 0 1mm 0; page-break-after: avoid; }
+ol.working { font-size: 9pt; margin: 0; padding-left: 6mm; }
+ol.working li { page-break-inside: avoid; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; page-break-inside: avoid; }
 tr { page-break-inside: avoid; }
 td { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
@@ -86,6 +89,15 @@ p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-w
     }
     out << "</table>\n";
   }
+  out << "<h2>" << Escape(printed.workingTitle) << "</h2>\n";
+  for (const PrintedWorking& page : printed.working) {
+    out << "<h3>" << Escape(page.title) << "</h3>\n<ol class=\"working\">\n";
+    for (const std::string& line : page.lines) {
+      // The row number is the list's own.
+      out << "<li>" << Escape(line.substr(line.find(' ') + 1)) << "</li>\n";
+    }
+    out << "</ol>\n";
+  }
   if (!printed.messages.empty()) {
     out << "<h2>" << Escape(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";
     for (const std::string& message : printed.messages) {
@@ -93,8 +105,13 @@ p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-w
     }
     out << "</ul>\n";
   }
-  for (const std::string& who : printed.signatures) {
-    out << "<p class=\"signature\">" << Escape(who) << "<span>" << kSignatureName << "</span><span>"
+  // The conclusion (the assessment's verdict, budget and required accuracy) goes here, as the
+  // closing section before the signatures.
+  for (std::size_t i = 0; i < printed.signatures.size(); ++i) {
+    const std::string name =
+        i < printed.signatureNames.size() ? printed.signatureNames[i] : std::string();
+    out << "<p class=\"signature\">" << Escape(printed.signatures[i]) << "<span>"
+        << (name.empty() ? std::string(kSignatureName) : Escape(name)) << "</span><span>"
         << kSignatureSign << "</span><span>" << kSignatureDate << "</span></p>\n";
   }
   out << "</body>\n</html>\n";

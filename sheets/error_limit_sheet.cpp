@@ -1,35 +1,49 @@
 #include "sheets/error_limit_sheet.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace gascalc {
 namespace {
 
 struct Step {
   const char* formula;
   int argumentCount;
-  int row;  // 0: evaluated but not shown
+  int row;              // 0: evaluated but not shown
+  const char* symbols;  // how a printed calculation names %1, %2, ... (blank-separated)
 };
 
 // E1..E8 in the order of evaluation.
 constexpr std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
     // E1: pressure transducer at the minimum pressure, with the additional ambient error.
-    {"((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5", 5, 1},
+    {"((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5", 5, 1, "K Pв Pmin Δt Δtн"},
     // E2: with the corrector's pressure channel error.
-    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 2},
+    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 2, "δ'P γвP Pв Pmin"},
     // E3: temperature transducer at the minimum temperature and the largest deviation.
-    {"((%1+(%2*%3))/(273.15+%4))*100", 4, 3},
+    {"((%1+(%2*%3))/(273.15+%4))*100", 4, 3, "Δ0 k Δtmax tmin"},
     // E4: with the corrector's temperature error.
-    {"(%1^2+((%2/(273.15+%3))*100)^2)^0.5", 3, 4},
+    {"(%1^2+((%2/(273.15+%3))*100)^2)^0.5", 3, 4, "δ't Δвt tmin"},
     // E5: meter error with the corrector's flow channel error at the minimum flow.
-    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 5},
+    {"(%1^2+(%2*%3/%4)^2)^0.5", 4, 5, "δсч γвQ Qв Qmin"},
     // E6: the flow channel term alone.
-    {"%2*%3/%4", 4, 0},
+    {"%2*%3/%4", 4, 0, "- γвQ Qв Qmin"},
     // E7: volume at standard conditions, from the shown pressure and temperature errors.
-    {"(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5", 7, 6},
+    {"(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5", 7, 6, "δV δQ θP δP θt δt δ0"},
     // E8: energy content.
-    {"(%1^2+%2^2)^0.5", 2, 7},
+    {"(%1^2+%2^2)^0.5", 2, 7, "δVс δHs"},
 }};
 
 }  // namespace
+
+FormulaEvaluator& ErrorLimitSheet::rowFormula(int row) {
+  for (std::size_t i = 0; i < kSteps.size(); ++i) {
+    if (kSteps[i].row == row) return *steps_[i];
+  }
+  throw std::out_of_range("no error limit row " + std::to_string(row));
+}
 
 NamedValue& ErrorLimitSheet::Read(Name id) {
   return *names_[static_cast<std::size_t>(id)];
@@ -63,6 +77,13 @@ ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& containe
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     steps_[i] = std::make_unique<FormulaEvaluator>(kSteps[i].formula, kSteps[i].argumentCount,
                                                    context.reporter);
+    std::vector<std::string> symbols;
+    for (std::string_view rest = kSteps[i].symbols; !rest.empty();) {
+      const std::size_t blank = std::min(rest.find(' '), rest.size());
+      symbols.emplace_back(rest.substr(0, blank));
+      rest.remove_prefix(std::min(blank + 1, rest.size()));
+    }
+    steps_[i]->SetArgumentSymbols(std::move(symbols));
     const int row = kSteps[i].row;
     if (row == 0) continue;
     rounding_[i] = std::make_unique<RoundedResult>(rows_.field(row), nullptr, context.dispatch);

@@ -36,6 +36,7 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
   energyContent_.Argument(1).Connect(FieldSource(rows_.field(6)), gate);
   energyContent_.Argument(2).Connect(heatingValueError_.Source(), gate);
   energyContent_.result.Connect([this](TData& value) { rows_.field(7).SetText(value); }, gate);
+  energyContent_.SetArgumentSymbols({"δVс", "δHs"});
 
   box_ = GroupBoxControl("Относительная погрешность", {12, 447, 575, 232});
   rows_.Declare(box_);

@@ -117,10 +117,17 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
       expect(row.caption + row.value + row.unit, "row of " + section.title);
     }
   }
+  expect(printed.workingTitle, "working title");
+  for (const PrintedWorking& page : printed.working) {
+    expect(page.title, "working page title");
+    for (const std::string& line : page.lines) expect(line, "working line");
+  }
   if (!printed.messages.empty()) expect(printed.messagesTitle, "messages title");
   for (const std::string& message : printed.messages) expect(message, "message");
-  for (const std::string& who : printed.signatures) {
-    expect(who + kSignatureName + kSignatureSign + kSignatureDate, "signature line");
+  for (std::size_t i = 0; i < printed.signatures.size(); ++i) {
+    const std::string name = i < printed.signatureNames.size() ? printed.signatureNames[i] : "";
+    expect(printed.signatures[i] + name + kSignatureName + kSignatureSign + kSignatureDate,
+           "signature line");
   }
   // Each page is numbered "стр. N из M".
   for (std::size_t page = 0; page < pages.size(); ++page) {
