@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -263,6 +264,13 @@ void MainWindow::BuildMenu() {
   QAction* save = menuItems_.at(kMenuSaveItem);
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, files_.get(), &InputSetFiles::Save);
+  // The report as PDF without the print dialog, in the menu of the input set's files.
+  auto* fileMenu = qobject_cast<QWidget*>(save->parent());
+  saveReportPdfAction_ = new QAction(QStringLiteral("Сохранить отчет в PDF…"), fileMenu);
+  saveReportPdfAction_->setObjectName(QStringLiteral("SaveReportPdf"));
+  saveReportPdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  fileMenu->addAction(saveReportPdfAction_);
+  connect(saveReportPdfAction_, &QAction::triggered, this, &MainWindow::SaveReportPdf);
 }
 
 HelpWindow& MainWindow::agreementWindow() {
@@ -308,7 +316,20 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
 }
 
 void MainWindow::PrintReport() {
-  app::PrintReport(*root_, files_->path(), *reportProgressBar_, this, dialogs_.reportPreview);
+  app::PrintReport(*root_, files_->path(), *reportProgressBar_, this, dialogs_.reportPreview,
+                   dialogs_.reportHeader);
+}
+
+bool MainWindow::SaveReportPdf() {
+  return app::SaveReportPdf(*root_, files_->path(), this, dialogs_.reportHeader,
+                            dialogs_.reportPdfFile,
+                            [this](const QString& title, const QString& text) {
+                              if (dialogs_.fileMessage) {
+                                dialogs_.fileMessage(title, text);
+                              } else {
+                                QMessageBox::warning(this, title, text);
+                              }
+                            });
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

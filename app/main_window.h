@@ -81,6 +81,9 @@ class MainWindow : public QMainWindow {
 
   // "Печать отчета" (and Ctrl+P): calculates, then previews the report.
   void PrintReport();
+  // "Сохранить отчет в PDF…" (Ctrl+Shift+P): calculates, then writes the report as PDF.
+  bool SaveReportPdf();
+  QAction& saveReportPdfAction() const { return *saveReportPdfAction_; }
   // The help windows and the plot window ("График") are made when first shown or asked for.
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
@@ -130,6 +133,7 @@ class MainWindow : public QMainWindow {
   HelpWindow* aboutWindow_ = nullptr;
   PlotWindow* plotWindow_ = nullptr;
   std::vector<QAction*> menuItems_;
+  QAction* saveReportPdfAction_ = nullptr;
   std::unique_ptr<InputSetFiles> files_;
   std::unique_ptr<KeyboardNavigation> keyboard_;
   std::unique_ptr<ScreenFit> screenFit_;
