@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtCharts/QChartView>
+#include <algorithm>
 #include <functional>
 
 #include "app/flat_button.h"
@@ -315,21 +317,36 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
   return *window;
 }
 
+print::AddedPage MainWindow::PlotPage() const {
+  if (plotWindow_ == nullptr || !plotWindow_->isVisible()) return {};
+  QChartView* view = &plotWindow_->chartView();
+  return [view](QPainter& painter, const QRectF& area) {
+    // The chart at the page's width, its proportions kept, drawn by the painter as it draws
+    // on the screen: lines and texts, which a PDF keeps as vectors.
+    const QRectF source = view->viewport()->rect();
+    const double height = area.width() * source.height() / std::max(1.0, source.width());
+    view->render(&painter,
+                 QRectF(area.topLeft(), QSizeF(area.width(), std::min(height, area.height()))),
+                 source.toRect(), Qt::KeepAspectRatio);
+  };
+}
+
 void MainWindow::PrintReport() {
   app::PrintReport(*root_, files_->path(), *reportProgressBar_, this, dialogs_.reportPreview,
-                   dialogs_.reportHeader);
+                   dialogs_.reportHeader, PlotPage());
 }
 
 bool MainWindow::SaveReportPdf() {
-  return app::SaveReportPdf(*root_, files_->path(), this, dialogs_.reportHeader,
-                            dialogs_.reportPdfFile,
-                            [this](const QString& title, const QString& text) {
-                              if (dialogs_.fileMessage) {
-                                dialogs_.fileMessage(title, text);
-                              } else {
-                                QMessageBox::warning(this, title, text);
-                              }
-                            });
+  return app::SaveReportPdf(
+      *root_, files_->path(), this, dialogs_.reportHeader, dialogs_.reportPdfFile,
+      [this](const QString& title, const QString& text) {
+        if (dialogs_.fileMessage) {
+          dialogs_.fileMessage(title, text);
+        } else {
+          QMessageBox::warning(this, title, text);
+        }
+      },
+      PlotPage());
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

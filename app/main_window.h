@@ -17,6 +17,7 @@
 #include "app/declared_controls.h"
 #include "app/site_launcher.h"
 #include "app/window_dialogs.h"
+#include "print/report_pages.h"
 #include "schema/controls.h"
 
 class QAction;
@@ -106,6 +107,9 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildMenu();
+  // The plot as the plot window shows it, as the printed report's last page, when the window
+  // is open; else nothing.
+  print::AddedPage PlotPage() const;
   // The widgets of every sheet, bottom first, each box above the window's own controls and
   // the boxes before it; a raised sheet comes to the front.
   void RealizeSheets();

@@ -126,7 +126,8 @@ ReportPreview PrintPreviewDialog() {
 }
 
 void PrintReport(SchemaRoot& root, const QString& source, QProgressBar& bar, QWidget* parent,
-                 const ReportPreview& preview, const ReportHeaderAsker& ask) {
+                 const ReportPreview& preview, const ReportHeaderAsker& ask,
+                 const print::AddedPage& lastPage) {
   if (!AskHeader(root, parent, ask)) return;
   const Report report = CalculatedReport(root, source);
 
@@ -134,12 +135,15 @@ void PrintReport(SchemaRoot& root, const QString& source, QProgressBar& bar, QWi
   printer.setPageLayout(print::ReportPageLayout());
   printer.setDocName(QString::fromUtf8(kReportTitle));
   // The preview paints again whenever the user changes its setup: the bar follows each time.
-  const auto paint = [&report, &bar](QPrinter* target) {
+  const auto paint = [&report, &bar, &lastPage](QPrinter* target) {
     bar.setValue(0);
-    print::PaintReport(report, *target, [&bar](int done, int total) {
-      bar.setValue(done * bar.maximum() / total);
-      bar.repaint();
-    });
+    print::PaintReport(
+        report, *target,
+        [&bar](int done, int total) {
+          bar.setValue(done * bar.maximum() / total);
+          bar.repaint();
+        },
+        lastPage);
     bar.setValue(0);
     bar.repaint();
   };
@@ -149,12 +153,13 @@ void PrintReport(SchemaRoot& root, const QString& source, QProgressBar& bar, QWi
 
 bool SaveReportPdf(SchemaRoot& root, const QString& source, QWidget* parent,
                    const ReportHeaderAsker& ask, const ReportPdfChooser& choose,
-                   const std::function<void(const QString& title, const QString& text)>& message) {
+                   const std::function<void(const QString& title, const QString& text)>& message,
+                   const print::AddedPage& lastPage) {
   if (!AskHeader(root, parent, ask)) return false;
   const QString path = choose ? choose(parent, source) : QString();
   if (path.isEmpty()) return false;
   const Report report = CalculatedReport(root, source);
-  const QByteArray bytes = QByteArray::fromStdString(print::ReportPdf(report));
+  const QByteArray bytes = QByteArray::fromStdString(print::ReportPdf(report, lastPage));
   const QString title = QStringLiteral("Сохранить отчет в PDF");
   if (bytes.isEmpty()) {
     if (message) message(title, QStringLiteral("Отчет не удалось составить."));

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "print/report_pages.h"
+
 class QPrinter;
 class QProgressBar;
 class QWidget;
@@ -52,13 +54,15 @@ ReportPdfChooser ReportPdfFileDialog();
 // "") and hands it to `preview`; `bar` shows how far the painting is. Nothing happens when the
 // header is cancelled.
 void PrintReport(SchemaRoot& root, const QString& source, QProgressBar& bar, QWidget* parent,
-                 const ReportPreview& preview, const ReportHeaderAsker& ask = {});
+                 const ReportPreview& preview, const ReportHeaderAsker& ask = {},
+                 const print::AddedPage& lastPage = {});
 
 // The same report written as PDF into the file `choose` names, through the atomic writer;
 // a write that fails leaves any earlier file as it was and is told to `message`. Returns
 // whether the file was written.
 bool SaveReportPdf(SchemaRoot& root, const QString& source, QWidget* parent,
                    const ReportHeaderAsker& ask, const ReportPdfChooser& choose,
-                   const std::function<void(const QString& title, const QString& text)>& message);
+                   const std::function<void(const QString& title, const QString& text)>& message,
+                   const print::AddedPage& lastPage = {});
 
 }  // namespace gascalc::app

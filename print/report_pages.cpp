@@ -302,7 +302,8 @@ QPageLayout ReportPageLayout() {
                      QPageLayout::Millimeter);
 }
 
-int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress) {
+int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress,
+                const AddedPage& lastPage) {
   const PrintedReport printed = LayOutReport(report);
   const Layout layout(device);
   const std::vector<Block> blocks = Blocks(printed, layout);
@@ -335,7 +336,8 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
     topOf[i] = y;
     y += blocks[i].height;
   }
-  const int pages = page + 1;
+  const int reportPages = page + 1;
+  const int pages = reportPages + (lastPage ? 1 : 0);
 
   QPainter painter;
   if (!painter.begin(&device)) return 0;
@@ -344,8 +346,14 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   std::size_t next = 0;
   for (int current = 0; current < pages; ++current) {
     if (current > 0) device.newPage();
-    for (; next < blocks.size() && pageOf[next] == current; ++next) {
-      blocks[next].paint(painter, topOf[next]);
+    if (current < reportPages) {
+      for (; next < blocks.size() && pageOf[next] == current; ++next) {
+        blocks[next].paint(painter, topOf[next]);
+      }
+    } else {
+      painter.save();
+      lastPage(painter, QRectF(0, 0, layout.width(), contentHeight - layout.mm(2)));
+      painter.restore();
     }
     layout.Footer(painter, pageHeight, footer, current + 1, pages);
     if (progress) progress(current + 1, pages);
