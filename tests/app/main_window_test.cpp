@@ -258,7 +258,8 @@ TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->text(), Utf8(texts[i]));
   ASSERT_NE(items[0]->menu(), nullptr);
   const QList<QAction*> fileItems = items[0]->menu()->actions();
-  EXPECT_EQ(fileItems, (QList<QAction*>{items[1], items[2]}));
+  // The numbered items, then the report as PDF, which no menu text numbers.
+  EXPECT_EQ(fileItems, (QList<QAction*>{items[1], items[2], &window_.saveReportPdfAction()}));
   const QList<QAction*> bar = window_.menuBar()->actions();
   EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5]}));
 }

@@ -101,7 +101,7 @@ TEST_F(ReportPrintingTest, PrintsTheResultsOfTheInputsAtTheMomentOfPressing) {
     ExpectResultsPrinted(printed, expected);
     EXPECT_NE(printed.find(Squeezed(std::string("класс точности первичного преобразователя "
                                                 "абсолютного давления") +
-                                    c.keys + "%")),
+                                    DecimalComma(c.keys) + "%")),
               std::string::npos);
     // The window shows what the report shows: the calculation ran on pressing.
     EXPECT_EQ(root_.relativeError().row(1).text(), expected.relative[0].value);
@@ -127,7 +127,9 @@ TEST_F(ReportPrintingTest, AFailedCalculationIsPrintedAsIncompleteWithTheSavedFi
   const std::vector<std::string> pages = PdfPages(printedPdf_.toStdString());
   ASSERT_FALSE(pages.empty());
   const std::string first = Squeezed(pages.front());
-  EXPECT_NE(first.find(Squeezed(saved.toStdString())), std::string::npos);
+  // The file by its name, without its folder.
+  EXPECT_NE(first.find(Squeezed("ГРП-7.txt")), std::string::npos);
+  EXPECT_EQ(first.find(Squeezed(saved.toStdString())), std::string::npos);
   EXPECT_NE(first.find("Результатынеполные"), std::string::npos);
   const std::string all = PrintedText();
   EXPECT_NE(all.find("Обнаружена"), std::string::npos);
