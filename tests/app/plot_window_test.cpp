@@ -288,6 +288,14 @@ TEST_F(PlotWindowTest, AReportMadeWhileThePlotIsOpenEndsWithThePlotAsVectors) {
   EXPECT_NE(last.find(gascalc::testing::Squeezed(
                 plot.chart().axes(Qt::Horizontal).front()->titleText().toStdString())),
             std::string::npos);
+  // Its title, and each drawn row named as the window's row boxes name it.
+  EXPECT_EQ(last.find(gascalc::testing::Squeezed(kPlotWindowCaption)), 0U) << with.back();
+  for (int row = 1; row <= kResultRowCount; ++row) {
+    EXPECT_EQ(last.find(gascalc::testing::Squeezed(plot.rowBox(row).text().toStdString())) !=
+                  std::string::npos,
+              plot.rowBox(row).isChecked())
+        << row;
+  }
   EXPECT_NE(last.find("стр." + std::to_string(with.size()) + "из" + std::to_string(with.size())),
             std::string::npos);
 
