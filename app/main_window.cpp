@@ -3,12 +3,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtCharts/QChartView>
+#include <algorithm>
 #include <functional>
 
 #include "app/field_edit.h"
@@ -30,6 +36,7 @@
 #include "inputs/input_keys.h"
 #include "schema/menu_text.h"
 #include "sheets/assessment_sheet.h"
+#include "sheets/result_rows.h"
 #include "sheets/schema_root.h"
 
 // The resources live in the app library; a static library's resources must be registered
@@ -318,6 +325,12 @@ void MainWindow::BuildMenu() {
   recent->setPalette(fileMenu->palette());
   connect(recent, &QMenu::aboutToShow, this, [this, recent] { files_->FillRecentMenu(*recent); });
   fileMenu->insertMenu(after, recent);
+  // The report as PDF without the print dialog, in the menu of the input set's files.
+  saveReportPdfAction_ = new QAction(QStringLiteral("Сохранить отчет в PDF…"), fileMenu);
+  saveReportPdfAction_->setObjectName(QStringLiteral("SaveReportPdf"));
+  saveReportPdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  fileMenu->insertAction(after, saveReportPdfAction_);
+  connect(saveReportPdfAction_, &QAction::triggered, this, &MainWindow::SaveReportPdf);
 }
 
 HelpWindow& MainWindow::agreementWindow() {
@@ -363,12 +376,74 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
   return *window;
 }
 
-void MainWindow::PrintReport() {
+print::AddedPage MainWindow::PlotPage() const {
+  if (plotWindow_ == nullptr || !plotWindow_->isVisible()) return {};
+  const PlotWindow* plot = plotWindow_;
+  return [plot](QPainter& painter, const QRectF& area) {
+    const double mm = painter.device()->logicalDpiY() / 25.4;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    // The window's caption as the page's title.
+    font.setPointSizeF(13);
+    font.setBold(true);
+    painter.setFont(font);
+    const double titleHeight = 10 * mm;
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(kPlotWindowCaption));
+    // The chart at the page's width, its proportions kept, drawn by the painter as it draws
+    // on the screen: lines and texts, which a PDF keeps as vectors.
+    QChartView& view = plot->chartView();
+    const QRectF source = view.viewport()->rect();
+    const double chartHeight =
+        std::min(area.width() * source.height() / std::max(1.0, source.width()),
+                 area.height() - titleHeight - 40 * mm);
+    const QRectF chart(area.left(), area.top() + titleHeight, area.width(), chartHeight);
+    view.render(&painter, chart, source.toRect(), Qt::KeepAspectRatio);
+    // The legend: each row drawn, in its colour, as the window's row boxes name it.
+    font.setPointSizeF(9);
+    font.setBold(false);
+    painter.setFont(font);
+    double top = chart.bottom() + 4 * mm;
+    for (int row = 1; row <= kResultRowCount; ++row) {
+      const QCheckBox& box = plot->rowBox(row);
+      if (!box.isChecked()) continue;
+      const QColor colour = box.icon().pixmap(16, 16).toImage().pixelColor(8, 8);
+      painter.setPen(QPen(colour, 0.6 * mm));
+      painter.drawLine(QPointF(area.left(), top + 2 * mm),
+                       QPointF(area.left() + 10 * mm, top + 2 * mm));
+      painter.setPen(Qt::black);
+      const QRectF text(area.left() + 13 * mm, top, area.width() - 13 * mm, 10 * mm);
+      QRectF used;
+      painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, box.text(), &used);
+      top += std::max(used.height(), 4 * mm) + 1.5 * mm;
+    }
+  };
+}
+
+QString MainWindow::ReportSource() const {
   QString source = files_->path();
   if (!source.isEmpty() && inputWatch_->modified()) {
     source += QStringLiteral(" (изменены после загрузки)");
   }
-  app::PrintReport(*root_, source, *reportProgressBar_, this, dialogs_.reportPreview);
+  return source;
+}
+
+void MainWindow::PrintReport() {
+  app::PrintReport(*root_, ReportSource(), *reportProgressBar_, this, dialogs_.reportPreview,
+                   dialogs_.reportHeader, PlotPage());
+}
+
+bool MainWindow::SaveReportPdf() {
+  return app::SaveReportPdf(
+      *root_, ReportSource(), this, dialogs_.reportHeader, dialogs_.reportPdfFile,
+      [this](const QString& title, const QString& text) {
+        if (dialogs_.fileMessage) {
+          dialogs_.fileMessage(title, text);
+        } else {
+          QMessageBox::warning(this, title, text);
+        }
+      },
+      PlotPage());
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

@@ -23,6 +23,7 @@
 #include "app/declared_controls.h"
 #include "app/site_launcher.h"
 #include "app/window_dialogs.h"
+#include "print/report_pages.h"
 #include "schema/controls.h"
 
 class QAction;
@@ -90,6 +91,11 @@ class MainWindow : public QMainWindow {
   // "Печать отчета" (and Ctrl+P): calculates, then previews the report; a file whose inputs
   // were changed since is named so.
   void PrintReport();
+  // The input set's file as a report names it, marked when the inputs changed since.
+  QString ReportSource() const;
+  // "Сохранить отчет в PDF…" (Ctrl+Shift+P): calculates, then writes the report as PDF.
+  bool SaveReportPdf();
+  QAction& saveReportPdfAction() const { return *saveReportPdfAction_; }
   // The help windows and the plot window ("График") are made when first shown or asked for.
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
@@ -117,6 +123,9 @@ class MainWindow : public QMainWindow {
   // The inputs changed, or the results' age: the caption, the recovery copy, the results'
   // look and the plot window follow.
   void FollowInputs();
+  // The plot as the plot window shows it, as the printed report's last page, when the window
+  // is open; else nothing.
+  print::AddedPage PlotPage() const;
   // The widgets of every sheet, bottom first, each box above the window's own controls and
   // the boxes before it; a raised sheet comes to the front.
   void RealizeSheets();
@@ -146,6 +155,7 @@ class MainWindow : public QMainWindow {
   AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;
+  QAction* saveReportPdfAction_ = nullptr;
   std::unique_ptr<InputSetFiles> files_;
   std::unique_ptr<KeyboardNavigation> keyboard_;
   std::unique_ptr<ScreenFit> screenFit_;

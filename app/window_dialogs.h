@@ -31,6 +31,10 @@ struct WindowDialogs {
   std::function<void(const QString& title, const QString& text)> fileMessage;
   // Shows the printed report's pages ("Печать отчета"): the print preview by default.
   ReportPreview reportPreview = PrintPreviewDialog();
+  // The report's header before it is printed or saved as PDF.
+  ReportHeaderAsker reportHeader = ReportHeaderDialog();
+  // The PDF file "Сохранить отчет в PDF…" writes.
+  ReportPdfChooser reportPdfFile = ReportPdfFileDialog();
 };
 
 }  // namespace gascalc::app

@@ -80,7 +80,8 @@ Header ReadHeader(const std::string& text, char separator) {
   std::set<std::string> seen;
   for (std::string& key : header.keys) {
     key = Trimmed(std::move(key), " \t");
-    if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr) {
+    if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr &&
+        FindTextKey(key) == nullptr) {
       header.problem = "unknown key '" + Printable(key) + "' in the header";
       return header;
     }
@@ -92,7 +93,6 @@ Header ReadHeader(const std::string& text, char separator) {
   return header;
 }
 
-// A number shown with the decimal comma, as the ";" dialect's spreadsheet reads it.
 // A cell as that spreadsheet reads it: a number, or each number in a sentence (a warning's
 // "25.5 м3/час"), with the decimal comma.
 std::string WithDecimalComma(std::string text) {

@@ -50,6 +50,8 @@ constexpr std::string_view kUsage =
     "  gascalc [FILE]                start the calculator window (with FILE loaded)\n"
     "  gascalc --calculate FILE... [--format text|json|html|pdf] [--output OUT] [-- FILE...]\n"
     "                                calculate input sets without a window\n"
+    "          [--working]           the text report shows each result's formula with its\n"
+    "                                values (JSON, HTML and PDF always do)\n"
     "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
     "                                calculate every row of a CSV table of input sets\n"
     "                                (keys and cells separated by ',' or by ';')\n"
@@ -115,6 +117,7 @@ constexpr OptionSpec kOptions[] = {
     {"--output", "", Takes::File, "a file name", kCalculateMode | kBatchMode | kSweepMode},
     {"--help", "-h", Takes::Nothing, "", kHelpMode},
     {"--version", "", Takes::Nothing, "", kVersionMode},
+    {"--working", "", Takes::Nothing, "", kCalculateMode},
 };
 
 // Ends the options: every argument after it is an input file of --calculate.
@@ -316,7 +319,11 @@ struct Options {
   SweepOptions sweep;
   Format format = Format::Text;
   std::optional<std::string> output;  // none: standard output
+  bool working = false;               // the text report shows the working
 };
+
+constexpr std::string_view kWorkingProblem =
+    "--working belongs to --calculate with the text format";
 
 // Checks the combination of the options read; the first problem, or nothing.
 Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Options& options) {
@@ -338,6 +345,7 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     if ((option->modes & options.mode) != 0) continue;
     if (option->name == "--calculate") return "--batch and --calculate exclude each other";
     if (option->name == "--format") return "--batch writes CSV; it takes no --format";
+    if (option->name == "--working") return std::string(kWorkingProblem);
     return std::string(option->name) + " belongs to --sweep";
   }
   if (read.format != nullptr && (read.format->modes & options.mode) == 0) {
@@ -370,6 +378,8 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
       return "--format " + std::string(read.format->name) + " takes one input file";
     }
   }
+  options.working = read.Has("--working");
+  if (options.working && options.format != Format::Text) return std::string(kWorkingProblem);
   return std::nullopt;
 }
 
@@ -392,6 +402,10 @@ void PrintHelp(std::ostream& output) {
   for (const FieldKey& field : FieldKeys()) output << "  " << field.key << "\n";
   for (const ChoiceKey& choice : ChoiceKeys()) {
     output << "  " << choice.key << "   (the exact text of an item)\n";
+  }
+  for (const TextKey& text : TextKeys()) {
+    output << "  " << text.key << "   (free text for the report's title, at most "
+           << kMaxReportTextLength << " characters)\n";
   }
   output << kExitCodes;
 }
@@ -483,8 +497,8 @@ struct Written {
 
 // Several input sets, each written as soon as it is calculated, so that memory stays flat
 // whatever their number; stops when the output has failed.
-Written WriteEach(const std::vector<std::string>& inputs, Format format, std::ostream& stream,
-                  std::ostream& errors) {
+Written WriteEach(const std::vector<std::string>& inputs, Format format, bool working,
+                  std::ostream& stream, std::ostream& errors) {
   Written written;
   for (std::size_t i = 0; i < inputs.size() && stream; ++i) {
     const Outcome outcome = CalculateOne(inputs[i], errors);
@@ -498,7 +512,7 @@ Written WriteEach(const std::vector<std::string>& inputs, Format format, std::os
     }
     if (i > 0) stream << "\n";
     if (outcome.report) {
-      stream << RenderText(*outcome.report);
+      stream << RenderText(*outcome.report, working);
     } else {
       stream << "gascalc " GASCALC_VERSION " - " << Printable(outcome.source, std::string::npos)
              << "\n\nRefused\n";
@@ -511,7 +525,9 @@ Written WriteEach(const std::vector<std::string>& inputs, Format format, std::os
 
 Written WriteCalculated(const Options& options, std::ostream& stream, std::ostream& errors,
                         const PdfRenderer& pdf) {
-  if (options.inputs.size() > 1) return WriteEach(options.inputs, options.format, stream, errors);
+  if (options.inputs.size() > 1) {
+    return WriteEach(options.inputs, options.format, options.working, stream, errors);
+  }
   const Outcome outcome = CalculateOne(options.inputs.front(), errors);
   // A refused set refuses a single-file run whole: nothing is written.
   if (!outcome.report) return {kExitBadInput, false};
@@ -533,7 +549,7 @@ Written WriteCalculated(const Options& options, std::ostream& stream, std::ostre
       stream << RenderHtml(report);
       break;
     default:
-      stream << RenderText(report);
+      stream << RenderText(report, options.working);
   }
   return {outcome.exitCode, true};
 }

@@ -49,8 +49,10 @@ FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount,
   StateKeeper::Join(*this);
 }
 
-// The arguments pulled and the guard against a loop live only during one calculation.
+// The guard against a loop lives only during one calculation; the arguments pulled are those
+// of the last one, and an element put back as built has had none.
 void FormulaEvaluator::Restore(const KeptState& state) {
+  std::fill(pulled_.begin(), pulled_.end(), std::nullopt);
   resultKind_ = state.resultKind;
   default_ = state.defaultValue;
   angleUnit_ = state.angleUnit;
@@ -58,6 +60,14 @@ void FormulaEvaluator::Restore(const KeptState& state) {
   errorKind_ = state.errorKind;
   position_ = state.position;
   calculated_ = state.calculated;
+}
+
+std::string FormulaEvaluator::argumentSymbol(int k) const {
+  if (k >= 1 && static_cast<std::size_t>(k) <= symbols_.size() &&
+      !symbols_[static_cast<std::size_t>(k - 1)].empty()) {
+    return symbols_[static_cast<std::size_t>(k - 1)];
+  }
+  return "x" + IntegerToText(k);
 }
 
 void FormulaEvaluator::SetDefault(double value) {

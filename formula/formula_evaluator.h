@@ -94,8 +94,19 @@ class FormulaEvaluator {
   DataInput& Argument(int k) { return arguments_.at(static_cast<std::size_t>(k - 1)); }
   int argumentCount() const { return static_cast<int>(arguments_.size()); }
   const std::string& formula() const { return formula_; }
+  // How a printed calculation names each argument ("K", "Pв"); "x1".. unless told.
+  void SetArgumentSymbols(std::vector<std::string> symbols) { symbols_ = std::move(symbols); }
+  std::string argumentSymbol(int k) const;
 
   double lastResult() const { return lastResult_; }
+  // Each argument %k as the last calculation pulled it; empty where that calculation did not
+  // reach it (it failed before, or the formula does not use it) and before any calculation.
+  // What a report shows as the working of a result, with lastResult() before its rounding.
+  const std::vector<std::optional<double>>& lastArguments() const { return pulled_; }
+  // The formula text without its end mark.
+  std::string_view text() const {
+    return std::string_view(formula_).substr(0, formula_.size() - 1);
+  }
   FormulaError errorKind() const { return errorKind_; }
   // -1 after a success or before the first calculation; the reported position after a failure.
   int position() const { return position_; }
@@ -121,6 +132,7 @@ class FormulaEvaluator {
  private:
   std::string formula_;  // with the end mark (code 1) appended
   std::vector<DataInput> arguments_;
+  std::vector<std::string> symbols_;
   ResultKind resultKind_ = ResultKind::Real;
   double default_ = 0.0;
   AngleUnit angleUnit_ = AngleUnit::Radians;
@@ -131,7 +143,7 @@ class FormulaEvaluator {
   int position_ = -1;
   bool calculated_ = false;   // SetDefault sets the last result too until the first calculation
   bool calculating_ = false;  // a source that fires this element again meanwhile is ignored
-  std::vector<std::optional<double>> pulled_;  // %k pulled in the current calculation
+  std::vector<std::optional<double>> pulled_;  // %k pulled in the current (or last) calculation
   std::string where_;
   std::vector<ArgumentName> argumentNames_;
 };

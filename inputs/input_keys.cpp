@@ -73,6 +73,11 @@ constexpr ChoiceKey kChoiceKeys[] = {
     {"instrument.temperature_sensor", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().temperatureSensors(); }},
     {"method", [](SchemaRoot& r) -> ChoiceGroup& { return r.methodSelector().methods(); }},
 };
+
+constexpr TextKey kTextKeys[] = {
+    {"report.object", "Объект", [](SchemaRoot& r) -> EditField& { return r.reportObject(); }},
+    {"report.unit", "Узел учета", [](SchemaRoot& r) -> EditField& { return r.reportUnit(); }},
+};
 // clang-format on
 
 }  // namespace
@@ -103,6 +108,15 @@ std::string_view PageCaption(InputPage page) {
 const FieldKey* FindFieldKey(std::string_view key) {
   const auto at = std::ranges::find(kFieldKeys, key, &FieldKey::key);
   return at == std::end(kFieldKeys) ? nullptr : at;
+}
+
+std::span<const TextKey> TextKeys() {
+  return kTextKeys;
+}
+
+const TextKey* FindTextKey(std::string_view key) {
+  const auto at = std::ranges::find(kTextKeys, key, &TextKey::key);
+  return at == std::end(kTextKeys) ? nullptr : at;
 }
 
 const ChoiceKey* FindChoiceKey(std::string_view key) {

@@ -29,6 +29,15 @@ struct FieldKey {
   bool emptyOrNonNegative = false;
 };
 
+// A free text that the input set carries for the report (no field of a page shows it).
+struct TextKey {
+  std::string_view key;
+  std::string_view caption;  // its label in the report's title block
+  EditField& (*field)(SchemaRoot&);
+};
+// The longest text of a TextKey, in characters.
+inline constexpr std::size_t kMaxReportTextLength = 200;
+
 struct ChoiceKey {
   std::string_view key;
   ChoiceGroup& (*choice)(SchemaRoot&);
@@ -42,8 +51,12 @@ std::span<const FieldKey> FieldKeys();
 // The four instrument lists and the method choice.
 std::span<const ChoiceKey> ChoiceKeys();
 
+// "report.object" and "report.unit".
+std::span<const TextKey> TextKeys();
+
 // The entry of `key`, or nullptr.
 const FieldKey* FindFieldKey(std::string_view key);
+const TextKey* FindTextKey(std::string_view key);
 const ChoiceKey* FindChoiceKey(std::string_view key);
 
 // Whether `text`, as typed into the field of `key`, is a value of it (trimmed, a decimal

@@ -1,5 +1,6 @@
 #include "inputs/input_set.h"
 
+#include <algorithm>
 #include <map>
 
 #include "inputs/input_keys.h"
@@ -15,6 +16,12 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Characters (code points) of UTF-8 text.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::ranges::count_if(
+      text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -89,6 +96,15 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
              entry.value,
              0});
       }
+    } else if (FindTextKey(entry.key) != nullptr) {
+      if (CharacterCount(entry.value) > kMaxReportTextLength) {
+        problems.push_back({{entry.line, KeyPrefix(entry) + "longer than " +
+                                             std::to_string(kMaxReportTextLength) + " characters"},
+                            InputProblemKind::TooLong,
+                            entry.key,
+                            {},
+                            0});
+      }
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       if (choice->choice(root).Find(entry.value) < 0) {
         problems.push_back(
@@ -117,6 +133,8 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
   for (const InputEntry& entry : entries) {
     if (const FieldKey* field = FindFieldKey(entry.key)) {
       field->field(root).UserEdit(entry.value, static_cast<int>(entry.value.size()));
+    } else if (const TextKey* text = FindTextKey(entry.key)) {
+      text->field(root).SetText(TData::Str(entry.value));
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       ChoiceGroup& group = choice->choice(root);
       group.Select(group.Find(entry.value));
@@ -127,6 +145,10 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
 WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
   WrittenInputSet written;
   std::string text = "# gascalc " GASCALC_VERSION ", input set of " + std::string(date) + "\n";
+  for (const TextKey& key : TextKeys()) {
+    const std::string value(Trim(key.field(root).text()));
+    if (!value.empty()) text += std::string(key.key) + " = " + value + "\n";
+  }
   for (const FieldKey& key : FieldKeys()) {
     const std::string value(Trim(key.field(root).text()));
     if (IsLeftEmpty(key, value)) continue;
@@ -154,6 +176,9 @@ std::string NamedInRussian(const std::string& key) {
     return "поле «" + std::string(field->caption) + "», страница «" +
            std::string(PageCaption(field->page)) + "» [" + key + "]";
   }
+  if (const TextKey* text = FindTextKey(key)) {
+    return "поле «" + std::string(text->caption) + "» [" + key + "]";
+  }
   return "список [" + Printable(key) + "]";
 }
 
@@ -180,6 +205,9 @@ std::string FormatProblemInRussian(const InputProblem& problem) {
     case InputProblemKind::NotInList:
       return text + NamedInRussian(problem.key) + ": «" + Printable(problem.value) +
              "» нет в списке";
+    case InputProblemKind::TooLong:
+      return text + NamedInRussian(problem.key) + ": длиннее " +
+             std::to_string(kMaxReportTextLength) + " символов";
     case InputProblemKind::UnknownKey:
       return text + "неизвестный ключ «" + Printable(problem.key) + "»";
   }

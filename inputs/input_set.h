@@ -28,6 +28,7 @@ enum class InputProblemKind {
   Repeated,
   NotANumber,
   NotInList,
+  TooLong,
   UnknownKey
 };
 

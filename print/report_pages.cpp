@@ -186,6 +186,16 @@ class Layout {
             }};
   }
 
+  // A paragraph in bold over the whole width: the verdict in words.
+  Block Statement(const QString& text) const {
+    const QFont font = Font(10, true);
+    const double height = TextHeight(font, text, width_);
+    return {mm(2.5), height, false, false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
+            }};
+  }
+
   // A row of the conclusion: caption and a wide value (a verdict with its margin).
   Block ConclusionRow(const PrintedRow& row) const {
     const QFont captionFont = Font(9);
@@ -246,7 +256,7 @@ class Layout {
                     QRectF(left + pad, top + pad + mm(0.6), bar, height - 2 * pad - mm(1.2)),
                     kBarColour);
                 painter.drawText(QRectF(left + column - figure - pad, top + pad, figure, height),
-                                 Q(OneDecimal(*share)), QTextOption(Qt::AlignRight));
+                                 Q(DecimalComma(OneDecimal(*share))), QTextOption(Qt::AlignRight));
               };
               cell(captionWidth, working, workingTitle);
               cell(captionWidth + column, edge, edgeTitle);
@@ -265,20 +275,55 @@ class Layout {
             }};
   }
 
-  // "Расчет выполнил ____ ____ ____" with the name, signature and date under the lines.
-  Block Signatures(const std::vector<std::string>& who) const {
+  // A page's title within the working, smaller than a section's.
+  Block Subheading(const QString& text) const {
+    const QFont font = Font(9.5, true);
+    const double height = TextHeight(font, text, width_);
+    return {mm(2.5), height + mm(0.8), true, true, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, width_, height), text, Wrapping());
+            }};
+  }
+
+  // One line of the working, its continuation indented under the formula.
+  Block WorkingLine(const QString& text) const {
+    const QFont font = Font(8.5);
+    const double indent = mm(5);
+    const QString number = text.section(QLatin1Char(' '), 0, 0);
+    const QString line = text.section(QLatin1Char(' '), 1);
+    const double height = TextHeight(font, line, width_ - indent);
+    return {mm(0.8), height, false, false, [=, this](QPainter& painter, double top) {
+              painter.setFont(font);
+              painter.drawText(QRectF(0, top, indent, height), number, Wrapping());
+              painter.drawText(QRectF(indent, top, width_ - indent, height), line, Wrapping());
+            }};
+  }
+
+  // "Расчет выполнил ____ ____ ____" with the name, signature and date under the lines; a
+  // name known already stands on its line.
+  Block Signatures(const std::vector<std::string>& who,
+                   const std::vector<std::string>& names) const {
     const QFont labelFont = Font(10, true);
     const QFont hintFont = Font(7);
     const double lineHeight = mm(13);
     const double height = lineHeight * static_cast<double>(who.size());
+    const QFont nameFont = Font(10);
     return {mm(8), height, false, false, [=, this](QPainter& painter, double top) {
               const char* hints[] = {kSignatureName, kSignatureSign, kSignatureDate};
-              for (const std::string& person : who) {
+              for (std::size_t i = 0; i < who.size(); ++i) {
                 const double rule = top + mm(8);
                 painter.setFont(labelFont);
-                painter.drawText(QRectF(0, top, mm(kSignatureLabelWidth), mm(8)), Q(person),
+                painter.drawText(QRectF(0, top, mm(kSignatureLabelWidth), mm(8)), Q(who[i]),
                                  QTextOption(Qt::AlignLeft | Qt::AlignBottom));
                 double left = mm(kSignatureLabelWidth);
+                if (i < names.size() && !names[i].empty()) {
+                  painter.setFont(nameFont);
+                  painter.drawText(
+                      QRectF(left, top, mm(kSignatureLineWidth), mm(7.5)),
+                      QFontMetricsF(nameFont, &device_)
+                          .elidedText(Q(names[i]), Qt::ElideRight, mm(kSignatureLineWidth)),
+                      QTextOption(Qt::AlignHCenter | Qt::AlignBottom));
+                }
                 for (const char* hint : hints) {
                   painter.setPen(QPen(Qt::black, mm(0.25)));
                   painter.drawLine(QPointF(left, rule),
@@ -319,8 +364,9 @@ void AddConclusion(const PrintedConclusion& conclusion, const Layout& layout,
   blocks.push_back(layout.Heading(Q(conclusion.title)));
   for (const PrintedRow& row : conclusion.rows) {
     blocks.push_back(layout.ConclusionRow(row));
-    blocks.back().keepWithNext = &row != &conclusion.rows.back();
+    blocks.back().keepWithNext = true;
   }
+  blocks.push_back(layout.Statement(Q(conclusion.sentence)));
   if (!conclusion.budget.empty()) {
     blocks.push_back(layout.BudgetLine(Q(conclusion.budgetTitle), std::nullopt, std::nullopt,
                                        Q(conclusion.workingColumn), Q(conclusion.edgeColumn)));
@@ -357,7 +403,12 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
       blocks.back().keepWithNext = &row != &section.rows.back();
     }
   }
-  AddConclusion(printed.conclusion, layout, blocks);
+  // How each result was obtained, page by page, right after the results.
+  blocks.push_back(layout.Heading(Q(printed.workingTitle)));
+  for (const PrintedWorking& page : printed.working) {
+    blocks.push_back(layout.Subheading(Q(page.title)));
+    for (const std::string& line : page.lines) blocks.push_back(layout.WorkingLine(Q(line)));
+  }
   if (!printed.messages.empty()) {
     blocks.push_back(layout.Heading(Q(printed.messagesTitle)));
     for (const std::string& message : printed.messages) {
@@ -372,9 +423,11 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
       blocks.back().keepWithNext = true;
     }
   }
+  // The conclusion closes the report, before the signatures.
+  AddConclusion(printed.conclusion, layout, blocks);
   // The signatures never stand alone on a page: what they sign comes with them.
   blocks.back().keepWithNext = true;
-  blocks.push_back(layout.Signatures(printed.signatures));
+  blocks.push_back(layout.Signatures(printed.signatures, printed.signatureNames));
   return blocks;
 }
 
@@ -386,7 +439,8 @@ QPageLayout ReportPageLayout() {
                      QPageLayout::Millimeter);
 }
 
-int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress) {
+int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress,
+                const AddedPage& lastPage) {
   const PrintedReport printed = LayOutReport(report);
   const Layout layout(device);
   const std::vector<Block> blocks = Blocks(printed, layout);
@@ -423,19 +477,26 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
     topOf[i] = y;
     y += blocks[i].height;
   }
-  const int pages = page + 1;
+  const int reportPages = page + 1;
+  const int pages = reportPages + (lastPage ? 1 : 0);
 
   QPainter painter;
   if (!painter.begin(&device)) return 0;
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString footer = Q(printed.title + " · " + report.createdAt);
+  const QString footer = Q(printed.title + " · " + printed.date);
   std::size_t next = 0;
   for (int current = 0; current < pages; ++current) {
     if (current > 0) device.newPage();
     // A block taller than a page is cut at the footer, never drawn over it or off the page.
     painter.setClipRect(QRectF(0, 0, layout.width(), contentHeight));
-    for (; next < blocks.size() && pageOf[next] == current; ++next) {
-      blocks[next].paint(painter, topOf[next]);
+    if (current < reportPages) {
+      for (; next < blocks.size() && pageOf[next] == current; ++next) {
+        blocks[next].paint(painter, topOf[next]);
+      }
+    } else {
+      painter.save();
+      lastPage(painter, QRectF(0, 0, layout.width(), contentHeight - layout.mm(2)));
+      painter.restore();
     }
     painter.setClipping(false);
     layout.Footer(painter, pageHeight, footer, current + 1, pages);

@@ -10,6 +10,8 @@
 #include "report/report.h"
 
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 
 namespace gascalc::print {
 
@@ -19,8 +21,14 @@ QPageLayout ReportPageLayout();
 // Told after each painted page: pages done so far and the page count.
 using PageProgress = std::function<void(int done, int total)>;
 
-// Paints `report` onto `device`, whose page layout should be ReportPageLayout(); returns the
-// number of pages, 0 when the device could not be painted on.
-int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress = {});
+// Paints a page of its own after the report's (the plot the window shows): `area` is the page
+// above its footer.
+using AddedPage = std::function<void(QPainter& painter, const QRectF& area)>;
+
+// Paints `report` onto `device`, whose page layout should be ReportPageLayout(), and then
+// `lastPage` when given; returns the number of pages, 0 when the device could not be painted
+// on.
+int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress = {},
+                const AddedPage& lastPage = {});
 
 }  // namespace gascalc::print

@@ -48,7 +48,7 @@ OffscreenApplication::OffscreenApplication() {
 
 OffscreenApplication::~OffscreenApplication() = default;
 
-std::string ReportPdf(const Report& report) {
+std::string ReportPdf(const Report& report, const AddedPage& lastPage) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -57,7 +57,7 @@ std::string ReportPdf(const Report& report) {
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("gascalc " GASCALC_VERSION));
     writer.setTitle(QString::fromUtf8(kReportTitle));
-    if (PaintReport(report, writer) == 0) return {};
+    if (PaintReport(report, writer, {}, lastPage) == 0) return {};
   }
   return buffer.data().toStdString();
 }

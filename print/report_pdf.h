@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "print/report_pages.h"
 #include "report/report.h"
 
 namespace gascalc::print {
@@ -25,6 +26,6 @@ class OffscreenApplication {
 
 // A4 pages with the fonts embedded; an empty text when the document could not be made. An
 // application of the toolkit must run.
-std::string ReportPdf(const Report& report);
+std::string ReportPdf(const Report& report, const AddedPage& lastPage = {});
 
 }  // namespace gascalc::print

@@ -383,6 +383,30 @@ std::string VerdictText(const std::optional<VerdictEntry>& entry) {
                         : std::string(kFails) + ", превышение " + MarginText(-entry->margin));
 }
 
+std::string VerdictSentence(const Assessment& assessment) {
+  if (assessment.permittedText.empty()) {
+    return "Допускаемая погрешность не задана: заключение о соответствии не запрашивалось.";
+  }
+  const std::string limit = "допускаемую " + assessment.permittedText + " %";
+  if (!assessment.overall || !assessment.working || !assessment.edge) {
+    return "Соответствие погрешности измерения объема газа, приведенного к стандартным условиям, "
+           "пределу " +
+           assessment.permittedText + " % не определено: расчет не выполнен полностью.";
+  }
+  const std::string subject =
+      "Относительная погрешность измерения объема газа, приведенного к стандартным условиям, ";
+  const std::string working = std::string(kWorkingLabel) + " (" + assessment.working->value + " %)";
+  const std::string edge = std::string(kEdgeLabel) + " (" + assessment.edge->value + " %)";
+  if (*assessment.overall) {
+    return subject + "не превышает " + limit + " ни " + working + ", ни " + edge +
+           ": узел учета соответствует.";
+  }
+  std::string where;
+  if (!assessment.working->passes) where = working;
+  if (!assessment.edge->passes) where += (where.empty() ? "" : " и ") + edge;
+  return subject + "превышает " + limit + " " + where + ": узел учета не соответствует.";
+}
+
 std::string RequiredLine(const RequiredAccuracy& required) {
   std::string line = required.caption + ": сейчас " + required.current + ", ";
   switch (required.status) {

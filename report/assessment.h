@@ -116,6 +116,10 @@ std::string MarginText(double margin);
 // "не определено".
 std::string VerdictText(const std::optional<VerdictEntry>& entry);
 
+// The verdict as the closing sentence of a report: what was judged against which limit and the
+// answer, or that no verdict was asked for (no permitted error) or could be given.
+std::string VerdictSentence(const Assessment& assessment);
+
 // A value for the eye: `largest` to three significant digits, rounded down, so that what is
 // shown still passes.
 std::string ShownLargest(double largest);

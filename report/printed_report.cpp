@@ -15,7 +15,8 @@ void AddInputs(const std::vector<ReportInput>& inputs, std::vector<PrintedSectio
       sections.push_back({input.group, {}, false});
     }
     // A long value is cut as messages cut it: a row stays a few lines high.
-    sections.back().rows.push_back({input.caption, Printable(input.text), input.unit, true});
+    sections.back().rows.push_back(
+        {input.caption, DecimalComma(Printable(input.text)), input.unit, true});
   }
 }
 
@@ -25,7 +26,7 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
     if (row.current) {
       // An empty field (a value never published) stays empty, as in the window.
       section.rows.push_back(
-          {row.caption, Printable(row.value), row.value.empty() ? "" : "%", true});
+          {row.caption, DecimalComma(Printable(row.value)), row.value.empty() ? "" : "%", true});
     } else {
       section.rows.push_back({row.caption, kNotRecalculated, "", false});
     }
@@ -33,17 +34,20 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   return section;
 }
 
+// The conclusion as a Russian document writes it: every number with the decimal comma.
 PrintedConclusion Conclusion(const Assessment& assessment) {
   PrintedConclusion conclusion;
   conclusion.title = kAssessmentTitle;
-  conclusion.rows.push_back({kPermittedErrorCaption,
-                             assessment.permittedText.empty() ? kNoLimit : assessment.permittedText,
-                             assessment.permittedText.empty() ? "" : "%", true});
   conclusion.rows.push_back(
-      {std::string("Погрешность ") + kWorkingLabel, VerdictText(assessment.working), "", true});
-  conclusion.rows.push_back(
-      {std::string("Погрешность ") + kEdgeLabel, VerdictText(assessment.edge), "", true});
+      {kPermittedErrorCaption,
+       assessment.permittedText.empty() ? kNoLimit : DecimalComma(assessment.permittedText),
+       assessment.permittedText.empty() ? "" : "%", true});
+  conclusion.rows.push_back({std::string("Погрешность ") + kWorkingLabel,
+                             DecimalComma(VerdictText(assessment.working)), "", true});
+  conclusion.rows.push_back({std::string("Погрешность ") + kEdgeLabel,
+                             DecimalComma(VerdictText(assessment.edge)), "", true});
   conclusion.rows.push_back({kOverallLabel, assessment.OverallText(), "", true});
+  conclusion.sentence = DecimalComma(VerdictSentence(assessment));
   conclusion.budgetTitle = kBudgetTitle;
   conclusion.workingColumn = kWorkingLabel;
   conclusion.edgeColumn = kEdgeLabel;
@@ -61,21 +65,60 @@ PrintedConclusion Conclusion(const Assessment& assessment) {
   }
   conclusion.requiredTitle = kRequiredTitle;
   for (const RequiredAccuracy& required : assessment.required) {
-    conclusion.required.push_back(RequiredLine(required));
+    conclusion.required.push_back(DecimalComma(RequiredLine(required)));
   }
-  conclusion.notes = assessment.messages;
+  for (const std::string& note : assessment.messages) {
+    conclusion.notes.push_back(DecimalComma(note));
+  }
   return conclusion;
+}
+
+PrintedWorking Working(const std::string& title, const std::vector<ReportRow>& rows) {
+  PrintedWorking working{title, {}};
+  int number = 0;
+  for (const ReportRow& row : rows) {
+    working.lines.push_back(std::to_string(++number) + ". " + DecimalComma(WorkingLine(row)));
+  }
+  return working;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
 }  // namespace
 
+std::string DecimalComma(std::string text) {
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    if (text[at] == '.' && IsDigit(text[at - 1]) && IsDigit(text[at + 1])) text[at] = ',';
+  }
+  return text;
+}
+
+std::string DocumentDate(const std::string& createdAt) {
+  // YYYY-MM-DD HH:MM
+  if (createdAt.size() != 16 || createdAt[4] != '-' || createdAt[7] != '-') return createdAt;
+  return createdAt.substr(8, 2) + "." + createdAt.substr(5, 2) + "." + createdAt.substr(0, 4) +
+         createdAt.substr(10);
+}
+
+std::string FileNameOnly(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 PrintedReport LayOutReport(const Report& report) {
   PrintedReport printed;
   printed.title = kReportTitle;
-  printed.facts.emplace_back("Дата и время расчета", report.createdAt);
+  printed.date = DocumentDate(report.createdAt);
+  if (!report.object.empty()) printed.facts.emplace_back("Объект", report.object);
+  if (!report.unit.empty()) printed.facts.emplace_back("Узел учета", report.unit);
+  printed.facts.emplace_back("Методика", kMethodDocument);
+  printed.facts.emplace_back("Дата и время расчета", printed.date);
   printed.facts.emplace_back("Программа", std::string("gascalc, версия ") + GASCALC_VERSION);
   if (!report.source.empty()) {
-    printed.facts.emplace_back("Исходные данные", Printable(report.source, std::string::npos));
+    printed.facts.emplace_back("Исходные данные",
+                               Printable(FileNameOnly(report.source), std::string::npos));
   }
   if (report.incomplete()) {
     printed.incompleteMark =
@@ -99,7 +142,11 @@ PrintedReport LayOutReport(const Report& report) {
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
   for (const Warning& warning : report.warnings) printed.warnings.push_back(warning.text);
+  printed.workingTitle = "Расчет";
+  printed.working.push_back(Working(report.relativeTitle, report.relative));
+  printed.working.push_back(Working(report.limitTitle, report.limit));
   printed.signatures = {"Расчет выполнил", "Проверил"};
+  printed.signatureNames = {report.performedBy, ""};
   return printed;
 }
 

@@ -1,7 +1,11 @@
 #include "report/report.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <functional>
+
+#include "formula/formula_notation.h"
 
 #include "inputs/input_keys.h"
 #include "report/sweep.h"
@@ -17,10 +21,36 @@
 namespace gascalc {
 namespace {
 
-std::vector<ReportRow> RowsOf(ResultRows& rows) {
+ReportWorking WorkingOf(const FormulaEvaluator& formula, bool current) {
+  ReportWorking working;
+  working.formula = "δ = " + OrdinaryNotation(formula.text(), [&formula](int k) {
+                      return formula.argumentSymbol(k);
+                    });
+  if (formula.errorKind() != FormulaError::None) {
+    working.message = OneLine(FormulaErrorMessage(formula.errorKind(), formula.position()));
+    return working;
+  }
+  if (!current) {
+    working.message = kNotRecalculated;
+    return working;
+  }
+  const auto& arguments = formula.lastArguments();
+  working.substituted = OrdinaryNotation(formula.text(), [&arguments](int k) {
+    const auto index = static_cast<std::size_t>(k - 1);
+    return index < arguments.size() && arguments[index] ? ArgumentValueText(*arguments[index])
+                                                        : std::string("?");
+  });
+  working.unrounded = formula.lastResult();
+  return working;
+}
+
+std::vector<ReportRow> RowsOf(ResultRows& rows,
+                              const std::function<FormulaEvaluator&(int row)>& formulaOf) {
   std::vector<ReportRow> result;
   for (int row = 1; row <= kResultRowCount; ++row) {
-    result.push_back({rows.caption(row), rows.field(row).text(), !rows.field(row).stale()});
+    const bool current = !rows.field(row).stale();
+    result.push_back(
+        {rows.caption(row), rows.field(row).text(), current, WorkingOf(formulaOf(row), current)});
   }
   return result;
 }
@@ -61,6 +91,8 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
   Report report;
   report.source = source;
   report.createdAt = Now();
+  report.object = root.reportObject().text();
+  report.unit = root.reportUnit().text();
   for (const FieldKey& field : FieldKeys()) {
     // The meter error's label on its page is the caption that names the design flow.
     const std::string caption = field.key == "flow.meter_error"
@@ -78,9 +110,13 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
   }
   report.meterErrorCaption = root.flow().meterErrorCaption().caption();
   report.relativeTitle = root.relativeError().box().text;
-  report.relative = RowsOf(root.relativeError().rows());
+  report.relative = RowsOf(root.relativeError().rows(), [&root](int row) -> FormulaEvaluator& {
+    return root.relativeErrorFormula(row);
+  });
   report.limitTitle = root.errorLimit().box().text;
-  report.limit = RowsOf(root.errorLimit().rows());
+  report.limit = RowsOf(root.errorLimit().rows(), [&root](int row) -> FormulaEvaluator& {
+    return root.errorLimitFormula(row);
+  });
   report.messages = std::move(messages);
   report.assessment = Assess(CurrentInputs(root));
   report.warnings = CheckPlausibility(root);
@@ -92,6 +128,15 @@ std::string OneDecimal(double value) {
   const long long tenths = std::llround(std::fabs(value) * 10);
   std::string text = value < 0 && tenths != 0 ? "-" : "";
   return text + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string WorkingLine(const ReportRow& row) {
+  const ReportWorking& working = row.working;
+  if (!working.unrounded) return working.formula + ": " + working.message;
+  char unrounded[64];
+  std::snprintf(unrounded, sizeof unrounded, "%.4f", *working.unrounded);
+  return working.formula + " = " + working.substituted + " = " + unrounded + " → " + row.value +
+         " %";
 }
 
 std::string OneLine(std::string text) {

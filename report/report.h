@@ -4,6 +4,7 @@
 // this layer) is made from this and nothing else.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +16,25 @@ namespace gascalc {
 
 class SchemaRoot;
 
+// How a result row was obtained, read from the formula element that computed it: its text
+// in ordinary notation with the arguments named, the same with the values the last
+// calculation read in their place, and the result before rounding. Numbers with a decimal
+// point.
+struct ReportWorking {
+  std::string formula;  // "δ = √(x1² + …)"
+  // Empty when the row is not of this calculation; `message` then says why.
+  std::string substituted;  // "√(1² + (0.05·400/300)²)"
+  std::optional<double> unrounded;
+  std::string message;  // the formula's failure on one line, or kNotRecalculated
+};
+
 struct ReportRow {
   std::string caption;
   std::string value;
   // False when this calculation did not write the row (a formula before it failed) or wrote it
   // from such a value: the value is an older one.
   bool current = true;
+  ReportWorking working;
 };
 
 // One input as the window shows it: the field's text or the chosen item's.
@@ -38,8 +52,11 @@ inline constexpr const char* kReportTitle = "Расчет погрешносте
 inline constexpr const char* kNotRecalculated = "не пересчитано: ошибка вычисления";
 
 struct Report {
-  std::string source;               // the input set's name as given ("<stdin>" for standard input)
-  std::string createdAt;            // local date and time, "YYYY-MM-DD HH:MM"
+  std::string source;       // the input set's name as given ("<stdin>" for standard input)
+  std::string createdAt;    // local date and time, "YYYY-MM-DD HH:MM"
+  std::string object;       // report.object: the object the report is for, or empty
+  std::string unit;         // report.unit: its metering unit, or empty
+  std::string performedBy;  // the name on the line "Расчет выполнил", or empty
   std::vector<ReportInput> inputs;  // the four pages' fields in order, then the lists
   std::string meterErrorCaption;
   std::string relativeTitle;
@@ -63,10 +80,16 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
 // A message on one line: the message boxes' CR LF become "; ".
 std::string OneLine(std::string text);
 
-std::string RenderText(const Report& report);
 // A share or a margin for the eye, with one decimal ("55.1", "-0.3"); the figures themselves
 // stay unrounded.
 std::string OneDecimal(double value);
+
+// One line of the working of a row: "δ = FORMULA = SUBSTITUTED = 1.0022 → 1.00 %", or for
+// a row not of this calculation "δ = FORMULA: MESSAGE".
+std::string WorkingLine(const ReportRow& row);
+
+// `working`: each page's rows followed by their working (`--working`).
+std::string RenderText(const Report& report, bool working = false);
 std::string RenderJson(const Report& report);
 
 // Several input sets, each calculated or refused, in order.

@@ -51,6 +51,9 @@ std::string RenderHtml(const Report& report) {
 body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
 h1 { font-size: 14pt; margin: 0 0 2mm 0; }
 h2 { font-size: 11pt; margin: 6mm 0 2mm 0; page-break-after: avoid; }
+h3 { font-size: 10pt; margin: 3mm 0 1mm 0; page-break-after: avoid; }
+ol.working { font-size: 9pt; margin: 0; padding-left: 6mm; }
+ol.working li { page-break-inside: avoid; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; page-break-inside: avoid; }
 tr { page-break-inside: avoid; }
 td { border: 0.3mm solid #888; padding: 1mm 2mm; vertical-align: top; text-align: left; }
@@ -64,6 +67,7 @@ p.incomplete { border: 0.5mm solid #a00000; color: #a00000; padding: 2mm; font-w
 td.verdict { width: 80mm; font-weight: bold; }
 table.budget td.share { width: 45mm; white-space: nowrap; }
 span.bar { display: inline-block; height: 3mm; background: #4a78b0; vertical-align: middle; }
+p.verdict { margin: 3mm 0; font-weight: bold; }
 p.required { margin: 3mm 0 1mm 0; font-weight: bold; }
 p.note { color: #a00000; margin: 1mm 0; }
 .signature { margin-top: 10mm; page-break-inside: avoid; }
@@ -92,13 +96,36 @@ p.note { color: #a00000; margin: 1mm 0; }
     }
     out << "</table>\n";
   }
+  out << "<h2>" << Escape(printed.workingTitle) << "</h2>\n";
+  for (const PrintedWorking& page : printed.working) {
+    out << "<h3>" << Escape(page.title) << "</h3>\n<ol class=\"working\">\n";
+    for (const std::string& line : page.lines) {
+      // The row number is the list's own.
+      out << "<li>" << Escape(line.substr(line.find(' ') + 1)) << "</li>\n";
+    }
+    out << "</ol>\n";
+  }
+  if (!printed.messages.empty()) {
+    out << "<h2>" << Escape(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";
+    for (const std::string& message : printed.messages) {
+      out << "<li>" << Escape(message) << "</li>\n";
+    }
+    out << "</ul>\n";
+  }
+  if (!printed.warnings.empty()) {
+    out << "<h2>" << kWarningsTitle << "</h2>\n<ul class=\"warnings\">\n";
+    for (const std::string& warning : printed.warnings)
+      out << "<li>" << Escape(warning) << "</li>\n";
+    out << "</ul>\n";
+  }
+  // The conclusion closes the report, before the signatures.
   const PrintedConclusion& conclusion = printed.conclusion;
   out << "<h2>" << Escape(conclusion.title) << "</h2>\n<table class=\"results\">\n";
   for (const PrintedRow& row : conclusion.rows) {
     out << "<tr><td>" << Escape(row.caption) << "</td><td class=\"verdict\">" << Escape(row.value)
         << "</td><td class=\"unit\">" << Escape(row.unit) << "</td></tr>\n";
   }
-  out << "</table>\n";
+  out << "</table>\n<p class=\"verdict\">" << Escape(conclusion.sentence) << "</p>\n";
   if (!conclusion.budget.empty()) {
     out << "<table class=\"budget\">\n<tr><td>" << Escape(conclusion.budgetTitle)
         << "</td><td class=\"share\">" << Escape(conclusion.workingColumn)
@@ -108,7 +135,7 @@ p.note { color: #a00000; margin: 1mm 0; }
       if (share) {
         const double width = std::clamp(*share, 0.0, 100.0);
         out << "<span class=\"bar\" style=\"width: " << OneDecimal(width * 0.7) << "%\"></span> "
-            << OneDecimal(*share);
+            << DecimalComma(OneDecimal(*share));
       }
       out << "</td>";
     };
@@ -128,21 +155,11 @@ p.note { color: #a00000; margin: 1mm 0; }
   for (const std::string& note : conclusion.notes) {
     out << "<p class=\"note\">" << Escape(note) << "</p>\n";
   }
-  if (!printed.messages.empty()) {
-    out << "<h2>" << Escape(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";
-    for (const std::string& message : printed.messages) {
-      out << "<li>" << Escape(message) << "</li>\n";
-    }
-    out << "</ul>\n";
-  }
-  if (!printed.warnings.empty()) {
-    out << "<h2>" << kWarningsTitle << "</h2>\n<ul class=\"warnings\">\n";
-    for (const std::string& warning : printed.warnings)
-      out << "<li>" << Escape(warning) << "</li>\n";
-    out << "</ul>\n";
-  }
-  for (const std::string& who : printed.signatures) {
-    out << "<p class=\"signature\">" << Escape(who) << "<span>" << kSignatureName << "</span><span>"
+  for (std::size_t i = 0; i < printed.signatures.size(); ++i) {
+    const std::string name =
+        i < printed.signatureNames.size() ? printed.signatureNames[i] : std::string();
+    out << "<p class=\"signature\">" << Escape(printed.signatures[i]) << "<span>"
+        << (name.empty() ? std::string(kSignatureName) : Escape(name)) << "</span><span>"
         << kSignatureSign << "</span><span>" << kSignatureDate << "</span></p>\n";
   }
   out << "</body>\n</html>\n";

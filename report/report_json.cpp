@@ -45,6 +45,9 @@ Json AssessmentJson(const Assessment& assessment) {
 void AddReport(nlohmann::ordered_json& json, const Report& report) {
   json["inputs"] = nlohmann::ordered_json::object();
   for (const ReportInput& input : report.inputs) json["inputs"][input.key] = input.text;
+  // The report's own texts only when given: a set without them reads as it always did.
+  if (!report.object.empty()) json["inputs"]["report.object"] = report.object;
+  if (!report.unit.empty()) json["inputs"]["report.unit"] = report.unit;
   json["meter_error_caption"] = report.meterErrorCaption;
   const auto rows = [](const std::vector<ReportRow>& page) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
@@ -53,6 +56,14 @@ void AddReport(nlohmann::ordered_json& json, const Report& report) {
       // Only a row that is not of this calculation says so: a report without a failure reads
       // as it always did.
       if (!row.current) json["current"] = false;
+      nlohmann::ordered_json working{{"formula", row.working.formula}};
+      if (row.working.unrounded) {
+        working["substituted"] = row.working.substituted;
+        working["unrounded"] = *row.working.unrounded;
+      } else {
+        working["message"] = row.working.message;
+      }
+      json["working"] = std::move(working);
       array.push_back(std::move(json));
     }
     return array;

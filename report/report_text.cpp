@@ -25,7 +25,7 @@ std::string Pad(std::string_view text, std::size_t width, bool right) {
 
 }  // namespace
 
-std::string RenderText(const Report& report) {
+std::string RenderText(const Report& report, bool working) {
   std::ostringstream out;
   out << "gascalc " << GASCALC_VERSION << " - " << Printable(report.source, std::string::npos)
       << "\n\n";
@@ -35,9 +35,15 @@ std::string RenderText(const Report& report) {
   for (const ReportInput& input : report.inputs) {
     out << "  " << Pad(input.key, keyWidth, false) << "  " << input.text << "\n";
   }
+  if (!report.object.empty()) {
+    out << "  " << Pad("report.object", keyWidth, false) << "  " << report.object << "\n";
+  }
+  if (!report.unit.empty()) {
+    out << "  " << Pad("report.unit", keyWidth, false) << "  " << report.unit << "\n";
+  }
   out << "  " << Pad("meter error caption", keyWidth, false) << "  " << report.meterErrorCaption
       << "\n";
-  const auto page = [&out](const std::string& title, const std::vector<ReportRow>& rows) {
+  const auto page = [&out, working](const std::string& title, const std::vector<ReportRow>& rows) {
     std::size_t valueWidth = 1;
     for (const ReportRow& row : rows) valueWidth = std::max(valueWidth, Width(row.value));
     out << "\n" << title << "\n";
@@ -46,6 +52,10 @@ std::string RenderText(const Report& report) {
       if (!row.current) out << "  [" << kNotRecalculated << "]";
       out << "\n";
     }
+    if (!working) return;
+    out << "  Working\n";
+    int number = 0;
+    for (const ReportRow& row : rows) out << "  " << ++number << ". " << WorkingLine(row) << "\n";
   };
   page(report.relativeTitle, report.relative);
   page(report.limitTitle, report.limit);

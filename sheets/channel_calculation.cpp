@@ -19,6 +19,8 @@ ChannelCalculation::ChannelCalculation(SheetContext& context, ChannelSteps steps
                                  &dispatch_);
   combinedFormula_.result.Connect(combinedRounded_.Input(), &dispatch_);
   BindCombined(1, ResultSource(componentFormula_));
+  componentFormula_.SetArgumentSymbols(std::move(steps.component.symbols));
+  combinedFormula_.SetArgumentSymbols(std::move(steps.combined.symbols));
 }
 
 void ChannelCalculation::BindComponent(int k, DataInput::Source source) {

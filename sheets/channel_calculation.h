@@ -18,7 +18,8 @@ namespace gascalc {
 struct ChannelStep {
   std::string formula;
   int argumentCount = 0;
-  Name publishedAs;  // the name its rounded result is written to
+  Name publishedAs;                  // the name its rounded result is written to
+  std::vector<std::string> symbols;  // how a printed calculation names %1, %2, ...
 };
 
 struct ChannelSteps {

@@ -1,5 +1,11 @@
 #include "sheets/error_limit_sheet.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace gascalc {
 namespace {
 
@@ -9,6 +15,7 @@ struct Step {
   int row;  // 0: evaluated but not shown
   // What a failure's message names %1..%n ({} for a fixed factor or an unused argument).
   std::vector<ArgumentName> arguments;
+  const char* symbols;  // how a printed calculation names %1, %2, ... (blank-separated)
 };
 
 const ArgumentName kAccuracyClass{"класс точности датчика давления", "%"};
@@ -30,7 +37,8 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
       kPressureUpperLimit,
       kMinimumPressure,
       {"диапазон температуры окружающей среды", "°C"},
-      {"диапазон температуры газа", "°C"}}},
+      {"диапазон температуры газа", "°C"}},
+     "K Pв Pmin Δt Δtн"},
     // E2: with the corrector's pressure channel error.
     {"(%1^2+(%2*%3/%4)^2)^0.5",
      4,
@@ -38,7 +46,8 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
      {{"строка 1", "%"},
       {"приведенная погрешность вычислителя по давлению", "%"},
       kPressureUpperLimit,
-      kMinimumPressure}},
+      kMinimumPressure},
+     "δ'P γвP Pв Pmin"},
     // E3: temperature transducer at the minimum temperature and the largest deviation.
     {"((%1+(%2*%3))/(273.15+%4))*100",
      4,
@@ -46,21 +55,24 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
      {{"абсолютная погрешность преобразователя температуры", "°C"},
       {"множитель при /t/", ""},
       {"наибольшее отклонение температуры газа от 20 °C", "°C"},
-      kMinimumTemperature}},
+      kMinimumTemperature},
+     "Δ0 k Δtmax tmin"},
     // E4: with the corrector's temperature error.
     {"(%1^2+((%2/(273.15+%3))*100)^2)^0.5",
      3,
      4,
      {{"строка 3", "%"},
       {"абсолютная погрешность вычислителя по температуре", "°C"},
-      kMinimumTemperature}},
+      kMinimumTemperature},
+     "δ't Δвt tmin"},
     // E5: meter error with the corrector's flow channel error at the minimum flow.
     {"(%1^2+(%2*%3/%4)^2)^0.5",
      4,
      5,
-     {{"погрешность счетчика", "%"}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow}},
+     {{"погрешность счетчика", "%"}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow},
+     "δсч γвQ Qв Qmin"},
     // E6: the flow channel term alone.
-    {"%2*%3/%4", 4, 0, {{}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow}},
+    {"%2*%3/%4", 4, 0, {{}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow}, "- γвQ Qв Qmin"},
     // E7: volume at standard conditions, from the shown pressure and temperature errors.
     {"(%1^2+%2^2+%3^2*%4^2+%5^2*%6^2+%7^2)^0.5",
      7,
@@ -71,12 +83,20 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
       {"строка 2", "%"},
       {},
       {"строка 4", "%"},
-      kMethodComponent}},
+      kMethodComponent},
+     "δV δQ θP δP θt δt δ0"},
     // E8: energy content.
-    {"(%1^2+%2^2)^0.5", 2, 7, {{"строка 6", "%"}, kMethodComponent}},
+    {"(%1^2+%2^2)^0.5", 2, 7, {{"строка 6", "%"}, kMethodComponent}, "δVс δHs"},
 }};
 
 }  // namespace
+
+FormulaEvaluator& ErrorLimitSheet::rowFormula(int row) {
+  for (std::size_t i = 0; i < kSteps.size(); ++i) {
+    if (kSteps[i].row == row) return *steps_[i];
+  }
+  throw std::out_of_range("no error limit row " + std::to_string(row));
+}
 
 NamedValue& ErrorLimitSheet::Read(Name id) {
   return *names_[static_cast<std::size_t>(id)];
@@ -115,6 +135,13 @@ ErrorLimitSheet::ErrorLimitSheet(SheetContext& context, SheetContainer& containe
         kSteps[i].row != 0 ? PageRow(kErrorLimitPage, kSteps[i].row)
                            : PageRow(kErrorLimitPage, 6) + ", составляющая вычислителя по расходу",
         kSteps[i].arguments);
+    std::vector<std::string> symbols;
+    for (std::string_view rest = kSteps[i].symbols; !rest.empty();) {
+      const std::size_t blank = std::min(rest.find(' '), rest.size());
+      symbols.emplace_back(rest.substr(0, blank));
+      rest.remove_prefix(std::min(blank + 1, rest.size()));
+    }
+    steps_[i]->SetArgumentSymbols(std::move(symbols));
     const int row = kSteps[i].row;
     if (row == 0) continue;
     rounding_[i] = std::make_unique<RoundedResult>(rows_.field(row), nullptr, context.dispatch);

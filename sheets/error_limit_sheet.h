@@ -24,6 +24,8 @@ class ErrorLimitSheet : public Sheet {
   EditField& row(int number) { return rows_.field(number); }
   // Step E1..E8.
   FormulaEvaluator& step(int number) { return *steps_.at(static_cast<std::size_t>(number - 1)); }
+  // The step whose rounded result row 1..7 shows.
+  FormulaEvaluator& rowFormula(int row);
 
  private:
   NamedValue& Read(Name id);

@@ -13,10 +13,12 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
       temperatureChannelErrorName_(DeclareName(context.names, Name::TemperatureChannelError)),
       calculation_(context, {.component = {.formula = "(%1^2+(%2*%3/%4)^2)^0.5",
                                            .argumentCount = 4,
-                                           .publishedAs = Name::WorkingVolumeError},
+                                           .publishedAs = Name::WorkingVolumeError,
+                                           .symbols = {"δсч", "γвQ", "Qв", "Q"}},
                              .combined = {.formula = "(%1^2+%2^2+%3*%4^2+%5*%6^2)^0.5",
                                           .argumentCount = 6,
-                                          .publishedAs = Name::StandardVolumeError}}) {
+                                          .publishedAs = Name::StandardVolumeError,
+                                          .symbols = {"δV", "δв", "θP", "δP", "θt", "δt"}}}) {
   // Working conditions: the meter error with the corrector's reduced error G*Qmax/Q.
   calculation_.BindComponent(1, FieldSource(meterError_));
   calculation_.BindComponent(2, FieldSource(correctorReducedError_));

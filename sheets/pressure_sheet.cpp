@@ -10,10 +10,12 @@ PressureSheet::PressureSheet(SheetContext& context, SheetContainer& container)
       calculation_(context,
                    {.component = {.formula = "((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5",
                                   .argumentCount = 7,
-                                  .publishedAs = Name::PressureSensorError},
+                                  .publishedAs = Name::PressureSensorError,
+                                  .symbols = {"K", "Pв", "P", "a", "b", "Δt", "Δtн"}},
                     .combined = {.formula = "(%1^2+(%2*%3/%4)^2)^0.5",
                                  .argumentCount = 4,
-                                 .publishedAs = Name::PressureChannelError}}) {
+                                 .publishedAs = Name::PressureChannelError,
+                                 .symbols = {"δ'P", "γвP", "Pв", "P"}}}) {
   // Transducer error: basic error K*Pu/P, the ambient temperature term and the ratio of the
   // ambient deviation to the range for which the additional error is stated.
   calculation_.BindComponent(1, FieldSource(accuracyClass_));

@@ -40,6 +40,7 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
                             {{"погрешность объема при стандартных условиях (строка 6)", "%"},
                              {"погрешность определения теплоты сгорания", "%"}});
   energyContent_.result.Connect([this](TData& value) { rows_.field(7).SetText(value); }, gate);
+  energyContent_.SetArgumentSymbols({"δVс", "δHs"});
 
   box_ = GroupBoxControl("Относительная погрешность", {12, 447, 575, 232});
   rows_.Declare(box_);

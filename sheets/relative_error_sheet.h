@@ -19,6 +19,8 @@ class RelativeErrorSheet : public Sheet {
   void Calculate();
   ResultRows& rows() { return rows_; }
   EditField& row(int number) { return rows_.field(number); }
+  // The formula of row 7 (rows 1..6 are computed by the channel sheets).
+  FormulaEvaluator& energyContent() { return energyContent_; }
 
  private:
   std::array<NamedValue, 6> published_;  // rows 1..6, in screen order

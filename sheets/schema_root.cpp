@@ -1,5 +1,6 @@
 #include "sheets/schema_root.h"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,31 @@ std::string OneFailureMessage(const std::vector<std::string>& failures) {
     text += "\r\nНе вычислено также: " + LaterFailureLine(failures[i]);
   }
   return text;
+}
+
+FormulaEvaluator& SchemaRoot::relativeErrorFormula(int row) {
+  switch (row) {
+    case 1:
+      return pressure_->calculation().componentFormula();
+    case 2:
+      return pressure_->calculation().combinedFormula();
+    case 3:
+      return temperature_->calculation().componentFormula();
+    case 4:
+      return temperature_->calculation().combinedFormula();
+    case 5:
+      return flow_->calculation().componentFormula();
+    case 6:
+      return flow_->calculation().combinedFormula();
+    case 7:
+      return relativeError_->energyContent();
+    default:
+      throw std::out_of_range("no relative error row " + std::to_string(row));
+  }
+}
+
+FormulaEvaluator& SchemaRoot::errorLimitFormula(int row) {
+  return errorLimit_->rowFormula(row);
 }
 
 SchemaRoot::SchemaRoot() {
@@ -87,6 +113,8 @@ SchemaRoot::SchemaRoot() {
   instruments_ = std::make_unique<InstrumentSheet>(context_, instrumentBox_);
   relativeError_ = std::make_unique<RelativeErrorSheet>(context_, relativeErrorBox_);
   methodSelector_ = std::make_unique<MethodSelector>(context_, methodSelectorBox_);
+  reportObject_ = std::make_unique<EditField>("", FieldMode::Text);
+  reportUnit_ = std::make_unique<EditField>("", FieldMode::Text);
 
   keeper_.Seal();
   names_.KeepState();

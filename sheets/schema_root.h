@@ -13,6 +13,7 @@
 #include "schema/elements.h"
 #include "schema/sheet.h"
 #include "schema/sheet_container.h"
+#include "values/edit_field.h"
 #include "values/named_values.h"
 #include "values/state_keeper.h"
 
@@ -103,6 +104,15 @@ class SchemaRoot {
   MethodSelector& methodSelector() { return *methodSelector_; }
   AssessmentSheet& assessment() { return *assessment_; }
 
+  // The formula element whose result row 1..7 of a result page shows (before its rounding):
+  // rows 1..6 of the relative error page come from the channel sheets that publish them.
+  FormulaEvaluator& relativeErrorFormula(int row);
+  // What a report is for: the object and its metering unit, free texts on no sheet that an
+  // input set carries and the report's title block shows; empty when built.
+  EditField& reportObject() { return *reportObject_; }
+  EditField& reportUnit() { return *reportUnit_; }
+  FormulaEvaluator& errorLimitFormula(int row);
+
   // The Calculate sequence and the routers, exposed so that tests can watch the wiring.
   Hub& calculateHub() { return calculateHub_; }
   IndexRouter& inputTabRouter() { return inputTabRouter_; }
@@ -147,6 +157,8 @@ class SchemaRoot {
   std::unique_ptr<InstrumentSheet> instruments_;
   std::unique_ptr<RelativeErrorSheet> relativeError_;
   std::unique_ptr<MethodSelector> methodSelector_;
+  std::unique_ptr<EditField> reportObject_;
+  std::unique_ptr<EditField> reportUnit_;
 };
 
 }  // namespace gascalc

@@ -9,10 +9,12 @@ TemperatureSheet::TemperatureSheet(SheetContext& context, SheetContainer& contai
       correctorAbsoluteErrorName_(DeclareName(context.names, Name::TemperatureCorrectorError)),
       calculation_(context, {.component = {.formula = "(%1+%2*%3)/(%4+%3)*100",
                                            .argumentCount = 4,
-                                           .publishedAs = Name::TemperatureSensorError},
+                                           .publishedAs = Name::TemperatureSensorError,
+                                           .symbols = {"Δ0", "k", "t", "T0"}},
                              .combined = {.formula = "(%1^2+(%2/(%3+%4)*100)^2)^0.5",
                                           .argumentCount = 4,
-                                          .publishedAs = Name::TemperatureChannelError}}) {
+                                          .publishedAs = Name::TemperatureChannelError,
+                                          .symbols = {"δ't", "Δвt", "t", "T0"}}}) {
   // Transducer error (E0 + k*t) in per cent of the absolute temperature; t keeps its sign.
   calculation_.BindComponent(1, FieldSource(constantTerm_));
   calculation_.BindComponent(2, FieldSource(coefficient_));

@@ -234,6 +234,10 @@ GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
   dialogs.plotExportFile = [this](QWidget*, const QString&) {
     return files_.filePath(QStringLiteral("plot-export"));
   };
+  dialogs.reportHeader = [](ReportHeader&, QWidget*) { return true; };
+  dialogs.reportPdfFile = [this](QWidget*, const QString&) {
+    return files_.filePath(QStringLiteral("report-saved.pdf"));
+  };
   dialogs.reportPreview = [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint,
                                  QWidget*) {
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -264,11 +264,12 @@ TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   // "Загрузить" and "Сохранить" lead the file menu; "Сохранить как…" and the recent files
   // follow them.
   const QList<QAction*> fileItems = items[0]->menu()->actions();
-  ASSERT_GE(fileItems.size(), 4);
+  ASSERT_GE(fileItems.size(), 5);
   EXPECT_EQ(fileItems.mid(0, 2), (QList<QAction*>{items[1], items[2]}));
   EXPECT_EQ(fileItems[2]->text(), Utf8("Сохранить как…"));
   ASSERT_NE(fileItems[3]->menu(), nullptr);
   EXPECT_EQ(fileItems[3]->text(), Utf8("Последние файлы"));
+  EXPECT_EQ(fileItems[4], &window_.saveReportPdfAction());
   const QList<QAction*> bar = window_.menuBar()->actions();
   EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5]}));
 }

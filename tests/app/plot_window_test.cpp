@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -23,6 +24,7 @@
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "tests/app/window_fixture.h"
+#include "tests/print/pdf_reading.h"
 #include "values/conversions.h"
 
 namespace gascalc::app::testing {
@@ -313,6 +315,43 @@ TEST_F(PlotWindowTest, FollowsTheFreshRootOfALoadedInputSetAndGoesBeforeIt) {
   EXPECT_EQ(plot.sweep().current.typed, "90");
   // The window's own root dies with the window: the plot window, which follows it, goes
   // first (a sanitizer build reads freed memory otherwise).
+}
+
+TEST_F(PlotWindowTest, AReportMadeWhileThePlotIsOpenEndsWithThePlotAsVectors) {
+  const QString target = files_.filePath(QStringLiteral("with-plot.pdf"));
+  window_.dialogs().reportPdfFile = [&target](QWidget*, const QString&) { return target; };
+  ASSERT_TRUE(window_.SaveReportPdf());
+  const std::vector<std::string> without = gascalc::testing::PdfPages(target.toStdString());
+
+  PlotWindow& plot = Open();
+  ASSERT_TRUE(plot.isVisible());
+  ASSERT_TRUE(window_.SaveReportPdf());
+  const std::vector<std::string> with = gascalc::testing::PdfPages(target.toStdString());
+  ASSERT_EQ(with.size(), without.size() + 1);
+  // The last page holds the chart's texts as text (drawn, not a picture of them): the axis
+  // titles, and is numbered with the rest.
+  const std::string last = gascalc::testing::Squeezed(with.back());
+  EXPECT_NE(last.find(gascalc::testing::Squeezed("Относительная погрешность, %")),
+            std::string::npos)
+      << with.back();
+  EXPECT_NE(last.find(gascalc::testing::Squeezed(
+                plot.chart().axes(Qt::Horizontal).front()->titleText().toStdString())),
+            std::string::npos);
+  // Its title, and each drawn row named as the window's row boxes name it.
+  EXPECT_EQ(last.find(gascalc::testing::Squeezed(kPlotWindowCaption)), 0U) << with.back();
+  for (int row = 1; row <= kResultRowCount; ++row) {
+    EXPECT_EQ(last.find(gascalc::testing::Squeezed(plot.rowBox(row).text().toStdString())) !=
+                  std::string::npos,
+              plot.rowBox(row).isChecked())
+        << row;
+  }
+  EXPECT_NE(last.find("стр." + std::to_string(with.size()) + "из" + std::to_string(with.size())),
+            std::string::npos);
+
+  plot.close();
+  Settle();
+  ASSERT_TRUE(window_.SaveReportPdf());
+  EXPECT_EQ(gascalc::testing::PdfPages(target.toStdString()).size(), without.size());
 }
 
 }  // namespace

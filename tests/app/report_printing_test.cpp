@@ -1,6 +1,8 @@
 // "Печать отчета" through the real window, and the result rows a failed calculation leaves
 // behind: keys typed into the fields, buttons clicked, the report read back from the PDF the
 // preview printed and the rows read from how the result fields look.
+#include <QAction>
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <set>
@@ -57,7 +59,8 @@ class ReportPrintingTest : public WindowTest {
   static void ExpectResultsPrinted(const std::string& pages, const Report& expected) {
     for (const auto* rows : {&expected.relative, &expected.limit}) {
       for (const ReportRow& row : *rows) {
-        EXPECT_NE(pages.find(Squeezed(row.caption + row.value + "%")), std::string::npos)
+        EXPECT_NE(pages.find(Squeezed(row.caption + DecimalComma(row.value) + "%")),
+                  std::string::npos)
             << row.caption << " " << row.value;
       }
     }
@@ -98,7 +101,7 @@ TEST_F(ReportPrintingTest, PrintsTheResultsOfTheInputsAtTheMomentOfPressing) {
     ExpectResultsPrinted(printed, expected);
     EXPECT_NE(printed.find(Squeezed(std::string("класс точности первичного преобразователя "
                                                 "абсолютного давления") +
-                                    c.keys + "%")),
+                                    DecimalComma(c.keys) + "%")),
               std::string::npos);
     // The window shows what the report shows: the calculation ran on pressing.
     EXPECT_EQ(root_.relativeError().row(1).text(), expected.relative[0].value);
@@ -124,7 +127,9 @@ TEST_F(ReportPrintingTest, AFailedCalculationIsPrintedAsIncompleteWithTheSavedFi
   const std::vector<std::string> pages = PdfPages(printedPdf_.toStdString());
   ASSERT_FALSE(pages.empty());
   const std::string first = Squeezed(pages.front());
-  EXPECT_NE(first.find(Squeezed(saved.toStdString())), std::string::npos);
+  // The file by its name, without its folder.
+  EXPECT_NE(first.find(Squeezed("ГРП-7.txt")), std::string::npos);
+  EXPECT_EQ(first.find(Squeezed(saved.toStdString())), std::string::npos);
   EXPECT_NE(first.find("Результатынеполные"), std::string::npos);
   const std::string all = PrintedText();
   EXPECT_NE(all.find("Обнаружена"), std::string::npos);
@@ -199,6 +204,73 @@ TEST_F(StaleRowsTest, RowsShownFirstAfterAFailedCalculationLookStale) {
   ASSERT_TRUE(root_.errorLimit().row(1).stale());
   window_.resultTabs().SelectAsUser(1);
   ExpectRows(root_.errorLimit().rows(), {1, 2, 6, 7}, "limit");
+}
+
+// The name on "Расчет выполнил" is remembered in the user's settings: a test puts back what
+// was there.
+class RememberedName {
+ public:
+  RememberedName() : saved_(RememberedPerformer()) {}
+  ~RememberedName() { RememberPerformer(saved_); }
+  RememberedName(const RememberedName&) = delete;
+  RememberedName& operator=(const RememberedName&) = delete;
+
+ private:
+  QString saved_;
+};
+
+TEST_F(ReportPrintingTest, SaveReportPdfAsksTheHeaderRemembersTheNameAndWritesTheFileWhole) {
+  const RememberedName keep;
+  RememberPerformer(QStringLiteral("Петров П. П."));
+  std::vector<ReportHeader> asked;
+  ReportHeader answer{QStringLiteral("Котельная № 3"), QStringLiteral("Узел учета газа ГРУ-1"),
+                      QStringLiteral("Иванов И. И.")};
+  bool cancel = false;
+  window_.dialogs().reportHeader = [&](ReportHeader& header, QWidget*) {
+    asked.push_back(header);
+    if (cancel) return false;
+    header = answer;
+    return true;
+  };
+  QString target = files_.filePath(QStringLiteral("отчет.pdf"));
+  window_.dialogs().reportPdfFile = [&](QWidget*, const QString&) { return target; };
+
+  // Ctrl+Shift+P: the header asked with the remembered name, then the file written.
+  QTest::keyClick(&window_, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(asked.size(), 1U);
+  EXPECT_EQ(asked[0].performedBy, QStringLiteral("Петров П. П."));
+  EXPECT_TRUE(asked[0].object.isEmpty());
+  ASSERT_TRUE(QFile::exists(target));
+  std::string text;
+  for (const std::string& page : PdfPages(target.toStdString())) text += Squeezed(page);
+  EXPECT_NE(text.find(Squeezed("Объект Котельная № 3")), std::string::npos) << text;
+  EXPECT_NE(text.find(Squeezed("Узел учета Узел учета газа ГРУ-1")), std::string::npos);
+  EXPECT_NE(text.find(Squeezed("Расчет выполнил Иванов И. И.")), std::string::npos);
+  EXPECT_EQ(previews_, 0);  // no print dialog
+  // The texts stay with the inputs (and their input set); the name with the user.
+  EXPECT_EQ(window_.root().reportObject().text(), "Котельная № 3");
+  EXPECT_EQ(RememberedPerformer(), QStringLiteral("Иванов И. И."));
+
+  // "Печать отчета" asks the same header, starting from what was given.
+  answer.performedBy = QStringLiteral("Сидоров С. С.");
+  QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2U);
+  EXPECT_EQ(asked[1].object, QStringLiteral("Котельная № 3"));
+  EXPECT_EQ(asked[1].performedBy, QStringLiteral("Иванов И. И."));
+  EXPECT_NE(PrintedText().find(Squeezed("Расчет выполнил Сидоров С. С.")), std::string::npos);
+
+  // Cancelled: nothing written; a file that cannot be written: the earlier one stays, the
+  // reason is told.
+  cancel = true;
+  QFile::remove(target);
+  window_.saveReportPdfAction().trigger();
+  EXPECT_FALSE(QFile::exists(target));
+  cancel = false;
+  target = files_.filePath(QStringLiteral("нет такой папки/отчет.pdf"));
+  fileMessages_.clear();
+  window_.saveReportPdfAction().trigger();
+  ASSERT_EQ(fileMessages_.size(), 1U);
+  EXPECT_NE(fileMessages_[0].find("не сохранен"), std::string::npos) << fileMessages_[0];
 }
 
 }  // namespace

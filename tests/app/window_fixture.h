@@ -64,6 +64,9 @@ class WindowTest : public ::testing::Test {
     dialogs.fileMessage = [this](const QString& title, const QString& text) {
       fileMessages_.push_back((title + ": " + text).toStdString());
     };
+    // The report's header is taken as it stands (a test that asks puts its own answer).
+    dialogs.reportHeader = [](ReportHeader&, QWidget*) { return true; };
+    dialogs.reportPdfFile = [](QWidget*, const QString&) { return QString(); };
     dialogs.reportPreview = [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint,
                                    QWidget*) {
       printer.setOutputFormat(QPrinter::PdfFormat);

@@ -930,5 +930,171 @@ TEST_F(CommandLine, ReportsAndMessagesEscapeWhatWouldChangeTheTerminal) {
   }
 }
 
+class ReportForms : public ::testing::Test {
+ protected:
+  ReportForms() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("gascalc_forms_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "set.gascalc", std::ios::binary)
+        << "report.object = ГРП «Северный», ул. Заводская 1.5\n"
+           "report.unit = Узел учета № 2\n"
+           "flow.upper_limit = 400\nflow.design_flow = 300\nflow.meter_error = 1\n"
+           "flow.corrector_reduced_error = 0.05\n";
+  }
+  ~ReportForms() override { std::filesystem::remove_all(dir_); }
+
+  // Standard output of the executable run on the set with `options`; its exit code in `code`.
+  std::string Run(const std::string& options, int* code = nullptr) {
+    const std::string command = std::string(GASCALC_EXECUTABLE) + " --calculate " +
+                                (dir_ / "set.gascalc").string() + " " + options + " 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+      out.append(buffer.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    if (code != nullptr) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// A number with a decimal comma ("1,25"), which a report for programs never has.
+bool HasDecimalComma(const std::string& text) {
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    if (text[at] == ',' && std::isdigit(static_cast<unsigned char>(text[at - 1])) &&
+        std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "13.12.2026 16:51" somewhere in the text.
+bool HasDocumentDate(const std::string& text) {
+  for (std::size_t at = 0; at + 16 <= text.size(); ++at) {
+    const std::string_view s(text.data() + at, 16);
+    const auto digits = [&s](std::initializer_list<int> at) {
+      return std::ranges::all_of(
+          at, [&s](int i) { return std::isdigit(static_cast<unsigned char>(s[i])); });
+    };
+    if (digits({0, 1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15}) && s[2] == '.' && s[5] == '.' &&
+        s[10] == ' ' && s[13] == ':') {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ReportForms, TheObjectAndUnitAreReadAndTheTextAndJsonKeepTheDecimalPoint) {
+  int code = -1;
+  const std::string text = Run("", &code);
+  EXPECT_EQ(code, 0) << text;
+  const std::size_t key = text.find("\n  report.object ");
+  ASSERT_NE(key, std::string::npos) << text;
+  EXPECT_EQ(text.find("  ГРП «Северный», ул. Заводская 1.5\n", key),
+            text.find_first_not_of(' ', key + 16) - 2);
+  EXPECT_NE(text.find("Узел учета № 2"), std::string::npos);
+  EXPECT_FALSE(HasDecimalComma(text)) << text;
+  EXPECT_EQ(text.find("√"), std::string::npos);  // the working only when asked
+
+  const std::string working = Run("--working");
+  EXPECT_NE(
+      working.find("  5. δ = √(δсч² + (γвQ·Qв/Q)²) = √(1² + (0.05·400/300)²) = 1.0022 → 1 %\n"),
+      std::string::npos)
+      << working;
+  EXPECT_FALSE(HasDecimalComma(working));
+
+  const nlohmann::json json = nlohmann::json::parse(Run("--format json"));
+  EXPECT_EQ(json["inputs"]["report.object"], "ГРП «Северный», ул. Заводская 1.5");
+  EXPECT_EQ(json["inputs"]["report.unit"], "Узел учета № 2");
+  EXPECT_EQ(json["relative_error"][4]["working"]["substituted"], "√(1² + (0.05·400/300)²)");
+  EXPECT_FALSE(HasDecimalComma(json.dump()));
+
+  Run("--format json --working", &code);
+  EXPECT_EQ(code, 2);
+}
+
+TEST_F(ReportForms, TheHtmlReportIsInTheFormsOfARussianDocument) {
+  const std::string html = Run("--format html");
+  EXPECT_NE(html.find("<td>Объект</td><td>ГРП «Северный», ул. Заводская 1.5</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td>Узел учета</td><td>Узел учета № 2</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>Методика</td><td>ПР 50.2.019-2006</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>Исходные данные</td><td>set.gascalc</td>"), std::string::npos);
+  EXPECT_TRUE(HasDocumentDate(html));
+  EXPECT_NE(html.find("<td class=\"value\">1,12</td><td class=\"unit\">%</td>"), std::string::npos);
+  EXPECT_NE(html.find("<h2>Расчет</h2>"), std::string::npos);
+  EXPECT_NE(html.find("√(1² + (0,05·400/300)²) = 1,0022 → 1 %"), std::string::npos);
+  EXPECT_EQ(html.find("0.05"), std::string::npos);  // no decimal point left in a number
+}
+
+#if GASCALC_WITH_WINDOW
+TEST_F(ReportForms, ThePdfTitleBlockWorkingAndNumbersReadBackInTheDocumentsForms) {
+  int code = -1;
+  const std::string out = Run("--format pdf --output " + (dir_ / "r.pdf").string(), &code);
+  ASSERT_EQ(code, 0) << out;
+  std::string text;
+  {
+    const std::string command = "pdftotext -raw -enc UTF-8 " + (dir_ / "r.pdf").string() + " -";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+      text.append(buffer.data(), n);
+    }
+    ::pclose(pipe);
+  }
+  // The title block, in order, before the first table.
+  const std::size_t object = text.find("Объект ГРП «Северный», ул. Заводская 1.5");
+  const std::size_t unit = text.find("Узел учета Узел учета № 2");
+  const std::size_t method = text.find("Методика ПР 50.2.019-2006");
+  ASSERT_NE(object, std::string::npos) << text;
+  ASSERT_NE(unit, std::string::npos) << text;
+  ASSERT_NE(method, std::string::npos) << text;
+  EXPECT_LT(object, unit);
+  EXPECT_LT(unit, method);
+  EXPECT_LT(method, text.find("Приборы и метод расчета"));
+  EXPECT_NE(text.find("Исходные данные set.gascalc"), std::string::npos);
+  EXPECT_TRUE(HasDocumentDate(text));
+  EXPECT_TRUE(HasDecimalComma(text));
+  EXPECT_NE(text.find("0,63"), std::string::npos);
+  EXPECT_EQ(text.find("0.63"), std::string::npos);
+  // The working, after the results and before the signatures.
+  const std::size_t working = text.find("\nРасчет\n");
+  ASSERT_NE(working, std::string::npos) << text;
+  EXPECT_LT(text.find("Предел погрешности"), working);
+  EXPECT_LT(working, text.find("Расчет выполнил"));
+  EXPECT_NE(text.find("√(1² + (0,05·400/300)²) = 1,0022 → 1 %"), std::string::npos) << text;
+}
+#endif
+
+TEST_F(ReportForms, AnOverlongObjectIsRefusedWithItsLineAndABatchReadsTheTexts) {
+  std::string longText;
+  for (int i = 0; i < 201; ++i) longText += "ж";
+  std::ofstream(dir_ / "set.gascalc", std::ios::binary) << "\nreport.unit = " << longText << "\n";
+  int code = -1;
+  const std::string refused = Run("", &code);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(refused.find("set.gascalc:2: key 'report.unit': longer than 200 characters"),
+            std::string::npos)
+      << refused;
+  longText.erase(longText.size() - std::string("ж").size());  // 200 characters
+  std::ofstream(dir_ / "set.gascalc", std::ios::binary) << "report.unit = " << longText << "\n";
+  Run("", &code);
+  EXPECT_EQ(code, 0);
+
+  std::ofstream(dir_ / "table.csv", std::ios::binary)
+      << "report.object,flow.design_flow\n\"ГРП 1, цех 2\",30\nКотельная,300\n";
+  const std::string command = std::string(GASCALC_EXECUTABLE) + " --batch " +
+                              (dir_ / "table.csv").string() + " >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+}
+
 }  // namespace
 }  // namespace gascalc

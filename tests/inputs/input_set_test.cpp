@@ -249,5 +249,52 @@ TEST(PermittedError, TakesOnlyNumbersAtLeastZeroAndStaysEmptyUntilGiven) {
   EXPECT_EQ(negative.incompleteKeys, std::vector<std::string>{"assessment.permitted_error"});
 }
 
+TEST(ReportTexts, AreCheckedForLengthWrittenReadBackAndResetWithTheSet) {
+  SchemaRoot root;
+  root.Start();
+  std::string longest;
+  for (std::size_t i = 0; i < kMaxReportTextLength; ++i) longest += i % 2 == 0 ? "ы" : "z";
+  const struct {
+    std::string value;
+    bool accepted;
+  } cases[] = {{"ГРП «Северный» = ул. Заводская, 1.5 # корпус 2", true},
+               {longest, true},
+               {longest + "ы", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const ParsedInputSet set =
+        ParseAndCheckInputSet("# header\nreport.object = " + c.value + "\n", root);
+    if (!c.accepted) {
+      ASSERT_EQ(set.problems.size(), 1U);
+      EXPECT_EQ(set.problems[0].line, 2U);
+      EXPECT_EQ(set.problems[0].message, "key 'report.object': longer than 200 characters");
+      continue;
+    }
+    ASSERT_TRUE(set.problems.empty());
+    ApplyInputSet(set.entries, root);
+    EXPECT_EQ(root.reportObject().text(), c.value);
+  }
+  ApplyInputSet(ParseInputSet("report.unit = Узел № 2\n").entries, root);
+
+  // Written (before the numbers), read into a fresh root: the same texts.
+  const WrittenInputSet written = WriteInputSet(root, "today");
+  EXPECT_NE(written.text.find("\nreport.object = " + longest + "\nreport.unit = Узел № 2\n"),
+            std::string::npos)
+      << written.text;
+  SchemaRoot other;
+  other.Start();
+  const ParsedInputSet back = ParseAndCheckInputSet(written.text, other);
+  ASSERT_TRUE(back.problems.empty());
+  ApplyInputSet(back.entries, other);
+  EXPECT_EQ(other.reportObject().text(), longest);
+  EXPECT_EQ(other.reportUnit().text(), "Узел № 2");
+
+  // A fresh start forgets them, and a set without them writes none.
+  root.Reset();
+  EXPECT_EQ(root.reportObject().text(), "");
+  EXPECT_EQ(root.reportUnit().text(), "");
+  EXPECT_EQ(WriteInputSet(root, "today").text.find("report."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace gascalc

@@ -117,11 +117,21 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
       expect(row.caption + row.value + row.unit, "row of " + section.title);
     }
   }
+  expect(printed.workingTitle, "working title");
+  for (const PrintedWorking& page : printed.working) {
+    expect(page.title, "working page title");
+    for (const std::string& line : page.lines) expect(line, "working line");
+  }
+  if (!printed.messages.empty()) expect(printed.messagesTitle, "messages title");
+  for (const std::string& message : printed.messages) expect(message, "message");
+  if (!printed.warnings.empty()) expect(kWarningsTitle, "warnings title");
+  for (const std::string& warning : printed.warnings) expect(warning, "warning");
   const PrintedConclusion& conclusion = printed.conclusion;
   expect(conclusion.title, "conclusion title");
   for (const PrintedRow& row : conclusion.rows) {
     expect(row.caption + row.value + row.unit, "row of the conclusion");
   }
+  expect(conclusion.sentence, "verdict sentence");
   if (!conclusion.budget.empty()) {
     expect(conclusion.budgetTitle + conclusion.workingColumn + conclusion.edgeColumn,
            "budget header");
@@ -129,17 +139,17 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
   for (const PrintedShare& share : conclusion.budget) {
     // The figures beside the bars, unless a share is missing.
     std::string line = share.caption;
-    if (share.working) line += OneDecimal(*share.working);
-    if (share.edge) line += OneDecimal(*share.edge);
+    if (share.working) line += DecimalComma(OneDecimal(*share.working));
+    if (share.edge) line += DecimalComma(OneDecimal(*share.edge));
     expect(line, "budget line");
   }
   if (!conclusion.required.empty()) expect(conclusion.requiredTitle, "required title");
   for (const std::string& line : conclusion.required) expect(line, "required accuracy");
   for (const std::string& note : conclusion.notes) expect(note, "conclusion note");
-  if (!printed.messages.empty()) expect(printed.messagesTitle, "messages title");
-  for (const std::string& message : printed.messages) expect(message, "message");
-  for (const std::string& who : printed.signatures) {
-    expect(who + kSignatureName + kSignatureSign + kSignatureDate, "signature line");
+  for (std::size_t i = 0; i < printed.signatures.size(); ++i) {
+    const std::string name = i < printed.signatureNames.size() ? printed.signatureNames[i] : "";
+    expect(printed.signatures[i] + name + kSignatureName + kSignatureSign + kSignatureDate,
+           "signature line");
   }
   // Each page is numbered "стр. N из M".
   for (std::size_t page = 0; page < pages.size(); ++page) {

@@ -433,6 +433,42 @@ TEST(AssessmentReport, TextAndPrintedSectionFollowTheResultPages) {
   EXPECT_NE(html.find("<span class=\"bar\" style=\"width: "), std::string::npos);
 }
 
+// The report's closing sentence names the limit, where it is exceeded, and the answer; the
+// printed and HTML forms write it with the decimal comma.
+TEST(AssessmentVerdictSentence, SaysWhatWasJudgedAndWhereItFails) {
+  const std::string subject =
+      "Относительная погрешность измерения объема газа, приведенного к стандартным условиям, ";
+  const struct {
+    std::vector<InputEntry> inputs;
+    std::string sentence;
+  } cases[] = {
+      {{}, "Допускаемая погрешность не задана: заключение о соответствии не запрашивалось."},
+      {{{"assessment.permitted_error", "2.5", 0}},
+       subject + "не превышает допускаемую 2.5 % ни в рабочей точке (1.52 %), ни при Tmin, Pmin "
+                 "(2.02 %): узел учета соответствует."},
+      {{{"assessment.permitted_error", "1.6", 0}},
+       subject + "превышает допускаемую 1.6 % при Tmin, Pmin (2.02 %): узел учета не "
+                 "соответствует."},
+      {{{"assessment.permitted_error", "1", 0}},
+       subject + "превышает допускаемую 1 % в рабочей точке (1.52 %) и при Tmin, Pmin (2.02 %): "
+                 "узел учета не соответствует."},
+      {{{"assessment.permitted_error", "5", 0}, {"conditions.pressure_min", "0", 0}},
+       "Соответствие погрешности измерения объема газа, приведенного к стандартным условиям, "
+       "пределу 5 % не определено: расчет не выполнен полностью."},
+  };
+  for (const auto& c : cases) {
+    const Assessment assessment = Assess(c.inputs, AssessmentScope::WithoutSearch);
+    EXPECT_EQ(VerdictSentence(assessment), c.sentence);
+  }
+  Report report;
+  report.assessment = Assess({{"assessment.permitted_error", "2.5", 0}});
+  EXPECT_NE(LayOutReport(report).conclusion.sentence.find("допускаемую 2,5 % ни в рабочей точке "
+                                                          "(1,52 %)"),
+            std::string::npos);
+  EXPECT_NE(RenderHtml(report).find("<p class=\"verdict\">" + subject + "не превышает"),
+            std::string::npos);
+}
+
 TEST(AssessmentShownLargest, RoundsDownToThreeSignificantDigits) {
   const std::pair<double, const char*> cases[] = {
       {0.4718017578125, "0.471"}, {12.3456, "12.3"}, {99.99, "99.9"},

@@ -85,7 +85,7 @@ TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOr
     ASSERT_NE(section, nullptr);
     const auto row =
         std::find_if(section->rows.begin(), section->rows.end(), [&](const PrintedRow& r) {
-          return r.value == field.field(root_).text() && r.unit == field.unit;
+          return r.value == DecimalComma(field.field(root_).text()) && r.unit == field.unit;
         });
     ASSERT_NE(row, section->rows.end());
     EXPECT_FALSE(section->results);
@@ -95,7 +95,7 @@ TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOr
   const PrintedSection& pressure = printed.sections[1];
   ASSERT_EQ(pressure.rows.size(), 6U);
   EXPECT_EQ(pressure.rows[2].caption, "давление газа (МПа)");
-  EXPECT_EQ(pressure.rows[2].value, "0.15 ");
+  EXPECT_EQ(pressure.rows[2].value, "0,15 ");
   EXPECT_EQ(pressure.rows[2].unit, "МПа");
   // The meter error is captioned as its page now names it, after the design flow rule.
   const PrintedSection& flow = printed.sections[3];
@@ -121,13 +121,13 @@ TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOr
     for (int row = 1; row <= 7; ++row) {
       const PrintedRow& printedRow = section->rows[static_cast<std::size_t>(row - 1)];
       EXPECT_EQ(printedRow.caption, rows->caption(row));
-      EXPECT_EQ(printedRow.value, rows->field(row).text());
+      EXPECT_EQ(printedRow.value, DecimalComma(rows->field(row).text()));
       EXPECT_EQ(printedRow.unit, "%");
       EXPECT_TRUE(printedRow.current);
     }
   }
   // sqrt(2^2 + (20/70)^2) = 2.02 on the error limit page; the energy content row unrounded.
-  EXPECT_EQ(printed.sections[6].rows[4].value, "2.02");
+  EXPECT_EQ(printed.sections[6].rows[4].value, "2,02");
   EXPECT_GE(printed.sections[5].rows[6].value.size(), 15U);
 
   EXPECT_TRUE(printed.incompleteMark.empty());
@@ -135,27 +135,67 @@ TEST_F(ReportOfCalculation, PrintedSectionsHoldEveryInputAndResultInTheWindowsOr
   EXPECT_EQ(printed.signatures, (std::vector<std::string>{"Расчет выполнил", "Проверил"}));
 }
 
-TEST_F(ReportOfCalculation, FactsNameTheDateTheProgramAndTheInputSetWhenThereIsOne) {
+TEST_F(ReportOfCalculation, FactsNameTheObjectTheMethodTheDateTheProgramAndTheInputFile) {
+  using Facts = std::vector<std::pair<std::string, std::string>>;
   const struct {
+    const char* inputSet;
     const char* source;
-    std::size_t facts;
-  } cases[] = {{"", 2}, {"/home/engineer/узел 7.txt", 3}};
+    Facts first;  // before the date
+    const char* file;
+  } cases[] = {
+      {"", "", {{"Методика", "ПР 50.2.019-2006"}}, nullptr},
+      {"", "/home/engineer/узел 7.txt", {{"Методика", "ПР 50.2.019-2006"}}, "узел 7.txt"},
+      {"report.object = ГРП «Северный», ул. Заводская 1.5\n",
+       "C:\\узлы\\7.gascalc",
+       {{"Объект", "ГРП «Северный», ул. Заводская 1.5"}, {"Методика", "ПР 50.2.019-2006"}},
+       "7.gascalc"},
+      {"report.unit = Узел учета № 2\nreport.object = Котельная\n",
+       "set.gascalc",
+       {{"Объект", "Котельная"},
+        {"Узел учета", "Узел учета № 2"},
+        {"Методика", "ПР 50.2.019-2006"}},
+       "set.gascalc"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    const Report report = CalculateWith("", c.source);
+    root_.Reset();
+    const Report report = CalculateWith(c.inputSet, c.source);
     const PrintedReport printed = LayOutReport(report);
     EXPECT_EQ(printed.title, "Расчет погрешностей узла учета газа");
-    ASSERT_EQ(printed.facts.size(), c.facts);
-    EXPECT_EQ(printed.facts[0].second, report.createdAt);
-    // "YYYY-MM-DD HH:MM"
+    ASSERT_EQ(printed.facts.size(), c.first.size() + (c.file != nullptr ? 3 : 2));
+    EXPECT_EQ(Facts(printed.facts.begin(), printed.facts.begin() + c.first.size()), c.first);
+    // The report holds "YYYY-MM-DD HH:MM"; the document says "DD.MM.YYYY HH:MM".
     ASSERT_EQ(report.createdAt.size(), 16U);
-    EXPECT_EQ(report.createdAt[4], '-');
-    EXPECT_EQ(report.createdAt[13], ':');
-    EXPECT_NE(printed.facts[1].second.find(GASCALC_VERSION), std::string::npos);
-    if (c.facts == 3) {
-      EXPECT_EQ(printed.facts[2].second, c.source);
+    ASSERT_EQ(report.createdAt[4], '-');
+    const auto& [dateLabel, date] = printed.facts[c.first.size()];
+    EXPECT_EQ(dateLabel, "Дата и время расчета");
+    EXPECT_EQ(date, report.createdAt.substr(8, 2) + "." + report.createdAt.substr(5, 2) + "." +
+                        report.createdAt.substr(0, 4) + " " + report.createdAt.substr(11));
+    EXPECT_EQ(printed.date, date);
+    EXPECT_NE(printed.facts[c.first.size() + 1].second.find(GASCALC_VERSION), std::string::npos);
+    if (c.file != nullptr) {
+      EXPECT_EQ(printed.facts.back(),
+                (std::pair<std::string, std::string>{"Исходные данные", c.file}));
     }
   }
+}
+
+TEST(DocumentForms, DecimalCommaOnlyBetweenDigitsAndDatesDayFirst) {
+  const std::pair<const char*, const char*> numbers[] = {
+      {"1.25", "1,25"},
+      {"0.15 ", "0,15 "},
+      {"-0.5", "-0,5"},
+      {"1e-05", "1e-05"},
+      {"Мпа: Макс.", "Мпа: Макс."},
+      {".5", ".5"},
+      {"5.", "5."},
+      {"√(0.05·400/300) = 1.0022 → 1.00 %", "√(0,05·400/300) = 1,0022 → 1,00 %"}};
+  for (const auto& [text, shown] : numbers) EXPECT_EQ(DecimalComma(text), shown) << text;
+  EXPECT_EQ(DocumentDate("2026-12-13 16:51"), "13.12.2026 16:51");
+  EXPECT_EQ(DocumentDate("not a date"), "not a date");
+  EXPECT_EQ(FileNameOnly("/a/b/c.gascalc"), "c.gascalc");
+  EXPECT_EQ(FileNameOnly("C:\\a\\c.gascalc"), "c.gascalc");
+  EXPECT_EQ(FileNameOnly("<stdin>"), "<stdin>");
 }
 
 // A formula that fails leaves the rows it and everything after it would have written; those
@@ -251,8 +291,9 @@ TEST_F(ReportOfCalculation, PrintedValuesAreCutAsMessagesCutThemAndNamesEscaped)
     std::string source;
     std::string value;  // as printed
   } cases[] = {
-      {"conditions.density = " + longNumber + "\n", "set.txt", longNumber.substr(0, 80) + "…"},
-      {"conditions.density = 0.7\n", "a\x1b[2Jb\xe2\x80\xae.txt", "0.7"},
+      {"conditions.density = " + longNumber + "\n", "set.txt",
+       "0," + longNumber.substr(2, 78) + "…"},
+      {"conditions.density = 0.7\n", "a\x1b[2Jb\xe2\x80\xae.txt", "0,7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -266,11 +307,11 @@ TEST_F(ReportOfCalculation, PrintedValuesAreCutAsMessagesCutThemAndNamesEscaped)
       }
     }
     EXPECT_TRUE(found) << c.value;
-    ASSERT_EQ(printed.facts.size(), 3U);
-    EXPECT_EQ(printed.facts[2].second.find('\x1b'), std::string::npos);
-    EXPECT_EQ(printed.facts[2].second.find("\xe2\x80\xae"), std::string::npos);
+    ASSERT_EQ(printed.facts.size(), 4U);
+    EXPECT_EQ(printed.facts[3].second.find('\x1b'), std::string::npos);
+    EXPECT_EQ(printed.facts[3].second.find("\xe2\x80\xae"), std::string::npos);
   }
-  EXPECT_EQ(LayOutReport(CalculateWith("", "a\x1b[2Jb.txt")).facts[2].second, "a\\x1b[2Jb.txt");
+  EXPECT_EQ(LayOutReport(CalculateWith("", "a\x1b[2Jb.txt")).facts[3].second, "a\\x1b[2Jb.txt");
 }
 
 }  // namespace
