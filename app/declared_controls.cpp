@@ -75,59 +75,13 @@ QWidget* DeclaredControls::Realize(const Control& control, QWidget* parent) {
   return widget;
 }
 
-QWidget* DeclaredControls::RealizeDeferred(const Control& control, QWidget* parent) {
-  QWidget* widget = Create(control, parent);
-  widgets_[&control] = widget;
-  if (!control.children.empty()) {
-    deferred_.insert(&control);
-    WatchDeferredFields(control);
-  }
-  widget->show();
-  return widget;
-}
-
-bool DeclaredControls::RealizeChildren(const Control& control) {
-  if (deferred_.erase(&control) == 0) return false;
-  QWidget* widget = ExistingWidgetOf(control);
-  for (const auto& child : control.children) Realize(*child, widget);
-  return true;
-}
-
-QWidget* DeclaredControls::WidgetOf(const Control& control) {
-  if (QWidget* widget = ExistingWidgetOf(control)) return widget;
-  const std::function<bool(const Control&)> holds = [&](const Control& box) {
-    for (const auto& child : box.children) {
-      if (child.get() == &control || holds(*child)) return true;
-    }
-    return false;
-  };
-  for (const Control* box : deferred_) {
-    if (holds(*box)) {
-      RealizeChildren(*box);
-      return ExistingWidgetOf(control);
-    }
-  }
-  return nullptr;
-}
-
-QWidget* DeclaredControls::ExistingWidgetOf(const Control& control) const {
+QWidget* DeclaredControls::WidgetOf(const Control& control) const {
   auto it = widgets_.find(&control);
   return it == widgets_.end() ? nullptr : it->second;
 }
 
-void DeclaredControls::WatchDeferredFields(const Control& control) {
-  for (const auto& child : control.children) {
-    if (child->kind == ControlKind::EditField && child->field != nullptr) {
-      EditField* field = child->field;
-      Follow(fieldViews_, *field, [this, field] { changedWhileDeferred_.insert(field); });
-    }
-    WatchDeferredFields(*child);
-  }
-}
-
 QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
   QWidget* widget = nullptr;
-  FieldEdit* fieldEdit = nullptr;
   switch (control.kind) {
     case ControlKind::GroupBox:
       widget = new SheetGroupBox(Text(control.text), parent);
@@ -163,7 +117,6 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
         break;
       }
       auto* edit = new FieldEdit(*control.field, parent);
-      fieldEdit = edit;
       QPointer<FieldEdit> view(edit);
       Follow(fieldViews_, *control.field, [view] {
         if (view) view->ShowModel();
@@ -194,12 +147,6 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
       break;
   }
   ApplyLooks(*widget, control);
-  // Had the widget existed, it would have followed each change of its model's display (a
-  // stale result's look included, which the looks above would otherwise undo).
-  if (fieldEdit != nullptr &&
-      (changedWhileDeferred_.contains(control.field) || control.field->stale())) {
-    fieldEdit->ShowModel();
-  }
   widget->setGeometry(ToQRect(control.rect));
   if (control.autoSize) widget->resize(widget->sizeHint());
   return widget;

@@ -513,18 +513,15 @@ QString PlotWindow::ExportCsv(const QString& path) {
 
 void PlotWindow::Export(const QString& filter, const QString& suffix,
                         QString (PlotWindow::*exporter)(const QString&)) {
-  QString path = exportChooser_
-                     ? exportChooser_(this, filter)
-                     : QFileDialog::getSaveFileName(this, QString::fromUtf8(kPlotWindowCaption),
-                                                    QString(), filter);
+  QString path = exportChooser_(this, filter);
   if (path.isEmpty()) return;
   if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
   (this->*exporter)(path);
 }
 
-}  // namespace gascalc::app
-
-extern "C" Q_DECL_EXPORT gascalc::app::PlotWindowHandle* gascalc_create_plot_window(
-    gascalc::SchemaRoot& root, QWidget* owner) {
-  return new gascalc::app::PlotWindow(root, owner);
+QString PlotExportDialog(QWidget* owner, const QString& filter) {
+  return QFileDialog::getSaveFileName(owner, QString::fromUtf8(kPlotWindowCaption), QString(),
+                                      filter);
 }
+
+}  // namespace gascalc::app

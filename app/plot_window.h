@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/plot_window_loader.h"
 #include "inputs/input_set.h"
 #include "report/sweep.h"
 
@@ -37,7 +36,10 @@ namespace gascalc::app {
 
 inline constexpr const char* kPlotWindowCaption = "Погрешность в рабочем диапазоне";
 
-class PlotWindow : public QWidget, public PlotWindowHandle {
+// The desktop's save dialog for a plot export, over `owner`, offering `filter`.
+QString PlotExportDialog(QWidget* owner, const QString& filter);
+
+class PlotWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -45,14 +47,16 @@ class PlotWindow : public QWidget, public PlotWindowHandle {
   PlotWindow(SchemaRoot& root, QWidget* owner);
   ~PlotWindow() override;
 
-  QWidget& widget() override { return *this; }
   // Follows another root (the main window's after a file is loaded) and recomputes.
-  void SetRoot(SchemaRoot& root) override;
-  void SetExportChooser(ExportChooser chooser) override { exportChooser_ = std::move(chooser); }
+  void SetRoot(SchemaRoot& root);
+  // Where an export is written ("" is a cancel): PlotExportDialog by default; tests and
+  // sessions answer themselves.
+  using ExportChooser = std::function<QString(QWidget* owner, const QString& filter)>;
+  void SetExportChooser(ExportChooser chooser) { exportChooser_ = std::move(chooser); }
 
   // Shows the window, or brings it forward when it is shown; a plot that waited while the
   // window was hidden is computed first.
-  void ShowWindow() override;
+  void ShowWindow();
 
   // Exports; each returns an empty text on success, else the reason (also shown in the window).
   QString ExportPng(const QString& path);
@@ -97,7 +101,7 @@ class PlotWindow : public QWidget, public PlotWindowHandle {
               QString (PlotWindow::*exporter)(const QString&));
 
   SchemaRoot* root_;
-  ExportChooser exportChooser_;
+  ExportChooser exportChooser_ = PlotExportDialog;
   QComboBox* variable_ = nullptr;
   QLineEdit* from_ = nullptr;
   QLineEdit* to_ = nullptr;

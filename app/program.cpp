@@ -11,7 +11,7 @@
 #include <QTranslator>
 
 #include "app/font_mapping.h"
-#include "app/font_warmup.h"
+#include "app/input_set_files.h"
 #include "app/main_window.h"
 #include "sheets/schema_root.h"
 
@@ -101,7 +101,6 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
 
 int RunProgram(int argc, char** argv) {
   ReturnLargeBlocksToTheSystem();
-  FontConfigurationWarmup fontWarmup;
   QApplication application(argc, argv);
   // The toolkit has taken its own options (-platform and the like) out of the arguments.
   std::vector<std::string> arguments;
@@ -117,7 +116,6 @@ int RunProgram(int argc, char** argv) {
 
   // Built in this order and destroyed in the reverse one: the root outlives its window.
   SchemaRoot root;
-  fontWarmup.Finish();
   MainWindow window(root);
   std::unique_ptr<FirstPaintWatch> paintWatch;
   if (options.exitAfterPaint) {
@@ -128,7 +126,7 @@ int RunProgram(int argc, char** argv) {
   if (!options.inputSetPath.isEmpty()) {
     // Once the loop runs, so that a message about a bad file stands over the shown window.
     QMetaObject::invokeMethod(
-        &window, [&window, path = options.inputSetPath] { window.LoadInputSet(path); },
+        &window, [&window, path = options.inputSetPath] { window.files().LoadInputSet(path); },
         Qt::QueuedConnection);
   }
   const int exitCode = QApplication::exec();

@@ -10,7 +10,7 @@ namespace gascalc {
 namespace {
 
 // The meter models are a resource of the program; the other catalogues are part of the sheet.
-constexpr const char* kMeterCatalogueResource = "Str3";
+constexpr const char* kMeterCatalogueResource = "MeterCatalogue";
 
 const std::vector<std::string> kCorrectorModels = {
     "СПГ-741", "СПГ-761", "ВКГ-1", "ВКГ-2", "ВКГ-3", "ИМ2300", "ЕК-260",

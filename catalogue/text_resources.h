@@ -9,8 +9,8 @@
 
 namespace gascalc {
 
-// The raw bytes of the resource `name` ("Str1", "Str2", "Str3"), or nothing when the program
-// has no resource of that name.
+// The raw bytes of the resource `name` ("LicenceText", "AboutText", "MeterCatalogue"), or nothing
+// when the program has no resource of that name.
 std::optional<std::string_view> FindTextResource(std::string_view name);
 // Decodes code page 1251 bytes to UTF-8.
 std::string Cp1251ToUtf8(std::string_view bytes);

@@ -1,7 +1,6 @@
 // Fuzz target for the numeric edit field: arbitrary bytes typed, pasted or set as its text.
-// A small model of the text change rule (accept, keep a prefix, show "0" for an empty text,
-// or go back to the last complete text and its caret) runs beside the field. Checks, beyond
-// the absence of crashes, hangs and sanitizer reports:
+// The tests' model of the field rule (testing/number_rule_model.h) runs beside the field. Checks,
+// beyond the absence of crashes, hangs and sanitizer reports:
 //   - after every change the field holds a complete number or a non-empty accepted prefix,
 //     with the caret inside its text, exactly as the model says;
 //   - changed fires once, with the Real value of the text, for a complete text, and never
@@ -23,11 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/number_rule_model.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
 
 namespace {
 
+namespace model = gascalc::model;
 using gascalc::EditField;
 using gascalc::FieldMode;
 using gascalc::Kind;
@@ -40,30 +41,15 @@ void Check(bool condition, const char* what, const std::string& text) {
   std::abort();
 }
 
-// The value a field shows: letters lowered, blanks and tabs left out, read as a number.
-double ShownValue(const std::string& text) {
-  std::string compact;
-  for (char c : gascalc::LowerAscii(text)) {
-    if (c != ' ' && c != '\t') compact.push_back(c);
-  }
-  return gascalc::TextToReal(compact);
-}
-
 bool SameReal(double a, double b) {
   return a == b || (std::isnan(a) && std::isnan(b));
 }
-
-struct Model {
-  std::string text;
-  int caret = 0;
-  std::string lastComplete;
-  int lastCompleteCaret = 0;
-};
 
 class FieldUnderTest {
  public:
   explicit FieldUnderTest(const std::string& initial) : field_(initial, FieldMode::Numeric) {
     model_.text = model_.lastComplete = initial;
+    model_.caret = model_.lastCompleteCaret = 0;
     field_.changed.Connect([this](TData& value) { events_.push_back(value); });
   }
 
@@ -77,31 +63,14 @@ class FieldUnderTest {
     } else {
       field_.UserEdit(given, caret);
     }
-    // A decimal comma: the text with its commas as points, when that is a number or a prefix.
-    std::string text = given;
-    std::replace(text.begin(), text.end(), ',', '.');
-    const std::string pointed = gascalc::LowerAscii(text);
-    if (!gascalc::IsCompleteNumber(pointed) && !gascalc::IsNumberPrefix(pointed)) text = given;
-    const std::string lowered = gascalc::LowerAscii(text);
-    const bool complete = gascalc::IsCompleteNumber(lowered);
-    const int clamped = std::min(std::max(caret, 0), static_cast<int>(text.size()));
-    if (complete) {
-      model_ = Model{text, clamped, text, clamped};
-    } else if (text.empty() || (!gascalc::IsNumberPrefix(lowered) && model_.lastComplete.empty())) {
-      model_ = Model{"0", 1, "0", 1};
-    } else if (gascalc::IsNumberPrefix(lowered)) {
-      model_.text = text;
-      model_.caret = clamped;
-    } else {
-      model_.text = model_.lastComplete;
-      model_.caret = model_.lastCompleteCaret;
-    }
+    const model::EditOutcome outcome = model::ApplyEdit(model_, given, caret);
+    const std::string& text = given;
     Check(field_.text() == model_.text, "text as the rule says", text);
     Check(field_.caret() == model_.caret, "caret as the rule says", text);
-    if (complete) {
+    if (outcome.changed) {
       Check(events_.size() == 1, "one changed event for a complete text", text);
       Check(events_[0].kind == Kind::Real, "changed carries a Real", text);
-      Check(SameReal(events_[0].real, ShownValue(text)), "changed carries the value", text);
+      Check(SameReal(events_[0].real, *outcome.changed), "changed carries the value", text);
       Check(!std::isnan(events_[0].real), "value is never NaN", text);
     } else {
       Check(events_.empty(), "no changed event for an incomplete text", text);
@@ -114,9 +83,9 @@ class FieldUnderTest {
     events_.clear();
     const std::string before = field_.text();
     const int caretBefore = field_.caret();
-    const std::string lowered = gascalc::LowerAscii(before);
-    const bool complete = gascalc::IsCompleteNumber(lowered);
-    Check(complete || (!before.empty() && gascalc::IsNumberPrefix(lowered)),
+    const model::NumberText kind = model::ClassifyNumberText(before);
+    const bool complete = kind == model::NumberText::Complete;
+    Check(complete || (!before.empty() && kind == model::NumberText::Prefix),
           "field holds a complete number or a prefix", before);
     Check(caretBefore >= 0 && caretBefore <= static_cast<int>(before.size()), "caret inside",
           before);
@@ -126,7 +95,7 @@ class FieldUnderTest {
           before);
     if (complete) {
       Check(value.kind == Kind::Real, "complete text reads as Real", before);
-      Check(SameReal(value.real, ShownValue(before)), "reads the shown value", before);
+      Check(SameReal(value.real, model::FieldValueOf(before)), "reads the shown value", before);
       (void)gascalc::RealToText(value.real);  // shown again somewhere; must terminate
     } else {
       Check(value.IsNull(), "prefix reads as NULL", before);
@@ -135,7 +104,7 @@ class FieldUnderTest {
 
  private:
   EditField field_;
-  Model model_;
+  model::FieldState model_;
   std::vector<TData> events_;
 };
 

@@ -59,10 +59,7 @@ struct SweepCalculator {
   SweepPoint CalculateAsTyped(std::string typed) {
     messages.clear();
     SweepPoint point;
-    Hub& sequence = root.calculateHub();
-    for (int step = 0; step <= kCalculateRelativeErrorStep; ++step) {
-      sequence.Output(step).Fire(TData{});
-    }
+    root.CalculateThroughRelativeError();
     point.typed = std::move(typed);
     point.value = TextToReal(field.text());
     ResultRows& rows = root.relativeError().rows();
@@ -149,10 +146,7 @@ Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& reques
   // a meter error typed after it): the current point is calculated as it stands.
   sweep.current = calculator.CalculateAsTyped(calculator.field.text());
   // The rest of the sequence at the inputs: the error limit page, for the limit line.
-  Hub& sequence = calculator.root.calculateHub();
-  for (int step = kCalculateRelativeErrorStep + 1; step < sequence.outputCount(); ++step) {
-    sequence.Output(step).Fire(TData{});
-  }
+  calculator.root.CalculateErrorLimit();
   sweep.limitMessages = std::move(calculator.messages);
   calculator.messages.clear();
   ResultRows& limitRows = calculator.root.errorLimit().rows();

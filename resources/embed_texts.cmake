@@ -1,6 +1,6 @@
 # Writes a C++ source that holds the bytes of the program's text resources, so that the core
 # library carries them without any file access at run time.
-# Run with: cmake -DOUTPUT=<file.cpp> -DRESOURCE_DIR=<dir> -DNAMES=Str1,Str2,... -P embed_texts.cmake
+# Run with: cmake -DOUTPUT=<file.cpp> -DRESOURCE_DIR=<dir> -DNAMES=LicenceText,AboutText,... -P embed_texts.cmake
 # Each name N is read from <dir>/N.txt byte for byte (the files are code page 1251 and end
 # with their zero byte).
 string(REPLACE "," ";" names "${NAMES}")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Rebuilds the text resources Str1, Str2 and Str3 from their UTF-8 sources in utf8/:
+# Rebuilds the text resources (the licence agreement, the about text, the meter catalogue) from their UTF-8 sources in utf8/:
 # code page 1251, CR LF between lines (none after the last one) and a terminating zero byte.
 # Run it after editing a source and commit both files.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-for name in Str1 Str2 Str3; do
+for name in LicenceText AboutText MeterCatalogue; do
   source="$here/utf8/$name.txt"
   if grep -q $'\r' "$source"; then
     echo "$source: write it with LF line breaks; CR LF is added here" >&2

@@ -59,7 +59,7 @@ AWKWARD = ["0", "-0", "-1", "0.000001", "1e300", "1e-300", "1e5000", "1234567890
 
 def meters():
     """The meter models as the program's own resource lists them."""
-    with open(os.path.join(HERE, "..", "resources", "Str3.txt"), "rb") as resource:
+    with open(os.path.join(HERE, "..", "resources", "MeterCatalogue.txt"), "rb") as resource:
         text = resource.read().replace(b"\0", b"").decode("cp1251")
     return [line.strip() for line in text.splitlines() if line.strip()]
 

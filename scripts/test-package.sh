@@ -24,15 +24,11 @@ touch "$scratch/var/lib/dpkg/status"
 dpkg --root="$scratch" --force-depends --force-not-root --force-script-chrootless \
   --log=/dev/null -i "$deb" >/dev/null 2>&1 || { echo "dpkg could not install $deb" >&2; exit 1; }
 
-# The plot window's library, private to the program, where the program looks for it.
-[ -n "$(find "$scratch/usr/lib" -path '*/gascalc/libgascalc_plot.so')" ] ||
-  { echo "the package lacks the plot window's library" >&2; exit 1; }
-
 desktop-file-validate "$scratch/usr/share/applications/gascalc.desktop"
 appstreamcli validate --no-net --pedantic "$scratch"/usr/share/metainfo/*.metainfo.xml
 lintian --fail-on error --display-info "$deb"
 # No maintainer scripts: the menu, icon and file-type caches are refreshed by their owners'
-# triggers, and the private library needs no ldconfig.
+# triggers.
 if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E -q '(pre|post)(inst|rm)$'; then
   echo "the package has maintainer scripts" >&2
   exit 1

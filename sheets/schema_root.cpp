@@ -48,9 +48,9 @@ SchemaRoot::SchemaRoot() {
   temperature_ = std::make_unique<TemperatureSheet>(context_, temperatureBox_);
   flow_ = std::make_unique<FlowSheet>(context_, flowBox_);
   agreementWindow_ = std::make_unique<HelpWindowSheet>(
-      agreementBox_, "Помощь", Rect{35, 105, 502, 382}, LoadTextResource("Str1"));
+      agreementBox_, "Помощь", Rect{35, 105, 502, 382}, LoadTextResource("LicenceText"));
   aboutWindow_ = std::make_unique<HelpWindowSheet>(aboutBox_, "Помощь", Rect{35, 105, 436, 343},
-                                                   LoadTextResource("Str2"));
+                                                   LoadTextResource("AboutText"));
   pressure_ = std::make_unique<PressureSheet>(context_, pressureBox_);
   errorLimit_ = std::make_unique<ErrorLimitSheet>(context_, errorLimitBox_);
   instruments_ = std::make_unique<InstrumentSheet>(context_, instrumentBox_);
@@ -94,6 +94,18 @@ void SchemaRoot::Close() {
 // The hub's and routers' links pass through the dispatch switch: nothing fires while it is off.
 void SchemaRoot::Calculate() {
   calculateHub_.Fire(TData{});
+}
+
+void SchemaRoot::CalculateThroughRelativeError() {
+  for (int step = 0; step <= kCalculateRelativeErrorStep; ++step) {
+    calculateHub_.Output(step).Fire(TData{});
+  }
+}
+
+void SchemaRoot::CalculateErrorLimit() {
+  for (int step = kCalculateRelativeErrorStep + 1; step < calculateHub_.outputCount(); ++step) {
+    calculateHub_.Output(step).Fire(TData{});
+  }
 }
 
 void SchemaRoot::SelectInputTab(int index) {

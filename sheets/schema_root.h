@@ -56,7 +56,12 @@ class SchemaRoot {
   bool running() const { return dispatch_.on; }
 
   // What the window's controls fire.
-  void Calculate();                 // a click on "Расчет"
+  void Calculate();  // a click on "Расчет"
+  // The same sequence in its two parts, for those that need only the relative error page
+  // (the points of a sweep) or the error limit page after it: the input pages and the
+  // relative error page, then the error limit page.
+  void CalculateThroughRelativeError();
+  void CalculateErrorLimit();
   void SelectInputTab(int index);   // the user selected another input tab
   void SelectResultTab(int index);  // the user selected another result tab
   void ChooseMenuItem(int index);   // the user chose a menu item without a submenu

@@ -221,26 +221,26 @@ GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
   // A loaded input set brings a fresh root, which keeps this reporter.
   root.SetReporter([this](const std::string&, const std::string&) { ++reports_; });
   const QString inputSet = files_.filePath(QStringLiteral("session.gascalc"));
-  window_.SetFileChooser(
-      {[inputSet](QWidget*) { return QFile::exists(inputSet) ? inputSet : QString(); },
-       [inputSet](QWidget*, const QString&) { return inputSet; }});
-  window_.SetFileMessageSink([this](const QString&, const QString&) { ++reports_; });
+  WindowDialogs& dialogs = window_.dialogs();
+  dialogs.inputSetFile = {
+      [inputSet](QWidget*) { return QFile::exists(inputSet) ? inputSet : QString(); },
+      [inputSet](QWidget*, const QString&) { return inputSet; }};
+  dialogs.fileMessage = [this](const QString&, const QString&) { ++reports_; };
   // The plot window's exports go to the session's folder too.
-  window_.SetPlotExportChooser(
-      [this](QWidget*, const QString&) { return files_.filePath(QStringLiteral("plot-export")); });
-  window_.SetReportPreview(
-      [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(files_.filePath(QStringLiteral("report.pdf")));
-        paint(&printer);
-        ++reportsPrinted_;
-      });
+  dialogs.plotExportFile = [this](QWidget*, const QString&) {
+    return files_.filePath(QStringLiteral("plot-export"));
+  };
+  dialogs.reportPreview = [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint,
+                                 QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(files_.filePath(QStringLiteral("report.pdf")));
+    paint(&printer);
+    ++reportsPrinted_;
+  };
   window_.siteLauncher().SetOpener([this](const QUrl&) {
     ++siteOpenings_;
     return true;
   });
-  // The session clicks and types into the fields of every sheet, the covered ones included.
-  window_.RealizeAllSheets();
 }
 
 std::string GuiSession::Step() {

@@ -28,275 +28,15 @@
 #include "values/edit_field.h"
 
 #include "inputs/input_keys.h"
+#include "inputs/input_set.h"
+#include "testing/number_rule_model.h"
+#include "testing/session_layout.h"
 
 namespace gascalc::session {
-namespace {
 
-// ------------------------------------------------------------------------- what is checked
-
-// What a quantity must be for a calculation with no failure: finite, zero or of a magnitude
-// between 1e-6 and 1e6; pressures, flows and normalised ranges not zero; temperatures above
-// -270 degrees.
-enum class Quantity { Magnitude, Pressure, Flow, Temperature, NormalisedRange };
-
-bool IsSensible(double value, Quantity quantity) {
-  if (!std::isfinite(value)) return false;
-  const double magnitude = std::fabs(value);
-  if (magnitude != 0.0 && (magnitude < 1e-6 || magnitude > 1e6)) return false;
-  switch (quantity) {
-    case Quantity::Pressure:
-    case Quantity::Flow:
-    case Quantity::NormalisedRange:
-      return magnitude != 0.0;
-    case Quantity::Temperature:
-      return value > -270.0;
-    case Quantity::Magnitude:
-      return true;
-  }
-  return true;
-}
-
-// The number text rule of a numeric field, written as a state machine over the text with
-// only "e"/"E" folded: sign, mantissa (at least one digit, at most one point), blanks or tabs,
-// then "e", blanks, a sign, blanks and at least one digit.
-enum class NumberText { Complete, Prefix, Rejected };
-
-// A field holds at most kMaxNumberTextLength characters: a longer text is rejected, and so is
-// a prefix of exactly that length (one more digit would make it too long).
-NumberText ClassifyNumberTextIgnoringLength(std::string_view text);
-NumberText ClassifyNumberText(std::string_view text) {
-  if (text.size() > kMaxNumberTextLength) return NumberText::Rejected;
-  const NumberText kind = ClassifyNumberTextIgnoringLength(text);
-  if (kind == NumberText::Prefix && text.size() == kMaxNumberTextLength) {
-    return NumberText::Rejected;
-  }
-  return kind;
-}
-
-NumberText ClassifyNumberTextIgnoringLength(std::string_view text) {
-  enum State {
-    Start,
-    Signed,
-    Digits,
-    LonePoint,
-    Point,
-    Fraction,
-    Blanks,
-    E,
-    ESigned,
-    EDigits,
-    Dead
-  };
-  State state = Start;
-  for (const char c : text) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool sign = c == '+' || c == '-';
-    const bool blank = c == ' ' || c == '\t';
-    const bool e = c == 'e' || c == 'E';
-    const bool point = c == '.';
-    switch (state) {
-      case Start:
-        state = sign ? Signed : digit ? Digits : point ? LonePoint : Dead;
-        break;
-      case Signed:
-        state = digit ? Digits : point ? LonePoint : Dead;
-        break;
-      case Digits:
-        state = digit ? Digits : point ? Point : blank ? Blanks : e ? E : Dead;
-        break;
-      case LonePoint:
-        state = digit ? Fraction : Dead;
-        break;
-      case Point:
-      case Fraction:
-        state = digit ? Fraction : blank ? Blanks : e ? E : Dead;
-        break;
-      case Blanks:
-        state = blank ? Blanks : e ? E : Dead;
-        break;
-      case E:
-        state = blank ? E : sign ? ESigned : digit ? EDigits : Dead;
-        break;
-      case ESigned:
-        state = blank ? ESigned : digit ? EDigits : Dead;
-        break;
-      case EDigits:
-        state = digit ? EDigits : Dead;
-        break;
-      case Dead:
-        break;
-    }
-    if (state == Dead) return NumberText::Rejected;
-  }
-  switch (state) {
-    case Digits:
-    case Point:
-    case Fraction:
-    case Blanks:
-    case EDigits:
-      return NumberText::Complete;
-    default:
-      return NumberText::Prefix;  // every other live state completes with one more digit
-  }
-}
-
-// The value a numeric field gives for a complete text: letters lowered, blanks and tabs left
-// out (an accepted "1 e 5" means 100000), read by TextToReal.
-double FieldValueOf(std::string_view text) {
-  std::string compact;
-  compact.reserve(text.size());
-  for (char c : text) {
-    if (c == ' ' || c == '\t') continue;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    compact.push_back(c);
-  }
-  return TextToReal(compact);
-}
-
-// A text as RealToText writes some finite double. TextToReal reads a long text back to a
-// double within a few units in the last place, so the neighbours are tried as well.
-bool IsShownNumber(const std::string& text) {
-  if (text.empty()) return false;
-  const double read = TextToReal(text);
-  if (!std::isfinite(read)) return false;
-  if (RealToText(read) == text) return true;
-  double up = read;
-  double down = read;
-  for (int i = 0; i < 64; ++i) {
-    up = std::nextafter(up, std::numeric_limits<double>::infinity());
-    down = std::nextafter(down, -std::numeric_limits<double>::infinity());
-    if (RealToText(up) == text || RealToText(down) == text) return true;
-  }
-  return false;
-}
-
-std::string Printable(std::string_view text, std::size_t limit = 48) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != 0x7f && c != '\\') {  // UTF-8 passes, for the Russian texts
-      out.push_back(static_cast<char>(c));
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      out += escaped;
-    }
-  }
-  if (text.size() > limit) out += "...(" + std::to_string(text.size()) + " bytes)";
-  return out;
-}
-
-// ------------------------------------------------------------------------------ the layout
-
-// What the driver knows of each input field beyond the key table, in the key table's order.
-struct InputField {
-  const char* key;
-  Quantity quantity;
-  std::optional<Name> mirror;
-};
-
-// clang-format off
-const std::array<InputField, 28> kInputFields = {{
-    {"pressure.accuracy_class", Quantity::Magnitude, Name::PressureAccuracyClass},
-    {"pressure.upper_limit", Quantity::Pressure, Name::PressureUpperLimit},
-    {"pressure.gas_pressure", Quantity::Pressure, std::nullopt},
-    {"pressure.ambient_deviation", Quantity::Magnitude, std::nullopt},
-    {"pressure.normalised_range", Quantity::NormalisedRange, std::nullopt},
-    {"pressure.corrector_error", Quantity::Magnitude, Name::PressureCorrectorError},
-    {"temperature.constant_term", Quantity::Magnitude, Name::TemperatureTransducerError},
-    {"temperature.coefficient", Quantity::Magnitude, Name::TemperatureCoefficient},
-    {"temperature.gas_temperature", Quantity::Temperature, std::nullopt},
-    {"temperature.corrector_relative_error", Quantity::Magnitude, std::nullopt},
-    {"temperature.corrector_absolute_error", Quantity::Magnitude, Name::TemperatureCorrectorError},
-    {"flow.upper_limit", Quantity::Flow, Name::MeterUpperLimit},
-    {"flow.lower_limit", Quantity::Flow, std::nullopt},
-    {"flow.design_flow", Quantity::Flow, std::nullopt},
-    {"flow.meter_error", Quantity::Magnitude, Name::MeterError},
-    {"flow.corrector_relative_error", Quantity::Magnitude, std::nullopt},
-    {"flow.corrector_reduced_error", Quantity::Magnitude, Name::FlowCorrectorReducedError},
-    {"conditions.density", Quantity::Magnitude, std::nullopt},
-    {"conditions.nitrogen", Quantity::Magnitude, std::nullopt},
-    {"conditions.carbon_dioxide", Quantity::Magnitude, std::nullopt},
-    {"conditions.ambient_upper", Quantity::Temperature, std::nullopt},
-    {"conditions.ambient_lower", Quantity::Temperature, std::nullopt},
-    {"conditions.flow_max", Quantity::Flow, std::nullopt},
-    {"conditions.flow_min", Quantity::Flow, Name::MinimumFlow},
-    {"conditions.temperature_max", Quantity::Temperature, std::nullopt},
-    {"conditions.temperature_min", Quantity::Temperature, Name::MinimumTemperature},
-    {"conditions.pressure_max", Quantity::Pressure, std::nullopt},
-    {"conditions.pressure_min", Quantity::Pressure, Name::GasPressure},
-}};
-// clang-format on
-
-EditField& InputFieldAt(SchemaRoot& root, std::size_t index) {
-  return FieldKeys()[index].field(root);
-}
-
-constexpr std::size_t kMeterLowerLimit = 12;
-constexpr std::size_t kDesignFlow = 13;
-constexpr std::size_t kMeterError = 14;
-constexpr std::size_t kTemperatureMaximum = 24;
-constexpr std::size_t kTemperatureMinimum = 25;
-
-enum class ResultKind {
-  Channel,     // a channel sheet's result: its text is written to its named value
-  Summary,     // a summary row: shows its named value's text after a Calculate
-  Calculated,  // a computed row: shows a number or keeps its text
-};
-
-struct ResultField {
-  const char* key;
-  EditField& (*get)(SchemaRoot&);
-  ResultKind kind;
-  std::optional<Name> name;
-};
-
-// clang-format off
-const std::array<ResultField, 20> kResultFields = {{
-    {"pressure.sensor_result", [](SchemaRoot& r) -> EditField& { return r.pressure().sensorResult(); }, ResultKind::Channel, Name::PressureSensorError},
-    {"pressure.channel_result", [](SchemaRoot& r) -> EditField& { return r.pressure().channelResult(); }, ResultKind::Channel, Name::PressureChannelError},
-    {"temperature.sensor_result", [](SchemaRoot& r) -> EditField& { return r.temperature().sensorResult(); }, ResultKind::Channel, Name::TemperatureSensorError},
-    {"temperature.channel_result", [](SchemaRoot& r) -> EditField& { return r.temperature().channelResult(); }, ResultKind::Channel, Name::TemperatureChannelError},
-    {"flow.working_result", [](SchemaRoot& r) -> EditField& { return r.flow().workingResult(); }, ResultKind::Channel, Name::WorkingVolumeError},
-    {"flow.standard_result", [](SchemaRoot& r) -> EditField& { return r.flow().standardResult(); }, ResultKind::Channel, Name::StandardVolumeError},
-    {"relative.row1", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(1); }, ResultKind::Summary, Name::PressureSensorError},
-    {"relative.row2", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(2); }, ResultKind::Summary, Name::PressureChannelError},
-    {"relative.row3", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(3); }, ResultKind::Summary, Name::TemperatureSensorError},
-    {"relative.row4", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(4); }, ResultKind::Summary, Name::TemperatureChannelError},
-    {"relative.row5", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(5); }, ResultKind::Summary, Name::WorkingVolumeError},
-    {"relative.row6", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(6); }, ResultKind::Summary, Name::StandardVolumeError},
-    {"relative.row7", [](SchemaRoot& r) -> EditField& { return r.relativeError().row(7); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row1", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(1); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row2", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(2); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row3", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(3); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row4", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(4); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row5", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(5); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row6", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(6); }, ResultKind::Calculated, std::nullopt},
-    {"limit.row7", [](SchemaRoot& r) -> EditField& { return r.errorLimit().row(7); }, ResultKind::Calculated, std::nullopt},
-}};
-// clang-format on
-
-constexpr std::size_t kChoiceCount = 5;
-ChoiceGroup& ChoiceAt(SchemaRoot& root, std::size_t index) {
-  switch (index) {
-    case 0:
-      return root.instruments().correctors();
-    case 1:
-      return root.instruments().meters();
-    case 2:
-      return root.instruments().pressureSensors();
-    case 3:
-      return root.instruments().temperatureSensors();
-    default:
-      return root.methodSelector().methods();
-  }
-}
-
-std::string MeterErrorCaption(double designFlow) {
-  return "Погрешность счетчика при расчетном расходе " + RealToText(designFlow) + " м3/час, %";
-}
-
-}  // namespace
+using model::FieldValueOf;
+using model::IsComplete;
+using model::NumberText;
 
 class SessionDriver::Session {
  public:
@@ -306,22 +46,17 @@ class SessionDriver::Session {
       messages_.push_back(caption + ": " + text);
     });
     root_.Start();
-    if (FieldKeys().size() != kInputFields.size()) {
-      Fail("the driver's field table and the key table differ in size");
+    if (const std::string missing = MissingInputField(); !missing.empty()) {
+      Fail("the driver does not know the input field " + missing);
       return;
     }
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-      if (FieldKeys()[i].key != kInputFields[i].key) {
-        Fail(std::string("the driver's field table is out of order at ") + kInputFields[i].key);
-      }
-    }
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-      const std::string& text = InputFieldAt(root_, i).text();
-      fields_[i] = FieldModel{text, 0, text, 0, 0, std::nullopt};
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const std::string& text = InputFieldAt(i).text();
+      fields_[i] = FieldModel{{text, 0, text, 0}, 0, std::nullopt};
     }
     caption_ = root_.flow().meterErrorCaption().caption();
-    for (std::size_t i = 0; i < kResultFields.size(); ++i) {
-      results_[i] = kResultFields[i].get(root_).text();
+    for (std::size_t i = 0; i < results_.size(); ++i) {
+      results_[i] = ResultFields()[i].get(root_).text();
     }
     for (std::size_t i = 0; i < kChoiceCount; ++i) choices_[i] = ChoiceAt(root_, i).selected();
     Check("the freshly started root");
@@ -356,13 +91,19 @@ class SessionDriver::Session {
 
  private:
   struct FieldModel {
-    std::string text;
-    int caret;
-    std::string lastComplete;
-    int lastCompleteCaret;
+    model::FieldState state;
     int cursor;                   // where the view's caret stands for the next edit
     std::optional<double> fired;  // value of the last text that fired a change
   };
+
+  EditField& InputFieldAt(std::size_t index) { return InputFields()[index].field(root_); }
+
+  // The fields the design flow rule and the operating range tie together.
+  const std::size_t kMeterLowerLimit = InputIndex("flow.lower_limit");
+  const std::size_t kDesignFlow = InputIndex("flow.design_flow");
+  const std::size_t kMeterError = InputIndex("flow.meter_error");
+  const std::size_t kTemperatureMaximum = InputIndex("conditions.temperature_max");
+  const std::size_t kTemperatureMinimum = InputIndex("conditions.temperature_min");
 
   // Every text the user can see or the sheets share, for comparing two moments.
   struct Snapshot {
@@ -424,9 +165,9 @@ class SessionDriver::Session {
 
   void PlayStep() {
     const Op op = NextOp();
-    const std::size_t field = source_.Below(kInputFields.size());
+    const std::size_t field = source_.Below(InputFields().size());
     FieldModel& model = fields_[field];
-    const int length = static_cast<int>(model.text.size());
+    const int length = static_cast<int>(model.state.text.size());
     switch (op) {
       case Op::TypeKey:
         TypeKeys(field, std::string(1, Key()));
@@ -445,14 +186,14 @@ class SessionDriver::Session {
           Trace("paste at " + std::to_string(from) + ".." + std::to_string(to) + " of", field,
                 text);
           const int caret = from + static_cast<int>(text.size());
-          Edit(field, model.text.substr(0, from) + text + model.text.substr(to), caret);
+          Edit(field, model.state.text.substr(0, from) + text + model.state.text.substr(to), caret);
         }
         break;
       }
       case Op::Backspace:
         Trace("backspace at " + std::to_string(model.cursor) + " in", field);
         if (model.cursor > 0) {
-          std::string text = model.text;
+          std::string text = model.state.text;
           text.erase(static_cast<std::size_t>(model.cursor - 1), 1);
           Edit(field, std::move(text), model.cursor - 1);
         }
@@ -460,7 +201,7 @@ class SessionDriver::Session {
       case Op::Delete:
         Trace("delete at " + std::to_string(model.cursor) + " in", field);
         if (model.cursor < length) {
-          std::string text = model.text;
+          std::string text = model.state.text;
           text.erase(static_cast<std::size_t>(model.cursor), 1);
           Edit(field, std::move(text), model.cursor);
         }
@@ -468,7 +209,8 @@ class SessionDriver::Session {
       case Op::DeleteSelection: {
         auto [from, to] = Selection(field, false);
         Trace("delete " + std::to_string(from) + ".." + std::to_string(to) + " of", field);
-        if (from < to) Edit(field, model.text.substr(0, from) + model.text.substr(to), from);
+        if (from < to)
+          Edit(field, model.state.text.substr(0, from) + model.state.text.substr(to), from);
         break;
       }
       case Op::SelectAllDelete:
@@ -512,7 +254,7 @@ class SessionDriver::Session {
   // A selection inside the field's text: from the view's caret when `atCaret` is set.
   std::pair<int, int> Selection(std::size_t field, bool atCaret) {
     const FieldModel& model = fields_[field];
-    const auto length = static_cast<std::uint32_t>(model.text.size());
+    const auto length = static_cast<std::uint32_t>(model.state.text.size());
     int from = atCaret ? model.cursor : static_cast<int>(source_.Below(length + 1));
     int to = atCaret ? from : static_cast<int>(source_.Below(length + 1));
     if (from > to) std::swap(from, to);
@@ -524,7 +266,7 @@ class SessionDriver::Session {
     Trace("type at " + std::to_string(fields_[field].cursor) + " in", field, keys);
     for (const char key : keys) {
       FieldModel& model = fields_[field];
-      std::string text = model.text;
+      std::string text = model.state.text;
       text.insert(static_cast<std::size_t>(model.cursor), 1, key);
       Edit(field, std::move(text), model.cursor + 1);
       if (!failure_.empty()) return;
@@ -629,7 +371,7 @@ class SessionDriver::Session {
         text = kSpecial[source_.Below(std::size(kSpecial))];
         break;
       case 6:
-        text = SensibleText(kInputFields[field].quantity);
+        text = SensibleText(InputFields()[field].quantity);
         break;
       case 7: {
         std::uint64_t bits = 0;
@@ -647,7 +389,8 @@ class SessionDriver::Session {
         break;
       }
       default:
-        text = fields_[source_.Below(kInputFields.size())].text;  // copied from another field
+        text =
+            fields_[source_.Below(InputFields().size())].state.text;  // copied from another field
         break;
     }
     return text;
@@ -702,7 +445,7 @@ class SessionDriver::Session {
   // Types a sensible value over the field: pasted over all, typed over a selection of all,
   // or typed after emptying the field.
   void SensibleRetype(std::size_t field) {
-    const std::string text = SensibleText(kInputFields[field].quantity);
+    const std::string text = SensibleText(InputFields()[field].quantity);
     switch (source_.Below(3)) {
       case 0:
         Trace("paste sensible over all of", field, text);
@@ -728,13 +471,14 @@ class SessionDriver::Session {
   // then so that its Calculates are often sensible, a sensible one before every Calculate.
   void MakeSensible() {
     for (int round = 0; round < 100 && !IsSensibleState(); ++round) {
-      for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-        const bool equalRange =
-            i == kTemperatureMinimum && IsComplete(fields_[kTemperatureMaximum].text) &&
-            IsComplete(fields_[i].text) &&
-            FieldValueOf(fields_[kTemperatureMaximum].text) == FieldValueOf(fields_[i].text);
+      for (std::size_t i = 0; i < InputFields().size(); ++i) {
+        const bool equalRange = i == kTemperatureMinimum &&
+                                IsComplete(fields_[kTemperatureMaximum].state.text) &&
+                                IsComplete(fields_[i].state.text) &&
+                                FieldValueOf(fields_[kTemperatureMaximum].state.text) ==
+                                    FieldValueOf(fields_[i].state.text);
         if (IsSensibleField(i) && !equalRange) continue;
-        const std::string text = SensibleText(kInputFields[i].quantity);
+        const std::string text = SensibleText(InputFields()[i].quantity);
         Trace("paste sensible over all of", i, text);
         Edit(i, text, static_cast<int>(text.size()));
       }
@@ -743,53 +487,29 @@ class SessionDriver::Session {
 
   // ---------------------------------------------------------------------------- the model
 
-  static bool IsComplete(std::string_view text) {
-    return ClassifyNumberText(text) == NumberText::Complete;
-  }
-
   // The user's edit of a field, applied to the field and to the model.
   void Edit(std::size_t field, std::string newText, int caret) {
-    EditField& edit = InputFieldAt(root_, field);
-    edit.UserEdit(newText, caret);
-    // A decimal comma: the text with its commas as points, when that is a number or a prefix.
-    if (newText.find(',') != std::string::npos) {
-      std::string pointed = newText;
-      std::replace(pointed.begin(), pointed.end(), ',', '.');
-      if (ClassifyNumberText(pointed) != NumberText::Rejected) newText = std::move(pointed);
-    }
-    const NumberText kind = ClassifyNumberText(newText);
-    const std::string lowered = LowerAscii(newText);
-    // The field's own test of the text must agree with the rule written above.
-    if (IsCompleteNumber(lowered) != (kind == NumberText::Complete) ||
-        (!newText.empty() && IsNumberPrefix(lowered) != (kind == NumberText::Prefix))) {
+    InputFieldAt(field).UserEdit(newText, caret);
+    // The field's own test of the text must agree with the model of the rule.
+    const std::string taken = LowerAscii(model::WithDecimalPoints(newText));
+    const NumberText kind = model::ClassifyNumberText(taken);
+    if (IsCompleteNumber(taken) != (kind == NumberText::Complete) ||
+        (!taken.empty() && IsNumberPrefix(taken) != (kind == NumberText::Prefix))) {
       Fail("the field's number test disagrees with the rule for '" + Printable(newText) + "'");
       return;
     }
-    Apply(field, std::move(newText), caret, kind);
+    Apply(field, std::move(newText), caret);
     if (field == kDesignFlow && kind == NumberText::Complete) ApplyDesignFlowRule();
     CheckField(field);
   }
 
-  void Apply(std::size_t field, std::string newText, int caret, NumberText kind) {
+  void Apply(std::size_t field, std::string newText, int caret) {
     FieldModel& model = fields_[field];
-    const int clamped = std::clamp(caret, 0, static_cast<int>(newText.size()));
-    if (kind == NumberText::Complete) {
-      model.fired = FieldValueOf(newText);
-      model.text = model.lastComplete = std::move(newText);
-      model.caret = model.lastCompleteCaret = clamped;
-    } else if (newText.empty()) {
-      // An emptied field shows "0" without a change; its mirror receives 0.
-      model.fired = 0.0;
-      model.text = model.lastComplete = "0";
-      model.caret = model.lastCompleteCaret = 1;
-    } else if (kind == NumberText::Prefix) {
-      model.text = std::move(newText);
-      model.caret = clamped;
-    } else {
-      model.text = model.lastComplete;
-      model.caret = model.lastCompleteCaret;
-    }
-    model.cursor = model.caret;
+    const model::EditOutcome outcome = model::ApplyEdit(model.state, std::move(newText), caret);
+    // An emptied field shows "0" without a change; its mirror receives 0.
+    if (outcome.changed) model.fired = outcome.changed;
+    if (outcome.emptied) model.fired = 0.0;
+    model.cursor = model.state.caret;
   }
 
   // A complete design flow sets the meter error to 2 below the meter's lower limit (a lower
@@ -797,9 +517,9 @@ class SessionDriver::Session {
   void ApplyDesignFlowRule() {
     const double flow = *fields_[kDesignFlow].fired;
     const FieldModel& lower = fields_[kMeterLowerLimit];
-    const double lowerLimit = IsComplete(lower.text) ? FieldValueOf(lower.text) : 0.0;
+    const double lowerLimit = IsComplete(lower.state.text) ? FieldValueOf(lower.state.text) : 0.0;
     FieldModel& meterError = fields_[kMeterError];
-    Apply(kMeterError, flow < lowerLimit ? "2" : "1", meterError.caret, NumberText::Complete);
+    Apply(kMeterError, flow < lowerLimit ? "2" : "1", meterError.state.caret);
     caption_ = MeterErrorCaption(flow);
   }
 
@@ -807,22 +527,23 @@ class SessionDriver::Session {
   double MirrorValue(std::size_t field) const {
     const FieldModel& model = fields_[field];
     if (model.fired) return *model.fired;
-    return TextToReal(*EntryOf(*kInputFields[field].mirror).initialText);
+    return TextToReal(*EntryOf(*InputFields()[field].mirror).initialText);
   }
 
   bool IsSensibleField(std::size_t field) const {
     const FieldModel& model = fields_[field];
-    const Quantity quantity = kInputFields[field].quantity;
-    if (!IsComplete(model.text) || !IsSensible(FieldValueOf(model.text), quantity)) return false;
-    return !kInputFields[field].mirror || IsSensible(MirrorValue(field), quantity);
+    const Quantity quantity = InputFields()[field].quantity;
+    if (!IsComplete(model.state.text) || !IsSensible(FieldValueOf(model.state.text), quantity))
+      return false;
+    return !InputFields()[field].mirror || IsSensible(MirrorValue(field), quantity);
   }
 
   bool IsSensibleState() const {
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    for (std::size_t i = 0; i < InputFields().size(); ++i) {
       if (!IsSensibleField(i)) return false;
     }
-    return FieldValueOf(fields_[kTemperatureMaximum].text) !=
-           FieldValueOf(fields_[kTemperatureMinimum].text);
+    return FieldValueOf(fields_[kTemperatureMaximum].state.text) !=
+           FieldValueOf(fields_[kTemperatureMinimum].state.text);
   }
 
   // ----------------------------------------------------------------------- calculate steps
@@ -919,10 +640,10 @@ class SessionDriver::Session {
 
   Snapshot Take() {
     Snapshot s;
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-      s.texts.push_back(InputFieldAt(root_, i).text());
+    for (std::size_t i = 0; i < InputFields().size(); ++i) {
+      s.texts.push_back(InputFieldAt(i).text());
     }
-    for (const ResultField& f : kResultFields) s.texts.push_back(f.get(root_).text());
+    for (const ResultField& f : ResultFields()) s.texts.push_back(f.get(root_).text());
     s.texts.push_back(root_.flow().meterErrorCaption().caption());
     for (const NameEntry& entry : kNames) {
       const TData* cell = root_.names().Find(entry.text);
@@ -952,27 +673,27 @@ class SessionDriver::Session {
 
   void CheckField(std::size_t field) {
     if (!failure_.empty()) return;
-    const EditField& edit = InputFieldAt(root_, field);
+    const EditField& edit = InputFieldAt(field);
     const FieldModel& model = fields_[field];
-    const char* key = kInputFields[field].key;
-    const NumberText held = ClassifyNumberText(edit.text());
+    const std::string key(InputFields()[field].key);
+    const NumberText held = model::ClassifyNumberText(edit.text());
     if (held == NumberText::Rejected || edit.text().empty()) {
-      Fail(std::string(key) + " holds '" + Printable(edit.text()) + "', not a number or prefix");
-    } else if (edit.text() != model.text) {
-      Fail(std::string(key) + " holds '" + Printable(edit.text()) + "', the rule gives '" +
-           Printable(model.text) + "'");
-    } else if (edit.caret() != model.caret) {
-      Fail(std::string(key) + " has its caret at " + std::to_string(edit.caret()) +
-           ", the rule gives " + std::to_string(model.caret));
+      Fail(key + " holds '" + Printable(edit.text()) + "', not a number or prefix");
+    } else if (edit.text() != model.state.text) {
+      Fail(key + " holds '" + Printable(edit.text()) + "', the rule gives '" +
+           Printable(model.state.text) + "'");
+    } else if (edit.caret() != model.state.caret) {
+      Fail(key + " has its caret at " + std::to_string(edit.caret()) +
+           ", the rule gives " + std::to_string(model.state.caret));
     }
   }
 
   void CheckMirror(std::size_t field) {
-    const std::optional<Name> name = kInputFields[field].mirror;
+    const std::optional<Name> name = InputFields()[field].mirror;
     if (!name || !failure_.empty()) return;
     const TData* cell = root_.names().Find(TextOf(*name));
     const FieldModel& model = fields_[field];
-    const std::string key = std::string(kInputFields[field].key) + "'s mirror";
+    const std::string key = std::string(InputFields()[field].key) + "'s mirror";
     if (cell == nullptr) {
       Fail(key + " was never declared");
     } else if (!model.fired) {
@@ -982,13 +703,13 @@ class SessionDriver::Session {
     } else if (cell->kind != Kind::Real || std::bit_cast<std::uint64_t>(cell->real) !=
                                                std::bit_cast<std::uint64_t>(*model.fired)) {
       Fail(key + " holds '" + Printable(ValueToText(*cell)) + "', the last complete text '" +
-           Printable(model.lastComplete) + "' gives " + RealToText(*model.fired));
+           Printable(model.state.lastComplete) + "' gives " + RealToText(*model.fired));
     }
   }
 
   void CheckResult(std::size_t index) {
     if (!failure_.empty()) return;
-    const ResultField& result = kResultFields[index];
+    const ResultField& result = ResultFields()[index];
     const std::string& text = result.get(root_).text();
     const std::string key = result.key;
     const TData* cell = result.name ? root_.names().Find(TextOf(*result.name)) : nullptr;
@@ -1025,11 +746,11 @@ class SessionDriver::Session {
   }
 
   void Check(const char* when) {
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    for (std::size_t i = 0; i < InputFields().size(); ++i) {
       CheckField(i);
       CheckMirror(i);
     }
-    for (std::size_t i = 0; i < kResultFields.size(); ++i) CheckResult(i);
+    for (std::size_t i = 0; i < ResultFields().size(); ++i) CheckResult(i);
     if (failure_.empty() && root_.flow().meterErrorCaption().caption() != caption_) {
       Fail("the meter error caption reads '" + root_.flow().meterErrorCaption().caption() +
            "', expected '" + caption_ + "'");
@@ -1059,7 +780,7 @@ class SessionDriver::Session {
   }
   void Trace(const std::string& what, std::size_t field, std::string_view text = {}) {
     if (options_.traceLength == 0) return;
-    std::string line = what + " " + kInputFields[field].key;
+    std::string line = what + " " + std::string(InputFields()[field].key);
     if (!text.empty()) line += " '" + Printable(text) + "'";
     Trace(std::move(line));
   }
@@ -1068,8 +789,8 @@ class SessionDriver::Session {
   Options options_;
   SchemaRoot root_;
   std::vector<std::string> messages_;
-  std::array<FieldModel, kInputFields.size()> fields_;
-  std::array<std::string, kResultFields.size()> results_;
+  std::vector<FieldModel> fields_ = std::vector<FieldModel>(InputFields().size());
+  std::vector<std::string> results_ = std::vector<std::string>(ResultFields().size());
   std::array<int, kChoiceCount> choices_{};
   std::string caption_;
   bool aboutVisible_ = false;

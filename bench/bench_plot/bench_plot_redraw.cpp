@@ -27,7 +27,7 @@ void BM_PlotRedrawAfterInputChange(benchmark::State& state) {
   window.show();
   root.Start();
   window.menuItems()[static_cast<std::size_t>(kMenuPlotItem)]->trigger();
-  PlotWindow& plot = *qobject_cast<PlotWindow*>(&window.plotWindow()->widget());
+  PlotWindow& plot = window.plotWindow();
   plot.variableBox().setCurrentIndex(static_cast<int>(state.range(0)));
   plot.pointsBox().setValue(501);
   QCoreApplication::processEvents();

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }
 
   window.menuItems()[static_cast<std::size_t>(gascalc::kMenuPlotItem)]->trigger();
-  auto* plot = qobject_cast<gascalc::app::PlotWindow*>(&window.plotWindow()->widget());
+  auto* plot = &window.plotWindow();
   if (plot == nullptr || !QTest::qWaitForWindowExposed(plot)) return 1;
   for (int variable = 0; variable < plot->variableBox().count(); ++variable) {
     plot->variableBox().setCurrentIndex(variable);

@@ -74,18 +74,19 @@ TEST_F(InputSetFileTest, SavedWindowLoadsBackIntoAFreshWindowWithTheSameInputsAn
       if (!IsCompleteNumber(field.text())) field.UserEdit("1", 1);
     }
     const QString path = PathOf("round-trip.gascalc");
-    ASSERT_TRUE(window_.SaveInputSet(path)) << ::testing::PrintToString(fileMessages_);
+    ASSERT_TRUE(window_.files().SaveInputSet(path)) << ::testing::PrintToString(fileMessages_);
     window_.root().Calculate();
     const Report saved = CollectReport("", window_.root(), {});
 
     SchemaRoot otherRoot;
     MainWindow other(otherRoot);
-    other.SetFileMessageSink(
-        [](const QString&, const QString& text) { FAIL() << text.toStdString(); });
+    other.dialogs().fileMessage = [](const QString&, const QString& text) {
+      FAIL() << text.toStdString();
+    };
     otherRoot.SetReporter([](const std::string&, const std::string&) {});
     other.show();
     otherRoot.Start();
-    ASSERT_TRUE(other.LoadInputSet(path));
+    ASSERT_TRUE(other.files().LoadInputSet(path));
     EXPECT_NE(&other.root(), &otherRoot) << "a loaded set starts from a fresh root";
     EXPECT_EQ(ShownInputs(other.root()), ShownInputs(window_.root()));
     const Report loaded = CollectReport("", other.root(), {});
@@ -101,7 +102,7 @@ TEST_F(InputSetFileTest, SavedWindowLoadsBackIntoAFreshWindowWithTheSameInputsAn
     };
     compare(loaded.relative, saved.relative);
     compare(loaded.limit, saved.limit);
-    EXPECT_EQ(other.inputSetPath(), path);
+    EXPECT_EQ(other.files().path(), path);
     EXPECT_EQ(other.windowTitle(), QStringLiteral("round-trip.gascalc — ") +
                                        window_.windowTitle().section(QStringLiteral(" — "), 1));
     other.close();
@@ -144,7 +145,7 @@ TEST_F(InputSetFileTest, LoadedWindowShowsWhatTheCommandLineReportsForTheFile) {
     WriteBytes(path, text);
 
     messages.clear();
-    ASSERT_TRUE(window_.LoadInputSet(path)) << ::testing::PrintToString(fileMessages_);
+    ASSERT_TRUE(window_.files().LoadInputSet(path)) << ::testing::PrintToString(fileMessages_);
     const Report shown = CollectReport(path.toStdString(), window_.root(), messages);
 
     std::ostringstream out;
@@ -193,7 +194,7 @@ TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
     fileMessages_.clear();
     const QString path = PathOf("bad.gascalc");
     WriteBytes(path, file.bytes);
-    EXPECT_FALSE(window_.LoadInputSet(path));
+    EXPECT_FALSE(window_.files().LoadInputSet(path));
     ASSERT_EQ(fileMessages_.size(), 1U);
     for (const char* fragment : file.mentioned) {
       EXPECT_NE(fileMessages_.front().find(fragment), std::string::npos)
@@ -201,13 +202,13 @@ TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
     }
     EXPECT_EQ(&window_.root(), &root_);
     EXPECT_EQ(ShownInputs(root_), before);
-    EXPECT_TRUE(window_.inputSetPath().isEmpty());
+    EXPECT_TRUE(window_.files().path().isEmpty());
     EXPECT_EQ(window_.windowTitle(), caption);
   }
   for (const QString& path : {files_.path(), PathOf("missing.gascalc")}) {
     SCOPED_TRACE(path.toStdString());
     fileMessages_.clear();
-    EXPECT_FALSE(window_.LoadInputSet(path));
+    EXPECT_FALSE(window_.files().LoadInputSet(path));
     ASSERT_EQ(fileMessages_.size(), 1U);
     EXPECT_NE(fileMessages_.front().find(path.toStdString()), std::string::npos);
     EXPECT_EQ(ShownInputs(root_), before);
@@ -222,7 +223,7 @@ TEST_F(InputSetFileTest, RefusesToSaveAFieldWithoutACompleteNumberAndWritesNothi
     fileMessages_.clear();
     TypeDesignFlow(incomplete);
     ASSERT_EQ(DesignFlow().text(), incomplete);
-    EXPECT_FALSE(window_.SaveInputSet(path));
+    EXPECT_FALSE(window_.files().SaveInputSet(path));
     EXPECT_EQ(ReadBytes(path), "flow.design_flow = 30\n");
     ASSERT_EQ(fileMessages_.size(), 1U);
     const std::string& message = fileMessages_.front();
@@ -244,7 +245,7 @@ TEST_F(InputSetFileTest, FailedWriteLeavesTheEarlierFileAsItWasAndNamesTheReason
   rlimit tight = saved;
   tight.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const bool written = window_.SaveInputSet(path);
+  const bool written = window_.files().SaveInputSet(path);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -258,10 +259,10 @@ TEST_F(InputSetFileTest, FailedWriteLeavesTheEarlierFileAsItWasAndNamesTheReason
   // The folder is gone.
   fileMessages_.clear();
   const QString nowhere = PathOf("gone/set.gascalc");
-  EXPECT_FALSE(window_.SaveInputSet(nowhere));
+  EXPECT_FALSE(window_.files().SaveInputSet(nowhere));
   ASSERT_EQ(fileMessages_.size(), 1U);
   EXPECT_NE(fileMessages_.front().find(nowhere.toStdString()), std::string::npos);
-  EXPECT_TRUE(window_.inputSetPath().isEmpty());
+  EXPECT_TRUE(window_.files().path().isEmpty());
 }
 
 TEST_F(InputSetFileTest, SavesAndLoadsFromTheKeyboardAndTheMenuAndACancelChangesNothing) {
@@ -279,7 +280,7 @@ TEST_F(InputSetFileTest, SavesAndLoadsFromTheKeyboardAndTheMenuAndACancelChanges
   openAnswer_ = path;
   QTest::keyClick(&window_, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(DesignFlow().text(), "30");
-  EXPECT_EQ(window_.inputSetPath(), path);
+  EXPECT_EQ(window_.files().path(), path);
 
   // The menu items ask the same chooser; cancelling both leaves everything.
   TypeDesignFlow("46");
@@ -310,7 +311,7 @@ TEST_F(InputSetFileTest, LoadsAnInputSetFileDroppedOnTheWindowAndIgnoresOtherDro
     QCoreApplication::processEvents();
   }
   EXPECT_EQ(DesignFlow().text(), "30");
-  EXPECT_EQ(window_.inputSetPath(), set);
+  EXPECT_EQ(window_.files().path(), set);
 }
 
 TEST(StartArguments, TheFirstArgumentThatIsNoOptionIsTheInputSetToLoad) {

@@ -27,7 +27,8 @@ QString Utf8(const char* text) {
 using MainWindowTest = WindowTest;
 
 TEST_F(MainWindowTest, ShowsItsCaptionAtItsPlaceWithAFixedSizeAndNoMaximizeButton) {
-  EXPECT_EQ(window_.windowTitle(), Utf8("Расчет погрешностей узла учета газа. Версия 0.31"));
+  EXPECT_EQ(window_.windowTitle(),
+            Utf8("Расчет погрешностей узла учета газа. Версия " GASCALC_VERSION));
   EXPECT_EQ(window_.pos(), QPoint(20, 105));
   // The outer 609 x 754 less the fixed frame (3 on each side) and the caption bar (26).
   EXPECT_EQ(window_.minimumSize(), QSize(603, 722));
@@ -62,8 +63,8 @@ TEST_F(MainWindowTest, ScrollsWhereTheScreenIsSmallerAndEveryControlCanBeReached
       {{500, 400}, true, true}, {{900, 400}, false, true}, {{450, 900}, true, false}};
   for (const Room& r : rooms) {
     SCOPED_TRACE(r.room.width());
-    window_.FitInto(r.room);
-    QScrollArea* scroll = window_.clientScroll();
+    window_.screenFit().FitInto(r.room);
+    QScrollArea* scroll = window_.screenFit().clientScroll();
     ASSERT_NE(scroll, nullptr);
     EXPECT_LE(window_.width(), r.room.width());
     EXPECT_LE(window_.height(), r.room.height());
@@ -83,8 +84,8 @@ TEST_F(MainWindowTest, ScrollsWhereTheScreenIsSmallerAndEveryControlCanBeReached
     }
   }
   // Room enough again: the window is as built, without scroll bars.
-  window_.FitInto(QSize(2000, 2000));
-  EXPECT_EQ(window_.clientScroll(), nullptr);
+  window_.screenFit().FitInto(QSize(2000, 2000));
+  EXPECT_EQ(window_.screenFit().clientScroll(), nullptr);
   EXPECT_EQ(window_.centralWidget(), &window_.clientArea());
   EXPECT_EQ(window_.size(), full);
   EXPECT_EQ(window_.clientArea().parentWidget(), &window_);

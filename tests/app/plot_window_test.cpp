@@ -32,9 +32,7 @@ class PlotWindowTest : public WindowTest {
   PlotWindow& Open() {
     window_.menuItems()[static_cast<std::size_t>(kMenuPlotItem)]->trigger();
     Settle();
-    PlotWindowHandle* plot = window_.plotWindow();
-    EXPECT_NE(plot, nullptr);
-    return *qobject_cast<PlotWindow*>(&plot->widget());
+    return window_.plotWindow();
   }
   // Lets the window's deferred recompute run.
   static void Settle() {
@@ -252,7 +250,7 @@ TEST_F(PlotWindowTest, FollowsTheFreshRootOfALoadedInputSetAndGoesBeforeIt) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("flow.design_flow = 120\n");
   file.close();
-  ASSERT_TRUE(window_.LoadInputSet(path));
+  ASSERT_TRUE(window_.files().LoadInputSet(path));
   Settle();
   EXPECT_EQ(plot.sweep().current.typed, "120");
   // Typing into the loaded root's fields redraws the plot; the first root is left alone.

@@ -115,7 +115,7 @@ TEST_F(ReportPrintingTest, PrintsTheResultsOfTheInputsAtTheMomentOfPressing) {
 
 TEST_F(ReportPrintingTest, AFailedCalculationIsPrintedAsIncompleteWithTheSavedFilesName) {
   const QString saved = files_.filePath(QStringLiteral("ГРП-7.txt"));
-  ASSERT_TRUE(window_.SaveInputSet(saved));
+  ASSERT_TRUE(window_.files().SaveInputSet(saved));
   TypeOver(root_.pressure().gasPressure(), 0, QStringLiteral("0"));
   QTest::mouseClick(&window_.printReportButton(), Qt::LeftButton);
   ASSERT_EQ(previews_, 1);

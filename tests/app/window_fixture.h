@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/field_edit.h"
+#include "app/input_set_files.h"
 #include "app/main_window.h"
+#include "app/screen_fit.h"
 #include "app/sheet_group_box.h"
 #include "app/tab_control.h"
 #include "sheets/schema_root.h"
@@ -35,19 +37,20 @@ class WindowTest : public ::testing::Test {
       openedUrls_.push_back(url.toString().toStdString());
       return true;
     });
-    window_.SetFileChooser({[this](QWidget*) { return openAnswer_; },
-                            [this](QWidget*, const QString&) { return saveAnswer_; }});
-    window_.SetPlotExportChooser([](QWidget*, const QString&) { return QString(); });
-    window_.SetFileMessageSink([this](const QString& title, const QString& text) {
+    WindowDialogs& dialogs = window_.dialogs();
+    dialogs.inputSetFile = {[this](QWidget*) { return openAnswer_; },
+                            [this](QWidget*, const QString&) { return saveAnswer_; }};
+    dialogs.plotExportFile = [](QWidget*, const QString&) { return QString(); };
+    dialogs.fileMessage = [this](const QString& title, const QString& text) {
       fileMessages_.push_back((title + ": " + text).toStdString());
-    });
-    window_.SetReportPreview(
-        [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*) {
-          printer.setOutputFormat(QPrinter::PdfFormat);
-          printer.setOutputFileName(printedPdf_);
-          paint(&printer);
-          ++previews_;
-        });
+    };
+    dialogs.reportPreview = [this](QPrinter& printer, const std::function<void(QPrinter*)>& paint,
+                                   QWidget*) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printedPdf_);
+      paint(&printer);
+      ++previews_;
+    };
     window_.show();
     root_.Start();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
@@ -78,11 +81,9 @@ class WindowTest : public ::testing::Test {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
   }
 
-  // The widgets of type `Widget` of every sheet, the covered ones included (their controls are
-  // made for the asking).
+  // The widgets of type `Widget` of every sheet, the covered ones included.
   template <typename Widget>
   QList<Widget> AllSheetWidgets() const {
-    window_.RealizeAllSheets();
     return window_.clientArea().findChildren<Widget>();
   }
 

@@ -74,7 +74,8 @@ TEST(SplitItemLines, SplitsAtCrLfOnly) {
 // ---- The resources of the program ----
 
 TEST(TextResources, AMissingNameGivesNothing) {
-  for (const char* name : {"Str4", "str3", "STR3", "Str", "", "Str3 ", "ICON0"}) {
+  for (const char* name :
+       {"Str3", "metercatalogue", "METERCATALOGUE", "Meter", "", "MeterCatalogue ", "ICON0"}) {
     EXPECT_FALSE(FindTextResource(name).has_value()) << '"' << name << '"';
     EXPECT_EQ(LoadTextResource(name), "") << '"' << name << '"';
     EXPECT_TRUE(SplitItemLines(LoadTextResource(name)).empty()) << '"' << name << '"';
@@ -104,7 +105,8 @@ TEST_P(ShippedText, IsCp1251WithCrLfEndedByOneZeroByte) {
   EXPECT_EQ(text.find('\0'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTexts, ShippedText, testing::Values("Str1", "Str2", "Str3"));
+INSTANTIATE_TEST_SUITE_P(AllTexts, ShippedText,
+                         testing::Values("LicenceText", "AboutText", "MeterCatalogue"));
 
 TEST(TextResources, AboutTextOpensWithItsTwoParagraphsAndClosesWithThreeLines) {
   const std::string opening =
@@ -113,7 +115,7 @@ TEST(TextResources, AboutTextOpensWithItsTwoParagraphsAndClosesWithThreeLines) {
       "С помощью программы Вы сможете быстро подобрать комплект необходимых приборов "
       "(датчиков) входящих в узел учета газа с допустимыми пределами погрешности.\r\n"
       "\r\n";
-  std::string text = LoadTextResource("Str2");
+  std::string text = LoadTextResource("AboutText");
   ASSERT_EQ(text.substr(0, opening.size()), opening);
   Lines closing = SplitItemLines(std::string_view(text).substr(opening.size()));
   ASSERT_EQ(closing.size(), 3u);
@@ -121,7 +123,7 @@ TEST(TextResources, AboutTextOpensWithItsTwoParagraphsAndClosesWithThreeLines) {
 }
 
 TEST(TextResources, AgreementNamesItselfAndEndsWithTheMakersContacts) {
-  Lines lines = SplitItemLines(LoadTextResource("Str1"));
+  Lines lines = SplitItemLines(LoadTextResource("LicenceText"));
   ASSERT_GE(lines.size(), 6u);
   EXPECT_FALSE(lines[0].empty());
   EXPECT_NE(lines[1].find("Лицензионное соглашение"), std::string::npos) << lines[1];
@@ -146,7 +148,7 @@ TEST(TextResources, MeterCatalogueHoldsTheModelsInOrder) {
       "СТГ-150-1000", "СТГ-150-1600", "RVG G16",      "RVG G25",      "RVG G40",     "RVG G65",
       "RVG G100",     "RVG G160",     "RVG G250",     "RVG G400",
   };
-  EXPECT_EQ(SplitItemLines(LoadTextResource("Str3")), meters);
+  EXPECT_EQ(SplitItemLines(LoadTextResource("MeterCatalogue")), meters);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
+#include "testing/number_rule_model.h"
 #include "testing/session_driver.h"
+#include "values/edit_field.h"
 
 namespace gascalc::session {
 namespace {
@@ -65,6 +68,49 @@ TEST(SessionDriver, SensibleSessionsReportNoFailure) {
   EXPECT_GT(totals.calculates, 1000u / kSessionShare);
   EXPECT_EQ(totals.sensibleCalculates, totals.calculates);
   EXPECT_EQ(totals.failedCalculates, 0u);
+}
+
+// The tests' model of the field rule, which the session driver and the numeric field fuzzer
+// share, agrees with the field itself on texts at every turn of the rule.
+TEST(NumberRuleModel, AgreesWithTheFieldOnEveryKindOfText) {
+  struct Case {
+    std::string typed;
+    std::string shown;  // what the field then holds
+    bool fires;
+  };
+  const std::string longest(kMaxNumberTextLength, '7');
+  const std::string longPrefix = std::string(kMaxNumberTextLength - 1, '7') + "e";
+  const Case cases[] = {
+      {"12.5", "12.5", true},
+      {"-", "-", false},
+      {"1e", "1e", false},
+      {"1 E - 3", "1 E - 3", true},
+      {"0,25", "0.25", true},
+      {"1,2,3", "12.5", false},
+      {"", "0", false},
+      {"x", "12.5", false},
+      {".", ".", false},
+      {"1.", "1.", true},
+      {"+.5", "+.5", true},
+      {longest, longest, true},
+      {longest + "7", "12.5", false},
+      {longPrefix, "12.5", false},
+  };
+  for (const Case& c : cases) {
+    EditField field("12.5", FieldMode::Numeric);
+    int fired = 0;
+    field.changed.Connect([&fired](TData&) { ++fired; });
+    field.UserEdit(c.typed, static_cast<int>(c.typed.size()));
+    model::FieldState state{"12.5", 0, "12.5", 0};
+    const model::EditOutcome outcome =
+        model::ApplyEdit(state, c.typed, static_cast<int>(c.typed.size()));
+    const std::string typed = c.typed.substr(0, 20);
+    EXPECT_EQ(state.text, c.shown) << typed;
+    EXPECT_EQ(field.text(), state.text) << typed;
+    EXPECT_EQ(field.caret(), state.caret) << typed;
+    EXPECT_EQ(outcome.changed.has_value(), c.fires) << typed;
+    EXPECT_EQ(fired, c.fires ? 1 : 0) << typed;
+  }
 }
 
 }  // namespace
