@@ -15,8 +15,12 @@ namespace gascalc::app {
 struct WindowDialogs {
   // The input set's file to load or to save into ("Загрузить", "Сохранить").
   FileChooser inputSetFile = DialogFileChooser();
-  // The file a plot export is written to.
+  // The file a plot export is written to (none in a build without the plot window).
+#if GASCALC_WITH_PLOT
   PlotWindow::ExportChooser plotExportFile = PlotExportDialog;
+#else
+  PlotWindow::ExportChooser plotExportFile;
+#endif
   // A message about loading or saving an input set; empty: a warning box over the window.
   std::function<void(const QString& title, const QString& text)> fileMessage;
   // Shows the printed report's pages ("Печать отчета"): the print preview by default.
