@@ -200,8 +200,9 @@ snapshot >"$work/before"
 "$wine" "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/gascalc"
 [ -x "$installed/gascalc.exe" ] || { say "the installer put no gascalc.exe into Program Files"; exit 1; }
-start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/gascalc"
-[ -f "$start_menu/gascalc.lnk" ] || { say "the installer made no Start menu entry"; exit 1; }
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+compgen -G "$start_menu/gascalc*/gascalc.lnk" >/dev/null ||
+  { say "the installer made no Start menu entry"; exit 1; }
 "$wine" reg query 'HKLM\Software\Classes\.gascalc' /ve | grep -q 'gascalc.InputSet' &&
   "$wine" reg query 'HKLM\Software\Classes\gascalc.InputSet\shell\open\command' /ve |
   grep -qF 'gascalc\gascalc.exe" "%1"' || { say "the .gascalc file type does not open the program"; exit 1; }
