@@ -74,8 +74,10 @@ objdump_imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: 
 
 phase "Wine"
 # A prefix of its own (the installer writes into it), kept beside the build; on a screen of
-# its own, as large as the one the Linux pictures are taken on.
-export WINEPREFIX="$build/wineprefix-window" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# its own, as large as the one the Linux pictures are taken on. Wine's menu builder, which
+# would copy Start menu entries into this machine's own menus, is off.
+export WINEPREFIX="$build/wineprefix-window" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -d "$WINEPREFIX/drive_c" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || { say "wine cannot start"; exit 1; }
 fi

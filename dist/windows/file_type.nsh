@@ -15,5 +15,7 @@
   StrCmp $0 "gascalc.InputSet" 0 +2
   DeleteRegKey SHCTX "Software\Classes\.gascalc"
   DeleteRegKey HKCU "Software\gascalc"
+  ; Where the installer recorded its folder (Software\<vendor>\<key>, both "gascalc").
+  DeleteRegKey SHCTX "Software\gascalc"
   System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
 !macroend
