@@ -1,5 +1,9 @@
 #include "app/font_mapping.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+
 namespace gascalc::app {
 
 QString InstalledFamily(std::string_view family) {
@@ -18,6 +22,13 @@ QFont WidgetFont(const Font& font) {
   result.setPixelSize(PixelSizeAt96Dpi(font.pointSize));
   result.setBold(font.bold);
   return result;
+}
+
+void AddProgramFonts() {
+  const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+  for (const QString& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+    QFontDatabase::addApplicationFont(folder.filePath(name));
+  }
 }
 
 }  // namespace gascalc::app

@@ -1,7 +1,9 @@
 // The one place where a declared font becomes a Qt font. The controls ask for the Windows
 // family "MS Sans Serif" (and the tooltips for "Tahoma"), which Linux does not have; they get
 // an installed family with similar metrics, sized in whole pixels as at 96 DPI so that every
-// caption fits the pixel rectangle it was laid out for.
+// caption fits the pixel rectangle it was laid out for. Windows, which has them, gets the
+// same substitute, so that the window is laid out alike on both: the program's folder there
+// holds the face (fonts\*.ttf).
 #pragma once
 
 #include <QFont>
@@ -19,5 +21,9 @@ QString InstalledFamily(std::string_view family);
 // measured with; the lower whole pixel keeps each caption inside its rectangle.
 int PixelSizeAt96Dpi(int pointSize);
 QFont WidgetFont(const Font& font);
+// Adds the fonts in the folder "fonts" beside the program, where the Windows build ships the
+// substitute face; there is no such folder on Linux, whose system has it. Call once the
+// toolkit has started.
+void AddProgramFonts();
 
 }  // namespace gascalc::app

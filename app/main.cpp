@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/font_mapping.h"
 #include "app/program.h"
 #include "cli/command_line.h"
 #include "print/report_pdf.h"
@@ -15,7 +16,11 @@ int main(int argc, char** argv) {
     // The toolkit starts only when a PDF is asked for, and then without a display.
     std::optional<gascalc::print::OffscreenApplication> toolkit;
     const auto pdf = [&toolkit](const gascalc::Report& report) {
-      if (!toolkit) toolkit.emplace();
+      if (!toolkit) {
+        toolkit.emplace();
+        // The report's face, where the program brings its own copy (Windows).
+        gascalc::app::AddProgramFonts();
+      }
       return gascalc::print::ReportPdf(report);
     };
     return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr, pdf);

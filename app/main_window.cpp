@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#if GASCALC_WITH_PLOT
 #include <QtCharts/QChartView>
+#endif
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 
@@ -57,6 +61,7 @@ constexpr Rect kResultTabsRect{5, 413, 590, 280};
 constexpr int kMenuImageSize = 16;
 constexpr std::size_t kMenuLoadItem = 1;
 constexpr std::size_t kMenuSaveItem = 2;
+constexpr std::size_t kMenuPlotItem = 5;
 
 const QColor kWindowBackground(255, 255, 255);
 const QColor kCalculateText(0, 0, 255);
@@ -86,6 +91,27 @@ QIcon MenuImage() {
   return QIcon(bitmap.scaled(kMenuImageSize, kMenuImageSize, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation));
 }
+
+// The menu bar shows no tooltips of its items by itself: this shows them (the disabled
+// "График" of a build without the plot window says why it is disabled).
+class MenuBarToolTips : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* bar = static_cast<QMenuBar*>(watched);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QAction* action = bar->actionAt(help->pos());
+    if (action == nullptr || action->toolTip() == action->iconText()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), action->toolTip(), bar, bar->actionGeometry(action));
+    }
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -179,8 +205,10 @@ MainWindow::~MainWindow() {
   inputWatch_->Unfollow();
   // The plot window follows the root, which may be one of the window's own members and die
   // before the window's children do: it goes first.
+#if GASCALC_WITH_PLOT
   delete plotWindow_;
   plotWindow_ = nullptr;
+#endif
   // Whoever's root it is, nothing of the window may point into it any more.
   ReleaseRoot();
   inputTabs_->disconnect(this);
@@ -222,7 +250,9 @@ void MainWindow::ReplaceRoot(std::unique_ptr<SchemaRoot> fresh) {
   // The pages the user looked at stay on top; choosing a page changes no text.
   root_->SelectInputTab(inputTabs_->currentIndex());
   root_->SelectResultTab(resultTabs_->currentIndex());
+#if GASCALC_WITH_PLOT
   if (plotWindow_ != nullptr) plotWindow_->SetRoot(*root_);
+#endif
   emit rootReplaced(*root_);
 }
 
@@ -232,13 +262,17 @@ void MainWindow::FollowInputs() {
     if (edit->model().readOnly()) edit->ShowAge(age);
   }
   files_->InputsChanged();
+#if GASCALC_WITH_PLOT
   if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);
+#endif
 }
 
 void MainWindow::FollowRoot() {
   FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
+#if GASCALC_WITH_PLOT
   root_->onPlotChosen = [this] { plotWindow().ShowWindow(); };
+#endif
 }
 
 void MainWindow::RealizeSheets() {
@@ -308,6 +342,12 @@ void MainWindow::BuildMenu() {
   QAction* save = menuItems_.at(kMenuSaveItem);
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, files_.get(), &InputSetFiles::Save);
+  if (!GASCALC_WITH_PLOT) {
+    QAction* plot = menuItems_.at(kMenuPlotItem);
+    plot->setEnabled(false);
+    plot->setToolTip(QString::fromUtf8(kNoPlotInThisBuild));
+    bar->installEventFilter(new MenuBarToolTips(bar));
+  }
   // "Сохранить как…" and "Последние файлы" follow "Сохранить" in its menu.
   auto* fileMenu = qobject_cast<QMenu*>(save->parent());
   if (fileMenu == nullptr) return;
@@ -341,6 +381,7 @@ HelpWindow& MainWindow::aboutWindow() {
   return HelpWindowFor(root_->aboutWindow(), aboutWindow_, "AboutWindow");
 }
 
+#if GASCALC_WITH_PLOT
 PlotWindow& MainWindow::plotWindow() {
   if (plotWindow_ == nullptr) {
     plotWindow_ = new PlotWindow(*root_, this);
@@ -352,6 +393,7 @@ PlotWindow& MainWindow::plotWindow() {
   }
   return *plotWindow_;
 }
+#endif
 
 void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {
   // The window, with its long text, is made when the sheet first shows it.
@@ -377,6 +419,9 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
 }
 
 print::AddedPage MainWindow::PlotPage() const {
+#if !GASCALC_WITH_PLOT
+  return {};
+#else
   if (plotWindow_ == nullptr || !plotWindow_->isVisible()) return {};
   const PlotWindow* plot = plotWindow_;
   return [plot](QPainter& painter, const QRectF& area) {
@@ -418,6 +463,7 @@ print::AddedPage MainWindow::PlotPage() const {
       top += std::max(used.height(), 4 * mm) + 1.5 * mm;
     }
   };
+#endif
 }
 
 QString MainWindow::ReportSource() const {

@@ -100,6 +100,9 @@ class MainWindow : public QMainWindow {
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
   PlotWindow& plotWindow();
+  // What "График" says where the program is built without the plot window (there is no Qt
+  // Charts for the system); it is then disabled.
+  static constexpr const char* kNoPlotInThisBuild = "В этой сборке программы нет графика";
   SiteLauncher& siteLauncher() { return siteLauncher_; }
 
   InputSetFiles& files() const { return *files_; }

@@ -74,6 +74,7 @@ void SetUpToolkit() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   LimitStylePictureCache();
   InstallToolkitTranslations();
+  AddProgramFonts();
   // Every window of the program, boxes included, starts from the controls' font; so no other
   // face is ever loaded just to lay out a widget before its own font is set.
   QApplication::setFont(WidgetFont(Font{}));

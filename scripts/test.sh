@@ -2,8 +2,9 @@
 # Installs what is missing, builds and runs every test: the core suite, the GUI suite on
 # Qt's offscreen platform, the Debian package with its validators and a scratch install, the
 # core suite and the command line's reports cross-built for Windows and run under Wine, the
-# core suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
-# briefly on its saved corpus (with clang).
+# window built for Windows with its installer and run under Wine (when Qt for Windows is at
+# hand), the core suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and each
+# fuzz target briefly on its saved corpus (with clang).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -19,6 +20,9 @@ echo "== the installed program: Debian package, validators, scratch root, file t
 
 echo "== Windows: core and batch suites under Wine, reports compared with this build's"
 "$root/scripts/test-windows.sh" "$root/build/gascalc" "$root/build-mingw"
+
+echo "== Windows: the window built for Windows, its folder and installer, under Wine"
+"$root/scripts/test-windows-window.sh" "$root/build" "$root/build-mingw"
 
 echo "== core and command-line suites without the window, under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGASCALC_SANITIZE=ON \

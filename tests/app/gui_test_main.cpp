@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/font_mapping.h"
 #include "app/program.h"
 #include "tests/app/modal_watchdog.h"
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the toolkit's Russian translations are not installed\n");
     return 1;
   }
+  // The Windows build's own copy of the window's face, beside the suite as beside the program.
+  gascalc::app::AddProgramFonts();
   gascalc::app::testing::StartModalWatchdog();
   return RUN_ALL_TESTS();
 }

@@ -6,7 +6,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -238,6 +240,7 @@ TEST_F(InputSetFileTest, FailedWriteLeavesTheEarlierFileAsItWasAndNamesTheReason
   const std::string earlier = "# an earlier set\nflow.design_flow = 30\n";
   WriteBytes(path, earlier);
 
+#if !defined(_WIN32)  // Windows has no limit on a process's file size to stand for a full disk.
   // No room on the disk: files may grow to a few bytes only.
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -255,6 +258,7 @@ TEST_F(InputSetFileTest, FailedWriteLeavesTheEarlierFileAsItWasAndNamesTheReason
   EXPECT_NE(fileMessages_.front().find(path.toStdString()), std::string::npos);
   EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList{"earlier.gascalc"})
       << "the temporary file is gone";
+#endif
 
   // The folder is gone.
   fileMessages_.clear();
