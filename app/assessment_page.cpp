@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/field_edit.h"
 #include "report/report.h"
 #include "report/sweep.h"
 #include "sheets/assessment_sheet.h"
@@ -87,9 +88,26 @@ void AssessmentView::Show(const Assessment& assessment) {
            (!shown.workingBudget.empty() || !shown.edgeBudget.empty() || !shown.required.empty());
   shown_ = std::move(shown);
   calculated_ = true;
-  setToolTip(stale_ ? QString::fromUtf8(kNotRecalculated) : QString());
+  ShowTip();
   resize(width(), sizeHint().height());
   update();
+}
+
+void AssessmentView::ShowAge(ResultsAge age) {
+  if (age == age_) return;
+  age_ = age;
+  ShowTip();
+  resize(width(), sizeHint().height());  // italics can wrap differently
+  update();
+}
+
+void AssessmentView::ShowTip() {
+  const char* why = !calculated_                        ? nullptr
+                    : age_ == ResultsAge::InputsChanged ? kInputsChangedTip
+                    : age_ == ResultsAge::NotCalculated ? kNotCalculatedTip
+                    : stale_                            ? kNotRecalculated
+                                                        : nullptr;
+  setToolTip(why != nullptr ? QString::fromUtf8(why) : QString());
 }
 
 std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
@@ -137,6 +155,10 @@ std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
   }
   for (const std::string& note : shown_.messages) {
     lines.push_back(Line::Of(Kind::Text, Utf8(note), {}, kFailColour));
+  }
+  // Inputs changed since: the whole conclusion is out of date, as the result rows are.
+  if (age_ != ResultsAge::Current) {
+    for (Line& line : lines) line.stale = true;
   }
 
   // Heights: each text wrapped into its column.
@@ -212,7 +234,7 @@ void AssessmentView::paintEvent(QPaintEvent*) {
     const int top = line.top;
     switch (line.kind) {
       case Kind::Verdict: {
-        painter.setPen(Qt::black);
+        painter.setPen(line.stale ? kStaleColour : QColor(Qt::black));
         painter.drawText(QRect(0, top, verdictCaption - kGap, line.height), Qt::TextWordWrap,
                          line.caption);
         QFont value = font;

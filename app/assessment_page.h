@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "app/input_watch.h"
 #include "report/assessment.h"
 
 namespace gascalc {
@@ -28,6 +29,10 @@ class AssessmentView : public QWidget {
   const Assessment& shown() const { return shown_; }
   // The budget and the required accuracy shown are older than the last calculation.
   bool stale() const { return stale_; }
+  // How the conclusion shown stands to the inputs: after they changed it is all grey italic,
+  // with the tooltip of the result rows, until the next calculation.
+  void ShowAge(ResultsAge age);
+  ResultsAge age() const { return age_; }
   // The lines as painted, for tests: each line's texts joined by " | ".
   QStringList Lines() const;
 
@@ -39,10 +44,12 @@ class AssessmentView : public QWidget {
  private:
   struct Line;
   std::vector<Line> LaidOut() const;
+  void ShowTip();
 
   Assessment shown_;
   bool calculated_ = false;
   bool stale_ = false;
+  ResultsAge age_ = ResultsAge::Current;
 };
 
 class AssessmentPage : public QScrollArea {

@@ -261,6 +261,7 @@ void MainWindow::FollowInputs() {
   for (FieldEdit* edit : clientArea_->findChildren<FieldEdit*>()) {
     if (edit->model().readOnly()) edit->ShowAge(age);
   }
+  if (assessmentPage_ != nullptr) assessmentPage_->view().ShowAge(age);
   files_->InputsChanged();
 #if GASCALC_WITH_PLOT
   if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);

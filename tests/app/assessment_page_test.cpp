@@ -2,15 +2,18 @@
 // is reached by Tab only while it shows, it changes only on "Расчет", and after a failed
 // calculation what it could not work out again stays, marked stale.
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 
 #include <set>
 
 #include "app/assessment_page.h"
+#include "app/field_edit.h"
 #include "report/report.h"
 #include "report/sweep.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/operating_conditions_sheet.h"
+#include "sheets/pressure_sheet.h"
 #include "sheets/range_panel.h"
 #include "tests/app/window_fixture.h"
 
@@ -136,6 +139,42 @@ TEST_F(AssessmentPageTest, AFailedCalculationKeepsTheOlderBudgetStale) {
   EXPECT_FALSE(View().stale());
   EXPECT_TRUE(View().toolTip().isEmpty());
   EXPECT_EQ(View().shown().OverallText(), before.OverallText());
+}
+
+// Dark pixels of the view as painted: black text is there only while the conclusion is current.
+int DarkPixels(QWidget& view) {
+  const QImage image = view.grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      dark += colour.red() < 60 && colour.green() < 60 && colour.blue() < 60;
+    }
+  }
+  return dark;
+}
+
+// An input typed after "Расчет" greys the whole conclusion, as it greys the result rows, with
+// their tooltip; the next "Расчет" makes it current again.
+TEST_F(AssessmentPageTest, ChangedInputsGreyTheConclusionUntilTheNextCalculate) {
+  ClickTab(window_.resultTabs(), 2);
+  TypeOver(root_.assessment().permittedError(), QStringLiteral("2.5"));
+  ClickCalculate();
+  EXPECT_EQ(View().age(), ResultsAge::Current);
+  EXPECT_TRUE(View().toolTip().isEmpty());
+  EXPECT_GT(DarkPixels(View()), 0);
+
+  ClickTab(window_.inputTabs(), 0);
+  for (const char* typed : {"0.3", "0.25"}) {  // typed back as it was: still a change since
+    TypeOver(root_.pressure().accuracyClass(), QString::fromUtf8(typed));
+    EXPECT_EQ(View().age(), ResultsAge::InputsChanged) << typed;
+    EXPECT_EQ(View().toolTip(), QString::fromUtf8(kInputsChangedTip)) << typed;
+    EXPECT_EQ(DarkPixels(View()), 0) << typed;
+  }
+  ClickCalculate();
+  EXPECT_EQ(View().age(), ResultsAge::Current);
+  EXPECT_TRUE(View().toolTip().isEmpty());
+  EXPECT_GT(DarkPixels(View()), 0);
 }
 
 }  // namespace
