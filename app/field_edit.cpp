@@ -166,6 +166,12 @@ void FieldEdit::ShowAge(ResultsAge age) {
   ShowModel();
 }
 
+void FieldEdit::ShowFailure(const QString& failure) {
+  if (failure == failure_) return;
+  failure_ = failure;
+  ShowModel();
+}
+
 void FieldEdit::ShowModel() {
   const QString shown = QString::fromUtf8(model_.text());
   // Setting the text also empties the widget's own undo history, which would otherwise grow
@@ -184,7 +190,11 @@ void FieldEdit::ShowModel() {
                     : age_ == ResultsAge::NotCalculated ? kNotCalculatedTip
                     : model_.stale()                    ? kNotRecalculated
                                                         : nullptr;
-  const QString tip = why != nullptr ? QString::fromUtf8(why) : shown;
+  QString tip = why != nullptr ? QString::fromUtf8(why) : shown;
+  // Not written by the last calculation: what failed in it follows.
+  if (result && age_ == ResultsAge::Current && model_.stale() && !failure_.isEmpty()) {
+    tip += QStringLiteral("\n") + failure_;
+  }
   if (result && toolTip() != tip) setToolTip(tip);
   ShowStale(why != nullptr || model_.stale());
   // A result always shows the start of its text (unless the user is selecting in it).

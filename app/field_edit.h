@@ -24,6 +24,9 @@ class FieldEdit : public QLineEdit {
   // A result shows how it relates to the inputs: one shown before the first calculation or
   // after an input changed is grey and italic, as a stale one is, and its tooltip says why.
   void ShowAge(ResultsAge age);
+  // What failed in the last calculation ("" when nothing did): a stale result's tooltip names
+  // it after saying that the result is not recalculated.
+  void ShowFailure(const QString& failure);
 
   using QLineEdit::inputMethodQuery;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -51,6 +54,7 @@ class FieldEdit : public QLineEdit {
 
   EditField& model_;
   ResultsAge age_ = ResultsAge::Current;
+  QString failure_;
   QColor normalText_;
   std::vector<Shown> undo_;  // accepted texts before each accepted edit, oldest first
   std::vector<Shown> redo_;

@@ -216,6 +216,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ReleaseRoot() {
+  root_->calculated.Remove(this);
   root_->stacking().onRaised = nullptr;
   root_->onPlotChosen = nullptr;
   for (HelpWindowSheet* sheet : {&root_->agreementWindow(), &root_->aboutWindow()}) {
@@ -268,7 +269,18 @@ void MainWindow::FollowInputs() {
 #endif
 }
 
+void MainWindow::ShowFailure() {
+  // The message's own lines after the evaluator's two: the page, the row and the inputs read,
+  // then the failures that followed.
+  QStringList lines = QString::fromStdString(root_->lastFailure()).split(QStringLiteral("\r\n"));
+  const QString failure = lines.size() > 2 ? lines.mid(2).join(QLatin1Char('\n')) : QString();
+  for (FieldEdit* edit : clientArea_->findChildren<FieldEdit*>()) {
+    if (edit->model().readOnly()) edit->ShowFailure(failure);
+  }
+}
+
 void MainWindow::FollowRoot() {
+  root_->calculated.Add(this, [this] { ShowFailure(); });
   FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
 #if GASCALC_WITH_PLOT

@@ -126,6 +126,8 @@ class MainWindow : public QMainWindow {
   // The inputs changed, or the results' age: the caption, the recovery copy, the results'
   // look and the plot window follow.
   void FollowInputs();
+  // The stale results' tooltips name what failed in the last calculation.
+  void ShowFailure();
   // The plot as the plot window shows it, as the printed report's last page, when the window
   // is open; else nothing.
   print::AddedPage PlotPage() const;

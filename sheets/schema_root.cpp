@@ -123,6 +123,7 @@ SchemaRoot::SchemaRoot() {
 
 void SchemaRoot::Reset() {
   keeper_.Restore();
+  lastFailure_.clear();
   names_.RestoreState();
   stacking_.Restore(builtOrder_);
   agreementWindow_->CloseRequest();  // both are hidden when built
@@ -165,11 +166,10 @@ void SchemaRoot::Calculate() {
       });
   calculateHub_.Fire(TData{});
   reporter_ = std::move(shown);
-  if (!failures.empty() && reporter_) {
-    std::vector<std::string> texts;
-    for (const Failure& failure : failures) texts.push_back(failure.text);
-    reporter_(failures.front().caption, OneFailureMessage(texts));
-  }
+  std::vector<std::string> texts;
+  for (const Failure& failure : failures) texts.push_back(failure.text);
+  lastFailure_ = OneFailureMessage(texts);
+  if (!failures.empty() && reporter_) reporter_(failures.front().caption, lastFailure_);
   calculated.Notify();
 }
 

@@ -84,6 +84,9 @@ class SchemaRoot {
   // Where formula failures go (the window shows a box, tests record, the command line prints).
   void SetReporter(MessageReporter reporter) { reporter_ = std::move(reporter); }
   const MessageReporter& reporter() const { return reporter_; }
+  // The failure message of the last Calculate sequence (its first failure and the ones after
+  // it, as reported), or "" when every formula succeeded.
+  const std::string& lastFailure() const { return lastFailure_; }
   // Called when the menu item "График" is chosen: the window shows the plot window (the plot
   // is drawn by sweeps on roots of their own; this root only passes the choice on).
   std::function<void()> onPlotChosen;
@@ -127,6 +130,7 @@ class SchemaRoot {
   DispatchSwitch dispatch_;
   NamedValueTable names_;
   MessageReporter reporter_;
+  std::string lastFailure_;
   StackingOrder stacking_;
   SheetContext context_{names_, dispatch_, &reporter_, stacking_};
 

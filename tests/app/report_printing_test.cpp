@@ -142,14 +142,26 @@ TEST_F(ReportPrintingTest, AFailedCalculationIsPrintedAsIncompleteWithTheSavedFi
 // italic with a tooltip that says so; the next good one shows them as results again.
 class StaleRowsTest : public ReportPrintingTest {
  protected:
-  void ExpectRows(ResultRows& rows, const std::set<int>& stale, const std::string& page) {
+  // The last box's lines after the evaluator's two (the row and the inputs it read, then the
+  // failures after it), each on a line of its own after a line break.
+  QString LastBoxFailure() const {
+    if (reports_.empty()) return {};
+    const QStringList lines = QString::fromStdString(reports_.back()).split("\r\n");
+    EXPECT_GT(lines.size(), 2);
+    if (lines.size() <= 2) return {};
+    EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8("Расчет "))) << lines[2].toStdString();
+    return "\n" + lines.mid(2).join('\n');
+  }
+  // `failure`: what the stale rows' tooltips add, after "не пересчитано: ...".
+  void ExpectRows(ResultRows& rows, const std::set<int>& stale, const std::string& page,
+                  const QString& failure = {}) {
     for (int row = 1; row <= 7; ++row) {
       SCOPED_TRACE(page + " row " + std::to_string(row));
       FieldEdit& edit = Widget(rows.field(row));
       const bool isStale = stale.count(row) > 0;
       EXPECT_EQ(edit.font().italic(), isStale);
       EXPECT_EQ(edit.palette().color(QPalette::Text) == kStaleText, isStale);
-      EXPECT_EQ(edit.toolTip(), isStale ? QString::fromUtf8(kNotRecalculated)
+      EXPECT_EQ(edit.toolTip(), isStale ? QString::fromUtf8(kNotRecalculated) + failure
                                         : QString::fromUtf8(rows.field(row).text()));
       EXPECT_EQ(edit.font().bold(), true);  // the result fields' own weight stays
     }
@@ -178,9 +190,12 @@ TEST_F(StaleRowsTest, RowsNotWrittenByAFailedCalculationLookStaleUntilRecalculat
     for (int row = 1; row <= 7; ++row) before.push_back(root_.errorLimit().row(row).text());
     for (int row = 1; row <= 7; ++row) before.push_back(root_.relativeError().row(row).text());
     TypeOver(*step.field, step.page, QString::fromUtf8(step.keys));
+    const std::size_t boxes = reports_.size();
     QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
-    ExpectRows(root_.relativeError().rows(), step.staleRelative, "relative");
-    ExpectRows(root_.errorLimit().rows(), step.staleLimit, "limit");
+    // The tooltip names the failed row and the inputs it read, as the box does.
+    const QString failure = reports_.size() > boxes ? LastBoxFailure() : QString();
+    ExpectRows(root_.relativeError().rows(), step.staleRelative, "relative", failure);
+    ExpectRows(root_.errorLimit().rows(), step.staleLimit, "limit", failure);
     // A stale row keeps the text it had.
     for (int row : step.staleLimit) {
       EXPECT_EQ(root_.errorLimit().row(row).text(), before[static_cast<std::size_t>(row - 1)]);
@@ -203,7 +218,7 @@ TEST_F(StaleRowsTest, RowsShownFirstAfterAFailedCalculationLookStale) {
   QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton);
   ASSERT_TRUE(root_.errorLimit().row(1).stale());
   window_.resultTabs().SelectAsUser(1);
-  ExpectRows(root_.errorLimit().rows(), {1, 2, 6, 7}, "limit");
+  ExpectRows(root_.errorLimit().rows(), {1, 2, 6, 7}, "limit", LastBoxFailure());
 }
 
 // The name on "Расчет выполнил" is remembered in the user's settings: a test puts back what
