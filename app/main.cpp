@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/font_mapping.h"
+#include "app/plot_window.h"
 #include "app/program.h"
 #include "cli/command_line.h"
 #include "print/report_pdf.h"
+#include "print/sweep_chart.h"
 
 int main(int argc, char** argv) {
   // The command-line mode runs before any toolkit start, so it needs no display.
@@ -15,13 +17,19 @@ int main(int argc, char** argv) {
   if (gascalc::cli::IsCommandLineMode(arguments)) {
     // The toolkit starts only when a PDF is asked for, and then without a display.
     std::optional<gascalc::print::OffscreenApplication> toolkit;
-    const auto pdf = [&toolkit](const gascalc::Report& report) {
+    const auto pdf = [&toolkit](const gascalc::Report& report, const gascalc::Sweep* plot) {
       if (!toolkit) {
         toolkit.emplace();
         // The report's face, where the program brings its own copy (Windows).
         gascalc::app::AddProgramFonts();
       }
-      return gascalc::print::ReportPdf(report);
+      if (plot == nullptr) return gascalc::print::ReportPdf(report);
+      return gascalc::print::ReportPdf(
+          report,
+          gascalc::print::SweepChartPage(
+              *plot, {QString::fromUtf8(gascalc::app::kPlotWindowCaption) + " — " +
+                          QString::fromStdString(gascalc::AxisTitleOf(plot->request.variable)),
+                      gascalc::print::kDefaultChartRows, true}));
     };
     return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr, pdf);
   }

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
+
 #include "app/assessment_page.h"
+#include "print/sweep_chart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +16,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#if GASCALC_WITH_PLOT
-#include <QtCharts/QChartView>
-#endif
 #include <QToolTip>
 #include <algorithm>
 #include <functional>
@@ -436,46 +435,9 @@ print::AddedPage MainWindow::PlotPage() const {
   return {};
 #else
   if (plotWindow_ == nullptr || !plotWindow_->isVisible()) return {};
-  const PlotWindow* plot = plotWindow_;
-  return [plot](QPainter& painter, const QRectF& area) {
-    const double mm = painter.device()->logicalDpiY() / 25.4;
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    // The window's caption as the page's title.
-    font.setPointSizeF(13);
-    font.setBold(true);
-    painter.setFont(font);
-    const double titleHeight = 10 * mm;
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
-                     Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(kPlotWindowCaption));
-    // The chart at the page's width, its proportions kept, drawn by the painter as it draws
-    // on the screen: lines and texts, which a PDF keeps as vectors.
-    QChartView& view = plot->chartView();
-    const QRectF source = view.viewport()->rect();
-    const double chartHeight =
-        std::min(area.width() * source.height() / std::max(1.0, source.width()),
-                 area.height() - titleHeight - 40 * mm);
-    const QRectF chart(area.left(), area.top() + titleHeight, area.width(), chartHeight);
-    view.render(&painter, chart, source.toRect(), Qt::KeepAspectRatio);
-    // The legend: each row drawn, in its colour, as the window's row boxes name it.
-    font.setPointSizeF(9);
-    font.setBold(false);
-    painter.setFont(font);
-    double top = chart.bottom() + 4 * mm;
-    for (int row = 1; row <= kResultRowCount; ++row) {
-      const QCheckBox& box = plot->rowBox(row);
-      if (!box.isChecked()) continue;
-      const QColor colour = box.icon().pixmap(16, 16).toImage().pixelColor(8, 8);
-      painter.setPen(QPen(colour, 0.6 * mm));
-      painter.drawLine(QPointF(area.left(), top + 2 * mm),
-                       QPointF(area.left() + 10 * mm, top + 2 * mm));
-      painter.setPen(Qt::black);
-      const QRectF text(area.left() + 13 * mm, top, area.width() - 13 * mm, 10 * mm);
-      QRectF used;
-      painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, box.text(), &used);
-      top += std::max(used.height(), 4 * mm) + 1.5 * mm;
-    }
-  };
+  // The chart as a document draws it (title, axes, legend, the limit lines), of the rows the
+  // window shows, in the report's number forms.
+  return print::SweepChartPage(plotWindow_->sweep(), plotWindow_->DocumentOptions(true));
 #endif
 }
 

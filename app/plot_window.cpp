@@ -33,6 +33,7 @@
 #include "app/font_mapping.h"
 #include "cli/output_file.h"
 #include "inputs/input_keys.h"
+#include "print/sweep_chart.h"
 #include "report/report.h"
 #include "schema/choice.h"
 #include "sheets/result_rows.h"
@@ -46,12 +47,9 @@ namespace {
 constexpr SweepVariable kVariables[] = {SweepVariable::Flow, SweepVariable::Pressure,
                                         SweepVariable::Temperature};
 // The rows drawn when the window opens: the volume at working and at standard conditions.
-constexpr int kDefaultRows[] = {5, 6};
-const QColor kRowColors[kResultRowCount] = {
-    QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44), QColor(148, 103, 189),
-    QColor(0, 0, 160),    QColor(0, 140, 70),   QColor(140, 86, 75)};
-const QColor kLimitColor(200, 0, 0);
-const QColor kPermittedColor(120, 0, 120);
+using print::kLimitColour;
+using print::kPermittedColour;
+using print::SweepRowColour;
 
 QString Utf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -136,6 +134,11 @@ void PlotWindow::BuildControls() {
   auto* pngButton = new QPushButton(QStringLiteral("PNG..."), this);
   auto* svgButton = new QPushButton(QStringLiteral("SVG..."), this);
   auto* csvButton = new QPushButton(QStringLiteral("CSV..."), this);
+  auto* spreadsheetButton = new QPushButton(QString::fromUtf8("CSV (Excel)..."), this);
+  spreadsheetButton->setObjectName(QStringLiteral("PlotSpreadsheetCsv"));
+  spreadsheetButton->setToolTip(
+      QString::fromUtf8("Для русского Excel: разделитель «;», десятичная запятая, заголовки — "
+                        "названия строк"));
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(variable_);
@@ -151,6 +154,7 @@ void PlotWindow::BuildControls() {
   controls->addWidget(pngButton);
   controls->addWidget(svgButton);
   controls->addWidget(csvButton);
+  controls->addWidget(spreadsheetButton);
 
   chart_ = new QChart;
   chart_->legend()->hide();
@@ -177,7 +181,7 @@ void PlotWindow::BuildControls() {
   limitLabel_ = new QLabel(this);
   limitLabel_->setWordWrap(true);
   QPalette limitPalette = limitLabel_->palette();
-  limitPalette.setColor(QPalette::WindowText, kLimitColor);
+  limitPalette.setColor(QPalette::WindowText, kLimitColour);
   limitLabel_->setPalette(limitPalette);
 
   auto* rows = new QVBoxLayout;
@@ -185,8 +189,9 @@ void PlotWindow::BuildControls() {
   for (int row = 1; row <= kResultRowCount; ++row) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QStringLiteral("PlotRow%1").arg(row));
-    box->setIcon(ColourSwatch(kRowColors[row - 1]));
-    box->setChecked(std::ranges::find(kDefaultRows, row) != std::end(kDefaultRows));
+    box->setIcon(ColourSwatch(SweepRowColour(row)));
+    box->setChecked(std::ranges::find(print::kDefaultChartRows, row) !=
+                    print::kDefaultChartRows.end());
     connect(box, &QCheckBox::toggled, this, [this] { Redraw(); });
     rows->addWidget(box);
     rowBoxes_.push_back(box);
@@ -241,6 +246,10 @@ void PlotWindow::BuildControls() {
   });
   connect(csvButton, &QPushButton::clicked, this, [this] {
     Export(QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"), &PlotWindow::ExportCsv);
+  });
+  connect(spreadsheetButton, &QPushButton::clicked, this, [this] {
+    Export(QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
+           &PlotWindow::ExportSpreadsheetCsv);
   });
 }
 
@@ -360,7 +369,7 @@ void PlotWindow::Redraw() {
 
   for (int row = 1; row <= kResultRowCount; ++row) {
     if (!rowBoxes_[static_cast<std::size_t>(row - 1)]->isChecked()) continue;
-    const QColor colour = kRowColors[row - 1];
+    const QColor colour = SweepRowColour(row);
     // One series a run of points between gaps: a failed point or a row without a number.
     QList<QPointF> run;
     const auto endRun = [&] {
@@ -425,7 +434,7 @@ void PlotWindow::Redraw() {
       limitFailures.empty() ? Shown(sweep_.limitText) : std::nullopt;
   if (limit) {
     auto* line = new QLineSeries;
-    line->setPen(QPen(kLimitColor, 2, Qt::DashLine));
+    line->setPen(QPen(kLimitColour, 2, Qt::DashLine));
     line->append(left, *limit);
     line->append(right, *limit);
     addSeries(line);
@@ -444,7 +453,7 @@ void PlotWindow::Redraw() {
   if (sweep_.permitted) {
     auto* line = new QLineSeries;
     line->setName(QStringLiteral("PermittedLine"));
-    line->setPen(QPen(kPermittedColor, 2, Qt::DashDotLine));
+    line->setPen(QPen(kPermittedColour, 2, Qt::DashDotLine));
     line->append(left, *sweep_.permitted);
     line->append(right, *sweep_.permitted);
     addSeries(line);
@@ -465,6 +474,11 @@ void PlotWindow::Redraw() {
   const double margin = span > 0 ? 0 : std::max(1.0, std::abs(left) * 0.05);
   axisX_->setTitleText(Utf8(AxisTitleOf(sweep_.request.variable)));
   axisX_->setRange(left - margin, right + margin);
+  // Round ticks (0.1, 0.2 ..., not 0.225), as the exports draw them.
+  const double xStep = print::NiceStep(right + margin - (left - margin));
+  axisX_->setTickType(QValueAxis::TicksDynamic);
+  axisX_->setTickAnchor(0);
+  axisX_->setTickInterval(xStep);
   if (low > high) {
     low = 0;
     high = 1;
@@ -524,24 +538,68 @@ QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QIO
   return problem;
 }
 
+print::ChartOptions PlotWindow::DocumentOptions(bool decimalComma) const {
+  print::ChartOptions options;
+  options.title = QString::fromUtf8(kPlotWindowCaption) + QString::fromUtf8(" — ") +
+                  Utf8(AxisTitleOf(sweep_.request.variable));
+  options.rows.clear();
+  for (int row = 1; row <= kResultRowCount; ++row) {
+    if (rowBox(row).isChecked()) options.rows.push_back(row);
+  }
+  options.decimalComma = decimalComma;
+  return options;
+}
+
+// The exports are documents: the chart with its title, axis titles and legend, drawn as the
+// printed report's plot page is, on a page of 240 by 180 mm.
+constexpr double kExportWidthMm = 240;
+constexpr double kExportHeightMm = 180;
+
 QString PlotWindow::ExportPng(const QString& path) {
   return ExportWith(path, [this](QIODevice& file) {
+    constexpr int kDotsPerInch = 150;
+    QImage image(static_cast<int>(kExportWidthMm / 25.4 * kDotsPerInch),
+                 static_cast<int>(kExportHeightMm / 25.4 * kDotsPerInch), QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(kDotsPerInch / 0.0254));
+    image.setDotsPerMeterY(static_cast<int>(kDotsPerInch / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const double mm = kDotsPerInch / 25.4;
+    print::PaintSweepChart(
+        painter, QRectF(8 * mm, 8 * mm, image.width() - 16 * mm, image.height() - 16 * mm), sweep_,
+        DocumentOptions(false));
+    painter.end();
     QImageWriter writer(&file, "png");
-    return writer.write(chartView_->grab().toImage());
+    return writer.write(image);
   });
 }
 
 QString PlotWindow::ExportSvg(const QString& path) {
   return ExportWith(path, [this](QIODevice& file) {
+    constexpr int kDotsPerInch = 96;
+    const QSize size(static_cast<int>(kExportWidthMm / 25.4 * kDotsPerInch),
+                     static_cast<int>(kExportHeightMm / 25.4 * kDotsPerInch));
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
-    svg.setSize(chartView_->size());
-    svg.setViewBox(QRect(QPoint(0, 0), chartView_->size()));
+    svg.setResolution(kDotsPerInch);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(QString::fromUtf8(kPlotWindowCaption));
     QPainter painter;
     if (!painter.begin(&svg)) return false;
-    chartView_->render(&painter);
+    const double mm = kDotsPerInch / 25.4;
+    print::PaintSweepChart(painter,
+                           QRectF(8 * mm, 8 * mm, size.width() - 16 * mm, size.height() - 16 * mm),
+                           sweep_, DocumentOptions(false));
     return painter.end();
+  });
+}
+
+QString PlotWindow::ExportSpreadsheetCsv(const QString& path) {
+  return ExportWith(path, [this](QIODevice& file) {
+    const std::string csv = RenderSweepSpreadsheetCsv(sweep_);
+    return file.write(csv.data(), static_cast<qint64>(csv.size())) ==
+           static_cast<qint64>(csv.size());
   });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "inputs/input_set.h"
+#include "print/sweep_chart.h"
 #include "report/sweep.h"
 
 class QCheckBox;
@@ -67,6 +68,11 @@ class PlotWindow : public QWidget {
   QString ExportPng(const QString& path);
   QString ExportSvg(const QString& path);
   QString ExportCsv(const QString& path);
+  // The CSV as a Russian spreadsheet opens it: ";" between cells, decimal commas, the rows'
+  // captions as the header.
+  QString ExportSpreadsheetCsv(const QString& path);
+  // How the documents made of the plot draw it: its title, the rows ticked.
+  print::ChartOptions DocumentOptions(bool decimalComma) const;
 
   // What is drawn, for tests and the tooltip.
   const Sweep& sweep() const { return sweep_; }

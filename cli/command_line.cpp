@@ -91,6 +91,7 @@ enum class Takes {
   File,             // one argument, any text ("-" is standard input or output)
   Files,            // the arguments up to the next option ("-" included)
   VariableAndFile,  // a sweep variable, then an input file
+  Variable,         // a sweep variable
   Count,            // a whole number
   Number,           // a number as a field takes it
   Format,           // one of kFormats
@@ -118,6 +119,7 @@ constexpr OptionSpec kOptions[] = {
     {"--help", "-h", Takes::Nothing, "", kHelpMode},
     {"--version", "", Takes::Nothing, "", kVersionMode},
     {"--working", "", Takes::Nothing, "", kCalculateMode},
+    {"--plot", "", Takes::Variable, "a variable (flow, pressure or temperature)", kCalculateMode},
 };
 
 // Ends the options: every argument after it is an input file of --calculate.
@@ -214,6 +216,7 @@ struct ReadOptions {
   std::optional<std::string> batch;
   std::optional<SweepVariable> sweepVariable;
   std::string sweepInput;
+  std::optional<SweepVariable> plotVariable;
   std::optional<int> points;
   std::optional<double> from;
   std::optional<double> to;
@@ -275,6 +278,16 @@ Problem ReadArguments(const std::vector<std::string>& arguments, ReadOptions& re
         read.sweepInput = arguments[++i];
         break;
       }
+      case Takes::Variable: {
+        const std::string& variableName = arguments[++i];
+        const SweepVariableInfo* variable = FindSweepVariable(variableName);
+        if (variable == nullptr) {
+          return "unknown sweep variable '" + Printable(variableName) +
+                 "' (flow, pressure or temperature)";
+        }
+        read.plotVariable = variable->variable;
+        break;
+      }
       case Takes::Count: {
         read.points = PointCount(arguments[++i]);
         if (!read.points || *read.points < kMinSweepPoints || *read.points > kMaxSweepPoints) {
@@ -320,6 +333,8 @@ struct Options {
   Format format = Format::Text;
   std::optional<std::string> output;  // none: standard output
   bool working = false;               // the text report shows the working
+  // The PDF ends with the chart of the relative error page over this variable's operating range.
+  std::optional<SweepVariable> plot;
 };
 
 constexpr std::string_view kWorkingProblem =
@@ -346,6 +361,7 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     if (option->name == "--calculate") return "--batch and --calculate exclude each other";
     if (option->name == "--format") return "--batch writes CSV; it takes no --format";
     if (option->name == "--working") return std::string(kWorkingProblem);
+    if (option->name == "--plot") return "--plot belongs to --format pdf";
     return std::string(option->name) + " belongs to --sweep";
   }
   if (read.format != nullptr && (read.format->modes & options.mode) == 0) {
@@ -379,6 +395,8 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     }
   }
   options.working = read.Has("--working");
+  options.plot = read.plotVariable;
+  if (options.plot && options.format != Format::Pdf) return "--plot belongs to --format pdf";
   if (options.working && options.format != Format::Text) return std::string(kWorkingProblem);
   return std::nullopt;
 }
@@ -429,6 +447,7 @@ struct Outcome {
   std::optional<Report> report;
   std::string source;
   std::vector<std::string> refusal;  // the problems, as printed
+  std::vector<InputEntry> inputs;    // every input as calculated (CurrentInputs)
 };
 
 // One input set read, parsed and checked against a started root, its problems printed.
@@ -479,6 +498,7 @@ Outcome CalculateOne(const std::string& name, std::ostream& errors) {
   for (const std::string& message : messages) errors << "gascalc: " << OneLine(message) << "\n";
   outcome.exitCode = messages.empty() ? kExitOk : kExitFormulaFailed;
   outcome.report = CollectReport(outcome.source, root, std::move(messages));
+  outcome.inputs = CurrentInputs(root);
   root.Close();
   return outcome;
 }
@@ -534,7 +554,21 @@ Written WriteCalculated(const Options& options, std::ostream& stream, std::ostre
   const Report& report = *outcome.report;
   switch (options.format) {
     case Format::Pdf: {
-      const std::string bytes = pdf(report);
+      std::optional<Sweep> plot;
+      if (options.plot) {
+        // Over the operating range the set gives, as the plot window opens.
+        const std::optional<SweepRange> range = OperatingRange(outcome.inputs, *options.plot);
+        const SweepRequest request{*options.plot, range ? range->from : 0,
+                                   range ? range->to : INFINITY, kDefaultSweepPoints};
+        if (const std::string problem = CheckSweepRequest(request); !range || !problem.empty()) {
+          errors << "gascalc: --plot: the operating range of " << InfoOf(*options.plot).name
+                 << " in '" << Printable(outcome.source, std::string::npos) << "' gives no chart: "
+                 << (problem.empty() ? "its ends are not complete numbers" : problem) << "\n";
+          return {kExitBadInput, false};
+        }
+        plot = RunSweep(outcome.inputs, request);
+      }
+      const std::string bytes = pdf(report, plot ? &*plot : nullptr);
       if (bytes.empty()) {
         errors << "gascalc: the PDF could not be made\n";
         return {kExitBadInput, false};

@@ -10,6 +10,7 @@
 
 namespace gascalc {
 struct Report;
+struct Sweep;
 }  // namespace gascalc
 
 namespace gascalc::cli {
@@ -26,10 +27,10 @@ inline constexpr std::size_t kMaxProblemsShown = 100;
 // toolkit takes, which the command line then refuses.
 bool IsCommandLineMode(const std::vector<std::string>& arguments);
 
-// Makes the bytes of a report as PDF (empty when it could not). The command line has no
-// toolkit of its own: the program built with the window passes one in; without it
-// `--format pdf` is refused.
-using PdfRenderer = std::function<std::string(const Report&)>;
+// Makes the bytes of a report as PDF (empty when it could not), ending with the chart of
+// `plot` when there is one (`--plot`). The command line has no toolkit of its own: the program
+// built with the window passes one in; without it `--format pdf` is refused.
+using PdfRenderer = std::function<std::string(const Report&, const Sweep* plot)>;
 
 // Runs the command-line mode; `arguments` exclude the program name. Standard input (the file
 // "-") is read from descriptor 0. Returns the exit code.

@@ -108,5 +108,8 @@ std::vector<std::string> FailingRanges(const Sweep& sweep);
 // reason, the seven row texts) and as JSON.
 std::string RenderSweepCsv(const Sweep& sweep);
 std::string RenderSweepJson(const Sweep& sweep);
+// The same points for a spreadsheet in a Russian locale: a UTF-8 byte order mark, ";" between
+// cells, numbers with the decimal comma, the axis title and the rows' captions as the header.
+std::string RenderSweepSpreadsheetCsv(const Sweep& sweep);
 
 }  // namespace gascalc

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "inputs/csv_table.h"
+#include "report/printed_report.h"
 #include "report/report.h"
 #include "report/sweep.h"
 #include "values/conversions.h"
@@ -31,6 +32,26 @@ std::string RenderSweepCsv(const Sweep& sweep) {
                                        Reason(point)};
     record.insert(record.end(), point.relative.begin(), point.relative.end());
     csv += CsvRecord(record);
+  }
+  return csv;
+}
+
+std::string RenderSweepSpreadsheetCsv(const Sweep& sweep) {
+  constexpr char kSeparator = ';';
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  std::vector<std::string> header = {AxisTitleOf(sweep.request.variable), "Расчет", "Причина"};
+  for (const std::string& caption : sweep.captions) header.push_back(trimmed(caption) + ", %");
+  // The byte order mark tells the spreadsheet that the text is UTF-8.
+  std::string csv = "\xEF\xBB\xBF" + CsvRecord(header, kSeparator);
+  for (const SweepPoint& point : sweep.points) {
+    std::vector<std::string> record = {DecimalComma(point.typed),
+                                       point.failed() ? "ошибка" : "выполнен",
+                                       DecimalComma(Reason(point))};
+    for (const std::string& text : point.relative) record.push_back(DecimalComma(text));
+    csv += CsvRecord(record, kSeparator);
   }
   return csv;
 }

@@ -11,16 +11,21 @@
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <sstream>
 
 #include "app/plot_window.h"
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
+#include "print/sweep_chart.h"
+#include "report/printed_report.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "tests/app/window_fixture.h"
@@ -75,6 +80,9 @@ class PlotWindowTest : public WindowTest {
     int ticked = 0;
     for (int row = 1; row <= kResultRowCount; ++row) ticked += plot.rowBox(row).isChecked();
     return ticked;
+  }
+  QString ShownRelativeCaption(int row) {
+    return QString::fromStdString(root_.relativeError().rows().caption(row)).trimmed();
   }
   QStringList ShownRelativeRows() {
     QStringList rows;
@@ -204,6 +212,31 @@ TEST_F(PlotWindowTest, FailedPointsAreGapsListedInTheWindow) {
   EXPECT_TRUE(reports_.empty());  // the main window's box never showed
 }
 
+// Hovering over a curve shows the point's value and rows; the x axis ticks at round numbers.
+TEST_F(PlotWindowTest, APointsTooltipNamesItAndTheAxisTicksAreRound) {
+  PlotWindow& plot = Open();
+  plot.variableBox().setCurrentIndex(1);  // the gas pressure
+  plot.pointsBox().setValue(6);
+  TypeRange(plot, "0.1", "0.6");
+  QLineSeries* curve = nullptr;
+  for (QAbstractSeries* series : plot.chart().series()) {
+    auto* line = qobject_cast<QLineSeries*>(series);
+    if (line != nullptr && line->pen().style() == Qt::SolidLine) curve = line;
+  }
+  ASSERT_NE(curve, nullptr);
+  emit curve->hovered(QPointF(0.31, 1.0), true);  // nearest to the point at 0.3
+  const QString tip = QToolTip::text();
+  EXPECT_TRUE(tip.contains("0.3")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QString::fromStdString(plot.sweep().points[2].relative[5])))
+      << tip.toStdString();
+
+  const auto* axis = qobject_cast<QValueAxis*>(plot.chart().axes(Qt::Horizontal).front());
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_DOUBLE_EQ(axis->tickAnchor(), 0);
+  EXPECT_DOUBLE_EQ(axis->tickInterval(), 0.1);
+}
+
 // A range end that is no finite number keeps the plot drawn last and says why.
 TEST_F(PlotWindowTest, ARangeWithoutFiniteEndsKeepsTheLastPlot) {
   PlotWindow& plot = Open();
@@ -262,14 +295,63 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   const QString png = dir.filePath("plot.png");
   EXPECT_EQ(plot.ExportPng(png), QString());
   const QImage image(png);
-  EXPECT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), plot.chartView().size() * plot.chartView().devicePixelRatio());
+  ASSERT_FALSE(image.isNull());
+  // A document of 240 by 180 mm at 150 dots an inch, the ticked rows' curves in their colours.
+  EXPECT_EQ(image.size(), QSize(1417, 1062));
+  const auto hasColour = [&image](const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y) == colour) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasColour(print::SweepRowColour(5)));
+  EXPECT_TRUE(hasColour(print::SweepRowColour(6)));
+  EXPECT_FALSE(hasColour(print::SweepRowColour(1)));  // not ticked
 
+  // The SVG keeps its texts: the title, both axis titles and the legend.
   const QString svg = dir.filePath("plot.svg");
   EXPECT_EQ(plot.ExportSvg(svg), QString());
   QSvgRenderer renderer(svg);
   EXPECT_TRUE(renderer.isValid());
   EXPECT_FALSE(renderer.viewBox().isEmpty());
+  QFile svgFile(svg);
+  ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+  const QString svgText = QString::fromUtf8(svgFile.readAll());
+  for (const QString& text :
+       {QString::fromUtf8("Погрешность в рабочем диапазоне — Расход газа, м3/час"),
+        QString::fromUtf8("Относительная погрешность, %"), ShownRelativeCaption(5),
+        ShownRelativeCaption(6)}) {
+    EXPECT_TRUE(svgText.contains(text.toHtmlEscaped())) << text.toStdString();
+  }
+  EXPECT_FALSE(svgText.contains(ShownRelativeCaption(1).toHtmlEscaped()));
+
+  // The Russian spreadsheet's CSV: ";", decimal commas, captions as the header.
+  const QString sheet = dir.filePath("sheet.csv");
+  EXPECT_EQ(plot.ExportSpreadsheetCsv(sheet), QString());
+  QFile sheetFile(sheet);
+  ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+  QByteArray sheetBytes = sheetFile.readAll();
+  ASSERT_TRUE(sheetBytes.startsWith("\xEF\xBB\xBF"));
+  std::istringstream sheetText(sheetBytes.mid(3).toStdString());
+  CsvReader sheetReader(sheetText, ';');
+  std::vector<std::string> cells;
+  ASSERT_EQ(sheetReader.Next(cells), CsvReader::Result::Record);
+  ASSERT_EQ(cells.size(), 10U);
+  EXPECT_EQ(cells[0], "Расход газа, м3/час");
+  EXPECT_EQ(QString::fromStdString(cells[3 + 4]), ShownRelativeCaption(5) + ", %");
+  for (const SweepPoint& point : plot.sweep().points) {
+    ASSERT_EQ(sheetReader.Next(cells), CsvReader::Result::Record);
+    EXPECT_EQ(cells[0], DecimalComma(point.typed));
+    EXPECT_EQ(cells[1], "выполнен");
+    for (std::size_t row = 0; row < point.relative.size(); ++row) {
+      std::string shown = point.relative[row];
+      std::replace(shown.begin(), shown.end(), '.', ',');
+      EXPECT_EQ(cells[3 + row], shown);
+    }
+  }
+  EXPECT_EQ(sheetReader.Next(cells), CsvReader::Result::End);
 
   const QString csv = dir.filePath("plot.csv");
   EXPECT_EQ(plot.ExportCsv(csv), QString());

@@ -373,6 +373,11 @@ TEST_F(CommandLine, OptionsAreTakenInAnyOrderAndBadOnesAreNamed) {
       {"--sweep flow", 2, "--sweep needs an input file after the variable"},
       {"--sweep flow --points 3", 2, "--sweep needs an input file after the variable"},
       {"--sweep density IN", 2, "unknown sweep variable 'density' (flow, pressure or temperature)"},
+      {"--calculate IN --plot flow", 2, "--plot belongs to --format pdf"},
+      {"--calculate IN --format json --plot pressure", 2, "--plot belongs to --format pdf"},
+      {"--sweep flow IN --plot flow", 2, "--plot belongs to --format pdf"},
+      {"--calculate IN --format pdf --plot", 2, "--plot needs a variable (flow, pressure or"},
+      {"--calculate IN --format pdf --plot density", 2, "unknown sweep variable 'density'"},
       {"--sweep flow IN --sweep pressure IN", 2, "--sweep given twice"},
       {"--sweep flow IN --points 1", 2, "--points '1': the number of points must be from 2 to"},
       {"--sweep flow IN --points 10002", 2, "the number of points must be from 2 to 10001"},
@@ -1071,6 +1076,67 @@ TEST_F(ReportForms, ThePdfTitleBlockWorkingAndNumbersReadBackInTheDocumentsForms
   EXPECT_LT(text.find("Предел погрешности"), working);
   EXPECT_LT(working, text.find("Расчет выполнил"));
   EXPECT_NE(text.find("√(1² + (0,05·400/300)²) = 1,0022 → 1 %"), std::string::npos) << text;
+}
+// "--plot": the PDF ends with a page of the chart over the set's operating range, its title,
+// axis titles, legend and the permitted error read back; an operating range that gives no
+// finite chart is refused and nothing is written.
+TEST_F(ReportForms, ThePlotPageEndsThePdfWithItsTitleAxesAndLegend) {
+  const auto text = [this](const std::string& pdf, const std::string& pages) {
+    const std::string command = "pdftotext " + pages + " -raw -enc UTF-8 " + pdf + " -";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    for (std::size_t n;
+         pipe != nullptr && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+      out.append(buffer.data(), n);
+    }
+    if (pipe != nullptr) ::pclose(pipe);
+    return out;
+  };
+  const std::string plain = (dir_ / "plain.pdf").string();
+  const std::string plotted = (dir_ / "plot.pdf").string();
+  int code = -1;
+  Run("--format pdf --output " + plain, &code);
+  ASSERT_EQ(code, 0);
+  Run("--format pdf --plot pressure --output " + plotted, &code);
+  ASSERT_EQ(code, 0);
+  const auto pages = [&text](const std::string& pdf) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text(pdf, "").find('\f', at)) != std::string::npos; ++at)
+      ++count;
+    return count;
+  };
+  const std::size_t plainPages = pages(plain);
+  ASSERT_EQ(pages(plotted), plainPages + 1);
+  const std::string last = text(
+      plotted, "-f " + std::to_string(plainPages + 1) + " -l " + std::to_string(plainPages + 1));
+  for (const char* wanted :
+       {"Погрешность в рабочем диапазоне — Давление газа, Мпа", "\nДавление газа, Мпа\n",
+        "Относительная погрешность измерения объема газа при рабочих условиях",
+        "значение на странице ввода", "стр. "}) {
+    EXPECT_NE(last.find(wanted), std::string::npos) << wanted << "\n" << last;
+  }
+  // The pressure axis of the default range (0.1 .. 0.6 МПа) in round ticks, decimal commas.
+  EXPECT_NE(last.find("0,2"), std::string::npos) << last;
+  EXPECT_EQ(last.find("0.2"), std::string::npos) << last;
+
+  std::ofstream(dir_ / "wide.gascalc", std::ios::binary)
+      << "conditions.pressure_min = 0\nconditions.pressure_max = 1e308\n";
+  const std::string refused = (dir_ / "refused.pdf").string();
+  const std::string command = std::string(GASCALC_EXECUTABLE) + " --calculate " +
+                              (dir_ / "wide.gascalc").string() +
+                              " --format pdf --plot pressure --output " + refused + " 2>&1";
+  std::string err;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buffer{};
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    err.append(buffer.data(), n);
+  }
+  const int status = ::pclose(pipe);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_NE(err.find("--plot: the operating range of pressure"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(refused));
 }
 #endif
 
