@@ -10,6 +10,7 @@
 
 namespace gascalc {
 struct Report;
+struct ComparisonColumn;
 }  // namespace gascalc
 
 namespace gascalc::cli {
@@ -30,10 +31,13 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments);
 // toolkit of its own: the program built with the window passes one in; without it
 // `--format pdf` is refused.
 using PdfRenderer = std::function<std::string(const Report&)>;
+// The same for the comparison's printed form (`--compare --format pdf`).
+using ComparisonPdfRenderer = std::function<std::string(const std::vector<ComparisonColumn>&)>;
 
 // Runs the command-line mode; `arguments` exclude the program name. Standard input (the file
 // "-") is read from descriptor 0. Returns the exit code.
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
-                   std::ostream& errors, const PdfRenderer& pdf = {});
+                   std::ostream& errors, const PdfRenderer& pdf = {},
+                   const ComparisonPdfRenderer& comparisonPdf = {});
 
 }  // namespace gascalc::cli
