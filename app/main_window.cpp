@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/assessment_page.h"
+#include "app/compare_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,6 +372,16 @@ void MainWindow::BuildMenu() {
   saveReportPdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   fileMenu->insertAction(after, saveReportPdfAction_);
   connect(saveReportPdfAction_, &QAction::triggered, this, &MainWindow::SaveReportPdf);
+  auto* compare = new QAction(QStringLiteral("Сравнение вариантов"), fileMenu);
+  compare->setObjectName(QStringLiteral("CompareAction"));
+  compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  fileMenu->insertAction(after, compare);
+  connect(compare, &QAction::triggered, this, [this] { compareWindow().ShowWindow(); });
+}
+
+CompareWindow& MainWindow::compareWindow() {
+  if (compareWindow_ == nullptr) compareWindow_ = new CompareWindow(*this);
+  return *compareWindow_;
 }
 
 HelpWindow& MainWindow::agreementWindow() {
