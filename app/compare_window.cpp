@@ -290,8 +290,7 @@ void CompareWindow::Refill() {
   const QString first = count > 0 ? Utf8(shown.headings.front()) : QString();
   for (int r = 0; r < static_cast<int>(shown.rows.size()); ++r) {
     const ComparisonRow& row = shown.rows[static_cast<std::size_t>(r)];
-    const QString caption =
-        Utf8(row.unit.empty() || row.unit == "%" ? row.caption : row.caption + ", " + row.unit);
+    const QString caption = Utf8(CaptionWithUnit(row));
     auto* captionItem = new QTableWidgetItem(caption);
     if (!row.key.empty()) captionItem->setToolTip(Utf8(row.key));
     table_->setItem(r, 0, captionItem);
@@ -304,7 +303,9 @@ void CompareWindow::Refill() {
     for (int c = 0; c < count && c < static_cast<int>(row.cells.size()); ++c) {
       const ComparisonCell& cell = row.cells[static_cast<std::size_t>(c)];
       QString text = Utf8(cell.text);
-      if (row.unit == "%" && !cell.text.empty()) text += QStringLiteral(" %");
+      if (row.kind == ComparisonRowKind::Result && row.unit == "%" && !cell.text.empty()) {
+        text += QStringLiteral(" %");
+      }
       auto* item = new QTableWidgetItem(text);
       if (cell.differs) {
         item->setBackground(kDiffersBackground);

@@ -258,6 +258,14 @@ ComparisonTable TabulateComparison(const std::vector<ComparisonColumn>& columns)
   return table;
 }
 
+std::string CaptionWithUnit(const ComparisonRow& row) {
+  if (row.kind != ComparisonRowKind::Input || row.unit.empty() ||
+      row.caption.find(row.unit) != std::string::npos) {
+    return row.caption;
+  }
+  return row.caption + ", " + row.unit;
+}
+
 std::string DocumentCell(const ComparisonCell& cell) {
   return cell.stale ? std::string(kNotRecalculated) : cell.text;
 }
@@ -277,7 +285,7 @@ std::string RenderComparisonText(const std::vector<ComparisonColumn>& columns) {
   }
   for (const ComparisonRow& row : table.rows) {
     if (row.kind == ComparisonRowKind::Heading) continue;
-    const std::string caption = row.unit.empty() ? row.caption : row.caption + ", " + row.unit;
+    const std::string caption = CaptionWithUnit(row);
     captionWidth = std::max(captionWidth, Width(caption));
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       widths[i] = std::max(widths[i], Width(shown(row.cells[i])));
@@ -295,7 +303,7 @@ std::string RenderComparisonText(const std::vector<ComparisonColumn>& columns) {
       out << "\n" << row.caption << "\n";
       continue;
     }
-    const std::string caption = row.unit.empty() ? row.caption : row.caption + ", " + row.unit;
+    const std::string caption = CaptionWithUnit(row);
     out << "  " << Pad(caption, captionWidth);
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       out << " | " << Pad(shown(row.cells[i]), widths[i]);

@@ -72,6 +72,10 @@ struct ComparisonTable {
 // contributors and the overall answer.
 ComparisonTable TabulateComparison(const std::vector<ComparisonColumn>& columns);
 
+// A row's caption with its unit after a comma, for an input whose caption does not name it
+// already ("давление газа (МПа)" does); a result's "%" stands beside its values.
+std::string CaptionWithUnit(const ComparisonRow& row);
+
 // What a cell shows in a document, where a stale value must not pass for a current one: the
 // text, or kNotRecalculated for a stale result.
 std::string DocumentCell(const ComparisonCell& cell);
