@@ -272,8 +272,9 @@ std::string DocumentCell(const ComparisonCell& cell) {
 
 std::string RenderComparisonText(const std::vector<ComparisonColumn>& columns) {
   const ComparisonTable table = TabulateComparison(columns);
-  const auto shown = [](const ComparisonCell& cell) {
+  const auto shown = [](const ComparisonRow& row, const ComparisonCell& cell) {
     std::string text = Printable(cell.text, std::string::npos);
+    if (row.kind == ComparisonRowKind::Result && row.unit == "%" && !text.empty()) text += " %";
     if (cell.differs) text += " *";
     if (cell.stale) text += " [!]";
     return text;
@@ -288,7 +289,7 @@ std::string RenderComparisonText(const std::vector<ComparisonColumn>& columns) {
     const std::string caption = CaptionWithUnit(row);
     captionWidth = std::max(captionWidth, Width(caption));
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      widths[i] = std::max(widths[i], Width(shown(row.cells[i])));
+      widths[i] = std::max(widths[i], Width(shown(row, row.cells[i])));
     }
   }
   std::ostringstream out;
@@ -306,7 +307,7 @@ std::string RenderComparisonText(const std::vector<ComparisonColumn>& columns) {
     const std::string caption = CaptionWithUnit(row);
     out << "  " << Pad(caption, captionWidth);
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      out << " | " << Pad(shown(row.cells[i]), widths[i]);
+      out << " | " << Pad(shown(row, row.cells[i]), widths[i]);
     }
     out << "\n";
   }
