@@ -201,6 +201,13 @@ bool InputSetFiles::LoadInputSet(const QString& path) {
   return true;
 }
 
+void InputSetFiles::LoadInputs(const std::vector<InputEntry>& entries) {
+  Adopt({entries, {}});
+  path_.clear();
+  UpdateCaption();
+  window_.root().Calculate();
+}
+
 QString InputSetFiles::IncompleteFields(const QString& lead) const {
   SchemaRoot& root = window_.root();
   const WrittenInputSet written = WriteInputSet(root, "");

@@ -11,12 +11,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <vector>
 
 class QMenu;
 
 namespace gascalc {
+struct InputEntry;
 struct ParsedInputSet;
-}
+}  // namespace gascalc
 
 namespace gascalc::app {
 
@@ -37,6 +39,10 @@ class InputSetFiles : public QObject {
   // place, the values are typed into it, and the Calculate sequence runs once. Returns
   // whether the set was loaded. It does not ask about unsaved inputs (Open does).
   bool LoadInputSet(const QString& path);
+  // Inputs that are no file's (a column of the comparison), checked: typed into a fresh root
+  // as loading types a file's, then calculated. The window then names no file and the inputs
+  // count as unsaved. It does not ask about unsaved inputs.
+  void LoadInputs(const std::vector<InputEntry>& entries);
   // Writes the inputs as an input set to `path`, atomically: a failed write leaves any
   // earlier file as it was and shows the file and the system's reason. Nothing is written
   // while a field holds an incomplete number: the message names each such field by its

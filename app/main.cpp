@@ -17,12 +17,15 @@ int main(int argc, char** argv) {
   if (gascalc::cli::IsCommandLineMode(arguments)) {
     // The toolkit starts only when a PDF is asked for, and then without a display.
     std::optional<gascalc::print::OffscreenApplication> toolkit;
-    const auto pdf = [&toolkit](const gascalc::Report& report, const gascalc::Sweep* plot) {
+    const auto startToolkit = [&toolkit] {
       if (!toolkit) {
         toolkit.emplace();
         // The report's face, where the program brings its own copy (Windows).
         gascalc::app::AddProgramFonts();
       }
+    };
+    const auto pdf = [&startToolkit](const gascalc::Report& report, const gascalc::Sweep* plot) {
+      startToolkit();
       if (plot == nullptr) return gascalc::print::ReportPdf(report);
       return gascalc::print::ReportPdf(
           report,
@@ -31,7 +34,12 @@ int main(int argc, char** argv) {
                           QString::fromStdString(gascalc::AxisTitleOf(plot->request.variable)),
                       gascalc::print::kDefaultChartRows, true}));
     };
-    return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr, pdf);
+    const auto comparisonPdf =
+        [&startToolkit](const std::vector<gascalc::ComparisonColumn>& columns) {
+          startToolkit();
+          return gascalc::print::ComparisonPdf(columns);
+        };
+    return gascalc::cli::RunCommandLine(arguments, std::cout, std::cerr, pdf, comparisonPdf);
   }
   return gascalc::app::RunProgram(argc, argv);
 }

@@ -1,8 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/assessment_page.h"
-#include "print/sweep_chart.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/assessment_page.h"
+#include "app/compare_window.h"
 #include "app/field_edit.h"
 #include "app/field_hints.h"
 #include "app/flat_button.h"
@@ -37,6 +36,7 @@
 #include "app/warning_list.h"
 #include "app/window_frame.h"
 #include "inputs/input_keys.h"
+#include "print/sweep_chart.h"
 #include "schema/menu_text.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/result_rows.h"
@@ -383,6 +383,16 @@ void MainWindow::BuildMenu() {
   saveReportPdfAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   fileMenu->insertAction(after, saveReportPdfAction_);
   connect(saveReportPdfAction_, &QAction::triggered, this, &MainWindow::SaveReportPdf);
+  auto* compare = new QAction(QStringLiteral("Сравнение вариантов"), fileMenu);
+  compare->setObjectName(QStringLiteral("CompareAction"));
+  compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  fileMenu->insertAction(after, compare);
+  connect(compare, &QAction::triggered, this, [this] { compareWindow().ShowWindow(); });
+}
+
+CompareWindow& MainWindow::compareWindow() {
+  if (compareWindow_ == nullptr) compareWindow_ = new CompareWindow(*this);
+  return *compareWindow_;
 }
 
 HelpWindow& MainWindow::agreementWindow() {

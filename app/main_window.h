@@ -38,6 +38,7 @@ class SchemaRoot;
 namespace gascalc::app {
 
 class AssessmentPage;
+class CompareWindow;
 class HelpWindow;
 class InputSetFiles;
 class InputWatch;
@@ -100,6 +101,8 @@ class MainWindow : public QMainWindow {
   HelpWindow& agreementWindow();
   HelpWindow& aboutWindow();
   PlotWindow& plotWindow();
+  // "Сравнение вариантов" (Ctrl+D), made when first asked for.
+  CompareWindow& compareWindow();
   // What "График" says where the program is built without the plot window (there is no Qt
   // Charts for the system); it is then disabled.
   static constexpr const char* kNoPlotInThisBuild = "В этой сборке программы нет графика";
@@ -157,6 +160,7 @@ class MainWindow : public QMainWindow {
   HelpWindow* agreementWindow_ = nullptr;
   HelpWindow* aboutWindow_ = nullptr;
   PlotWindow* plotWindow_ = nullptr;
+  CompareWindow* compareWindow_ = nullptr;
   AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;

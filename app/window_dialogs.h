@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/compare_window.h"
 #include "app/file_chooser.h"
 #include "app/plot_window.h"
 #include "app/report_printing.h"
@@ -39,6 +40,11 @@ struct WindowDialogs {
   ReportHeaderAsker reportHeader = ReportHeaderDialog();
   // The PDF file "Сохранить отчет в PDF…" writes.
   ReportPdfChooser reportPdfFile = ReportPdfFileDialog();
+  // The comparison window's files: an input set to add as a column, the CSV (and its
+  // dialect) and the PDF it writes.
+  FileChooser compareInputSet = DialogFileChooser();
+  ComparisonCsvChooser compareCsvFile = ComparisonCsvDialog;
+  ReportPdfChooser comparePdfFile = ReportPdfFileDialog();
 };
 
 }  // namespace gascalc::app

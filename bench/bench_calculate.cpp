@@ -1,8 +1,10 @@
 // The cost of building the whole schema, of one whole Calculate sequence through it, of
-// sweeping the relative error page over the operating range and of the conclusion page.
+// sweeping the relative error page over the operating range, of the conclusion page and of
+// one column of a comparison.
 #include <benchmark/benchmark.h>
 
 #include "report/assessment.h"
+#include "report/comparison.h"
 #include "report/sweep.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
@@ -78,6 +80,20 @@ void BM_Assessment(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Assessment)->Unit(benchmark::kMillisecond);
+
+// One column of the comparison window and of --compare: the set typed into a calculator of its
+// own, calculated, its report read and its verdict and budget assessed.
+void BM_CompareColumn(benchmark::State& state) {
+  SchemaRoot root;
+  root.Start();
+  root.assessment().permittedError().UserEdit("2.5", 3);
+  const std::vector<InputEntry> inputs = CurrentInputs(root);
+  for (auto _ : state) {
+    const ComparisonColumn column = CalculateColumn("bench", inputs);
+    benchmark::DoNotOptimize(column.report->assessment.overall);
+  }
+}
+BENCHMARK(BM_CompareColumn)->Unit(benchmark::kMillisecond);
 
 // Reading a pasted run of 5,000 digits, with and without a point.
 void BM_TextToRealLongDigits(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
+#include "report/comparison.h"
 #include "report/report.h"
 #include "report/sweep.h"
 #include "sheets/schema_root.h"
@@ -52,6 +53,10 @@ constexpr std::string_view kUsage =
     "                                calculate input sets without a window\n"
     "          [--working]           the text report shows each result's formula with its\n"
     "                                values (JSON, HTML and PDF always do)\n"
+    "  gascalc --compare FILE FILE... [--format text|json|html|pdf] [--output OUT]\n"
+    "                                two to five input sets side by side, each calculated\n"
+    "                                as --calculate does, the inputs that differ from the\n"
+    "                                first marked\n"
     "  gascalc --batch TABLE.csv [--output OUT.csv]\n"
     "                                calculate every row of a CSV table of input sets\n"
     "                                (keys and cells separated by ',' or by ';')\n"
@@ -83,6 +88,7 @@ enum Mode : unsigned {
   kSweepMode = 4,
   kHelpMode = 8,
   kVersionMode = 16,
+  kCompareMode = 32,
 };
 
 // What an option takes after it.
@@ -107,6 +113,7 @@ struct OptionSpec {
 
 constexpr OptionSpec kOptions[] = {
     {"--calculate", "", Takes::Files, "an input file", kCalculateMode},
+    {"--compare", "", Takes::Files, "input files", kCompareMode},
     {"--batch", "", Takes::File, "a file name", kBatchMode},
     {"--sweep", "", Takes::VariableAndFile,
      "a variable (flow, pressure or temperature) and an input file", kSweepMode},
@@ -114,8 +121,9 @@ constexpr OptionSpec kOptions[] = {
     {"--from", "", Takes::Number, "a number", kSweepMode},
     {"--to", "", Takes::Number, "a number", kSweepMode},
     {"--format", "", Takes::Format, "a format: text, json, html, pdf or csv",
-     kCalculateMode | kSweepMode},
-    {"--output", "", Takes::File, "a file name", kCalculateMode | kBatchMode | kSweepMode},
+     kCalculateMode | kSweepMode | kCompareMode},
+    {"--output", "", Takes::File, "a file name",
+     kCalculateMode | kBatchMode | kSweepMode | kCompareMode},
     {"--help", "-h", Takes::Nothing, "", kHelpMode},
     {"--version", "", Takes::Nothing, "", kVersionMode},
     {"--working", "", Takes::Nothing, "", kCalculateMode},
@@ -135,10 +143,10 @@ struct FormatSpec {
 };
 
 constexpr FormatSpec kFormats[] = {
-    {"text", Format::Text, kCalculateMode, false},
-    {"json", Format::Json, kCalculateMode | kSweepMode, false},
-    {"html", Format::Html, kCalculateMode, true},
-    {"pdf", Format::Pdf, kCalculateMode, true},
+    {"text", Format::Text, kCalculateMode | kCompareMode, false},
+    {"json", Format::Json, kCalculateMode | kSweepMode | kCompareMode, false},
+    {"html", Format::Html, kCalculateMode | kCompareMode, true},
+    {"pdf", Format::Pdf, kCalculateMode | kCompareMode, true},
     {"csv", Format::Csv, kSweepMode, false},
 };
 
@@ -211,7 +219,7 @@ std::optional<int> PointCount(const std::string& text) {
 // The options as read, each converted to what it takes; their combination is not checked.
 struct ReadOptions {
   std::vector<const OptionSpec*> given;  // in order
-  std::vector<std::string> inputs;       // of --calculate, and every file after "--"
+  std::vector<std::string> inputs;       // of --calculate or --compare, and every file after "--"
   std::vector<std::string> endedInputs;  // the files after "--"
   std::optional<std::string> batch;
   std::optional<SweepVariable> sweepVariable;
@@ -347,9 +355,14 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     options.mode = read.Has("--help") ? kHelpMode : kVersionMode;
     return std::nullopt;
   }
-  options.mode = read.Has("--sweep")   ? kSweepMode
-                 : read.Has("--batch") ? kBatchMode
-                                       : kCalculateMode;
+  options.mode = read.Has("--sweep")     ? kSweepMode
+                 : read.Has("--batch")   ? kBatchMode
+                 : read.Has("--compare") ? kCompareMode
+                                         : kCalculateMode;
+  if (read.Has("--compare") &&
+      (read.Has("--calculate") || read.Has("--batch") || read.Has("--sweep"))) {
+    return "--compare excludes --calculate, --batch and --sweep";
+  }
   if (options.mode == kSweepMode) {
     if (read.Has("--calculate") || read.Has("--batch")) {
       return "--sweep excludes --calculate and --batch";
@@ -365,11 +378,13 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     return std::string(option->name) + " belongs to --sweep";
   }
   if (read.format != nullptr && (read.format->modes & options.mode) == 0) {
+    if (options.mode == kCompareMode) return "--compare writes " + FormatNames(kCompareMode);
     return options.mode == kSweepMode
                ? "--sweep writes " + FormatNames(kSweepMode, Format::Csv)
                : "--format " + std::string(read.format->name) + " belongs to --sweep";
   }
-  if (options.mode != kCalculateMode && !read.endedInputs.empty()) {
+  const bool takesFiles = options.mode == kCalculateMode || options.mode == kCompareMode;
+  if (!takesFiles && !read.endedInputs.empty()) {
     return "unexpected argument '" + Printable(read.endedInputs.front()) + "'";
   }
   if (read.output && *read.output != "-") options.output = read.output;
@@ -385,12 +400,21 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     default:
       break;
   }
+  if (options.mode == kCompareMode) {
+    if (read.inputs.size() < kMinComparedColumns) {
+      return "--compare needs two to five input files";
+    }
+    if (read.inputs.size() > kMaxComparedColumns) {
+      return "--compare takes at most five input files";
+    }
+  }
   if (read.inputs.empty()) return "--calculate needs an input file";
   if (std::ranges::count(read.inputs, "-") > 1) return "standard input given twice";
   options.inputs = read.inputs;
   if (read.format != nullptr) {
     options.format = read.format->format;
-    if (read.format->oneInput && options.inputs.size() > 1) {
+    // The comparison is one document of all its sets.
+    if (options.mode == kCalculateMode && read.format->oneInput && options.inputs.size() > 1) {
       return "--format " + std::string(read.format->name) + " takes one input file";
     }
   }
@@ -742,6 +766,54 @@ int RunSweepOptions(const Options& options, std::ostream& output, std::ostream& 
   });
 }
 
+// Compares two to five input sets, each read and checked as --calculate reads it: a refused set
+// is a refused column, the others are calculated; the exit code is the worst of the columns.
+int RunCompareOptions(const Options& options, std::ostream& output, std::ostream& errors,
+                      const ComparisonPdfRenderer& pdf) {
+  return WriteOutput(options.output, output, errors, [&](std::ostream& stream) {
+    Written written;
+    std::vector<ComparisonColumn> columns;
+    for (const std::string& name : options.inputs) {
+      const std::string source = name == "-" ? "<stdin>" : name;
+      int exitCode = kExitOk;
+      SchemaRoot check;
+      check.Start();
+      CheckedSet set = ReadCheckedSet(name, check, errors);
+      if (!set.refusal.empty()) {
+        columns.push_back(RefusedColumn(source, std::move(set.refusal)));
+        exitCode = kExitBadInput;
+      } else {
+        columns.push_back(CalculateColumn(source, set.entries));
+        for (const std::string& message : columns.back().report->messages) {
+          errors << "gascalc: " << OneLine(message) << "\n";
+        }
+        if (columns.back().failed()) exitCode = kExitFormulaFailed;
+      }
+      if (Severity(exitCode) > Severity(written.exitCode)) written.exitCode = exitCode;
+    }
+    switch (options.format) {
+      case Format::Pdf: {
+        const std::string bytes = pdf(columns);
+        if (bytes.empty()) {
+          errors << "gascalc: the PDF could not be made\n";
+          return Written{kExitBadInput, false};
+        }
+        stream << bytes;
+        break;
+      }
+      case Format::Json:
+        stream << RenderComparisonJson(columns);
+        break;
+      case Format::Html:
+        stream << RenderComparisonHtml(columns);
+        break;
+      default:
+        stream << RenderComparisonText(columns);
+    }
+    return written;
+  });
+}
+
 // The identity of a regular file, to tell whether OUT is one of the inputs.
 struct FileIdentity {
   unsigned long long device = 0;
@@ -791,7 +863,8 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments) {
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
-                   std::ostream& errors, const PdfRenderer& pdf) {
+                   std::ostream& errors, const PdfRenderer& pdf,
+                   const ComparisonPdfRenderer& comparisonPdf) {
 #ifdef _WIN32
   // Windows opens the standard streams in text mode: input would end at the first Ctrl+Z byte
   // and lose its CRs, output would gain a CR before each LF. Input sets, tables and reports go
@@ -805,7 +878,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
 #endif
   const std::optional<Options> options = ParseOptions(arguments, errors);
   if (!options) return kExitBadInput;
-  if (options->format == Format::Pdf && !pdf) {
+  if (options->format == Format::Pdf && (options->mode == kCompareMode ? !comparisonPdf : !pdf)) {
     errors << "gascalc: --format pdf needs the program built with the window; this build has "
               "none (try --format html)\n";
     return kExitBadInput;
@@ -831,6 +904,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
       return RunBatchOptions(*options, output, errors);
     case kSweepMode:
       return RunSweepOptions(*options, output, errors);
+    case kCompareMode:
+      return RunCompareOptions(*options, output, errors, comparisonPdf);
     default:
       return WriteOutput(options->output, output, errors, [&](std::ostream& stream) {
         return WriteCalculated(*options, stream, errors, pdf);

@@ -11,6 +11,7 @@
 namespace gascalc {
 struct Report;
 struct Sweep;
+struct ComparisonColumn;
 }  // namespace gascalc
 
 namespace gascalc::cli {
@@ -31,10 +32,13 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments);
 // `plot` when there is one (`--plot`). The command line has no toolkit of its own: the program
 // built with the window passes one in; without it `--format pdf` is refused.
 using PdfRenderer = std::function<std::string(const Report&, const Sweep* plot)>;
+// The same for the comparison's printed form (`--compare --format pdf`).
+using ComparisonPdfRenderer = std::function<std::string(const std::vector<ComparisonColumn>&)>;
 
 // Runs the command-line mode; `arguments` exclude the program name. Standard input (the file
 // "-") is read from descriptor 0. Returns the exit code.
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& output,
-                   std::ostream& errors, const PdfRenderer& pdf = {});
+                   std::ostream& errors, const PdfRenderer& pdf = {},
+                   const ComparisonPdfRenderer& comparisonPdf = {});
 
 }  // namespace gascalc::cli

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "report/comparison.h"
 #include "report/printed_report.h"
 
 namespace gascalc::print {
@@ -30,6 +31,8 @@ constexpr double kSignatureGap = 5;
 constexpr double kConclusionValueWidth = 80;
 constexpr double kBudgetColumnWidth = 45;
 constexpr double kBudgetFigureWidth = 11;
+constexpr double kComparisonCaptionWidth = 70;
+constexpr double kComparisonUnitWidth = 14;
 
 // Installed by the program's fonts package, with Cyrillic glyphs; the toolkit falls back to
 // another sans face when it is missing.
@@ -39,6 +42,8 @@ const QColor kRuleColour(128, 128, 128);
 const QColor kStaleColour(96, 96, 96);
 const QColor kFailureColour(160, 0, 0);
 const QColor kBarColour(74, 120, 176);
+const QColor kGroupColour(235, 235, 235);
+const QColor kDiffersColour(255, 243, 176);
 
 QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -351,6 +356,74 @@ class Layout {
     painter.drawText(QRectF(0, top, width_, mm(5)), number, QTextOption(Qt::AlignRight));
   }
 
+  // A row of the comparison: caption and unit, then one cell a variant. A group's title spans
+  // the row on grey; the columns' heads are bold; an input that differs from the first
+  // column's stands out on yellow, a stale result is grey italic.
+  Block ComparisonLine(const ComparisonRow& row, bool head = false) const {
+    const bool heading = row.kind == ComparisonRowKind::Heading;
+    const QFont captionFont = Font(heading ? 9.5 : 8.5, heading || head);
+    const double pad = mm(kCellPadding);
+    const double captionWidth = mm(kComparisonCaptionWidth);
+    const double unitWidth = mm(kComparisonUnitWidth);
+    const std::size_t count = std::max<std::size_t>(row.cells.size(), 1);
+    // The right frame line inside the page's clip.
+    const double cellWidth =
+        (width_ - mm(0.2) - captionWidth - unitWidth) / static_cast<double>(count);
+    const QString caption = Q(row.caption);
+    const QString unit = Q(row.unit);
+    double textHeight =
+        TextHeight(captionFont, caption, (heading ? width_ : captionWidth) - 2 * pad);
+    std::vector<QFont> fonts;
+    for (const ComparisonCell& cell : row.cells) {
+      fonts.push_back(
+          Font(8.5, head || cell.differs || row.kind == ComparisonRowKind::Conclusion, cell.stale));
+      textHeight =
+          std::max(textHeight, TextHeight(fonts.back(), Q(cell.text), cellWidth - 2 * pad));
+    }
+    const double height = textHeight + 2 * pad;
+    const std::vector<ComparisonCell> cells = row.cells;
+    return {
+        heading ? mm(2) : 0, height, heading, heading, [=, this](QPainter& painter, double top) {
+          painter.setPen(QPen(kRuleColour, mm(0.2)));
+          if (heading) {
+            painter.fillRect(QRectF(0, top, width_, height), kGroupColour);
+            painter.drawRect(QRectF(0, top, width_, height));
+            painter.setPen(Qt::black);
+            painter.setFont(captionFont);
+            painter.drawText(QRectF(pad, top + pad, width_ - 2 * pad, height), caption, Wrapping());
+            return;
+          }
+          double left = captionWidth + unitWidth;
+          for (const ComparisonCell& cell : cells) {
+            if (cell.differs) {
+              painter.fillRect(QRectF(left, top, cellWidth, height), kDiffersColour);
+            }
+            left += cellWidth;
+          }
+          painter.drawRect(QRectF(0, top, captionWidth, height));
+          painter.drawRect(QRectF(captionWidth, top, unitWidth, height));
+          left = captionWidth + unitWidth;
+          for (std::size_t i = 0; i < cells.size(); ++i) {
+            painter.drawRect(
+                QRectF(left + cellWidth * static_cast<double>(i), top, cellWidth, height));
+          }
+          painter.setPen(Qt::black);
+          painter.setFont(captionFont);
+          painter.drawText(QRectF(pad, top + pad, captionWidth - 2 * pad, height), caption,
+                           Wrapping());
+          painter.drawText(QRectF(captionWidth + pad, top + pad, unitWidth - 2 * pad, height), unit,
+                           Wrapping());
+          for (std::size_t i = 0; i < cells.size(); ++i) {
+            painter.setFont(fonts[i]);
+            painter.setPen(cells[i].stale ? kStaleColour : QColor(Qt::black));
+            painter.drawText(QRectF(left + pad, top + pad, cellWidth - 2 * pad, height),
+                             Q(cells[i].text), Wrapping());
+            left += cellWidth;
+          }
+          painter.setPen(Qt::black);
+        }};
+  }
+
  private:
   QPagedPaintDevice& device_;
   double mm_;
@@ -439,13 +512,17 @@ QPageLayout ReportPageLayout() {
                      QPageLayout::Millimeter);
 }
 
-int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress,
-                const AddedPage& lastPage) {
-  const PrintedReport printed = LayOutReport(report);
-  const Layout layout(device);
-  const std::vector<Block> blocks = Blocks(printed, layout);
+namespace {
+
+// Lays `blocks` out on pages and paints them, `pageHead` (when given) again at the top of
+// every page after the first, then `lastPage`, with the footer on each; the page count, 0
+// when the device could not be painted on.
+int PaintBlocks(const std::vector<Block>& blocks, const Layout& layout, QPagedPaintDevice& device,
+                const QString& footer, const PageProgress& progress, const AddedPage& lastPage,
+                const std::optional<Block>& pageHead = std::nullopt) {
   const double pageHeight = device.height();
   const double contentHeight = pageHeight - layout.mm(kFooterHeight);
+  const double headHeight = pageHead ? pageHead->height : 0;
 
   // Pages: a block goes to the next page when it (with the blocks it keeps with it) does not
   // fit below what the page holds already.
@@ -453,6 +530,8 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   std::vector<double> topOf(blocks.size());
   int page = 0;
   double y = 0;
+  // A fresh page holds what its repeated head leaves.
+  const double room = contentHeight - headHeight;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     // A table stays on one page with its title when a page can hold it; a longer one breaks
     // between rows, its title kept with its first row.
@@ -460,19 +539,19 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
     for (std::size_t j = i; blocks[j].keepWithNext && j + 1 < blocks.size(); ++j) {
       needed += blocks[j + 1].spaceBefore + blocks[j + 1].height;
     }
-    if (needed > contentHeight) {
+    if (needed > room) {
       needed = blocks[i].spaceBefore + blocks[i].height;
       if (blocks[i].heading && i + 1 < blocks.size()) {
         // Never alone at a page's foot: with its first block, space before it included, or
         // at the top of a page of its own when that block is taller than a page.
-        needed = std::min(needed + blocks[i + 1].spaceBefore + blocks[i + 1].height, contentHeight);
+        needed = std::min(needed + blocks[i + 1].spaceBefore + blocks[i + 1].height, room);
       }
     }
-    if (y > 0 && y + needed > contentHeight) {
+    if (y > (page > 0 ? headHeight : 0) && y + needed > contentHeight) {
       ++page;
-      y = 0;
+      y = headHeight;
     }
-    if (y > 0) y += blocks[i].spaceBefore;
+    if (y > (page > 0 ? headHeight : 0)) y += blocks[i].spaceBefore;
     pageOf[i] = page;
     topOf[i] = y;
     y += blocks[i].height;
@@ -483,13 +562,13 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   QPainter painter;
   if (!painter.begin(&device)) return 0;
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString footer = Q(printed.title + " · " + printed.date);
   std::size_t next = 0;
   for (int current = 0; current < pages; ++current) {
     if (current > 0) device.newPage();
     // A block taller than a page is cut at the footer, never drawn over it or off the page.
     painter.setClipRect(QRectF(0, 0, layout.width(), contentHeight));
     if (current < reportPages) {
+      if (current > 0 && pageHead) pageHead->paint(painter, 0);
       for (; next < blocks.size() && pageOf[next] == current; ++next) {
         blocks[next].paint(painter, topOf[next]);
       }
@@ -504,6 +583,48 @@ int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgr
   }
   painter.end();
   return pages;
+}
+
+}  // namespace
+
+int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress,
+                const AddedPage& lastPage) {
+  const PrintedReport printed = LayOutReport(report);
+  const Layout layout(device);
+  return PaintBlocks(Blocks(printed, layout), layout, device,
+                     Q(printed.title + " · " + printed.date), progress, lastPage);
+}
+
+QPageLayout ComparisonPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                     QMarginsF(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom),
+                     QPageLayout::Millimeter);
+}
+
+int PaintComparison(const PrintedComparison& printed, QPagedPaintDevice& device) {
+  const Layout layout(device);
+  std::vector<Block> blocks;
+  blocks.push_back(layout.Title(Q(printed.title)));
+  for (const auto& [label, text] : printed.facts) blocks.push_back(layout.Fact(Q(label), Q(text)));
+  const ComparisonRow headRow{ComparisonRowKind::Input, "", "", "", [&printed] {
+                                std::vector<ComparisonCell> cells;
+                                for (const std::string& heading : printed.table.headings) {
+                                  cells.push_back({heading, false, false});
+                                }
+                                return cells;
+                              }()};
+  const Block head = layout.ComparisonLine(headRow, true);
+  blocks.push_back(head);
+  blocks.back().spaceBefore = layout.mm(4);
+  blocks.back().keepWithNext = true;
+  for (const ComparisonRow& row : printed.table.rows) {
+    blocks.push_back(layout.ComparisonLine(row));
+  }
+  for (const std::string& note : printed.notes) {
+    blocks.push_back(layout.Message(Q(note), Qt::black));
+  }
+  const QString footer = Q(std::string(kComparisonTitle) + " · " + printed.date);
+  return PaintBlocks(blocks, layout, device, footer, {}, {}, head);
 }
 
 }  // namespace gascalc::print

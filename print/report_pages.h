@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <functional>
 
+#include "report/comparison.h"
 #include "report/report.h"
 
 class QPagedPaintDevice;
@@ -30,5 +31,12 @@ using AddedPage = std::function<void(QPainter& painter, const QRectF& area)>;
 // on.
 int PaintReport(const Report& report, QPagedPaintDevice& device, const PageProgress& progress = {},
                 const AddedPage& lastPage = {});
+
+// The comparison's form: A4 landscape, the margins of the report.
+QPageLayout ComparisonPageLayout();
+// Paints the comparison's form onto `device`, whose layout should be ComparisonPageLayout(): the
+// title block, then the table, its columns' heads again at the top of each page; the number
+// of pages, 0 when the device could not be painted on.
+int PaintComparison(const PrintedComparison& printed, QPagedPaintDevice& device);
 
 }  // namespace gascalc::print

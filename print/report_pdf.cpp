@@ -62,4 +62,18 @@ std::string ReportPdf(const Report& report, const AddedPage& lastPage) {
   return buffer.data().toStdString();
 }
 
+std::string ComparisonPdf(const std::vector<ComparisonColumn>& columns) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(ComparisonPageLayout());
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("gascalc " GASCALC_VERSION));
+    writer.setTitle(QString::fromUtf8(kComparisonTitle));
+    if (PaintComparison(LayOutComparison(columns), writer) == 0) return {};
+  }
+  return buffer.data().toStdString();
+}
+
 }  // namespace gascalc::print

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "print/report_pages.h"
 #include "report/report.h"
@@ -27,5 +28,8 @@ class OffscreenApplication {
 // A4 pages with the fonts embedded; an empty text when the document could not be made. An
 // application of the toolkit must run.
 std::string ReportPdf(const Report& report, const AddedPage& lastPage = {});
+
+// The comparison's form as PDF bytes, as ReportPdf makes the report's.
+std::string ComparisonPdf(const std::vector<ComparisonColumn>& columns);
 
 }  // namespace gascalc::print

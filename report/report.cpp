@@ -86,8 +86,8 @@ std::string Now() {
 
 }  // namespace
 
-Report CollectReport(const std::string& source, SchemaRoot& root,
-                     std::vector<std::string> messages) {
+Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<std::string> messages,
+                     AssessmentScope scope) {
   Report report;
   report.source = source;
   report.createdAt = Now();
@@ -118,7 +118,7 @@ Report CollectReport(const std::string& source, SchemaRoot& root,
     return root.errorLimitFormula(row);
   });
   report.messages = std::move(messages);
-  report.assessment = Assess(CurrentInputs(root));
+  report.assessment = Assess(CurrentInputs(root), scope);
   report.warnings = CheckPlausibility(root);
   return report;
 }

@@ -74,8 +74,8 @@ struct Report {
 };
 
 // Reads what the root shows now, and assesses its inputs on a calculator of its own.
-Report CollectReport(const std::string& source, SchemaRoot& root,
-                     std::vector<std::string> messages);
+Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<std::string> messages,
+                     AssessmentScope scope = AssessmentScope::Whole);
 
 // A message on one line: the message boxes' CR LF become "; ".
 std::string OneLine(std::string text);

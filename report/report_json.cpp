@@ -1,6 +1,7 @@
 // The report as JSON, for other programs.
 #include <nlohmann/json.hpp>
 
+#include "report/comparison.h"
 #include "report/report.h"
 
 namespace gascalc {
@@ -42,34 +43,40 @@ Json AssessmentJson(const Assessment& assessment) {
   return json;
 }
 
-void AddReport(nlohmann::ordered_json& json, const Report& report) {
-  json["inputs"] = nlohmann::ordered_json::object();
-  for (const ReportInput& input : report.inputs) json["inputs"][input.key] = input.text;
-  // The report's own texts only when given: a set without them reads as it always did.
-  if (!report.object.empty()) json["inputs"]["report.object"] = report.object;
-  if (!report.unit.empty()) json["inputs"]["report.unit"] = report.unit;
-  json["meter_error_caption"] = report.meterErrorCaption;
-  const auto rows = [](const std::vector<ReportRow>& page) {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const ReportRow& row : page) {
-      nlohmann::ordered_json json{{"caption", row.caption}, {"value", row.value}};
-      // Only a row that is not of this calculation says so: a report without a failure reads
-      // as it always did.
-      if (!row.current) json["current"] = false;
-      nlohmann::ordered_json working{{"formula", row.working.formula}};
-      if (row.working.unrounded) {
-        working["substituted"] = row.working.substituted;
-        working["unrounded"] = *row.working.unrounded;
-      } else {
-        working["message"] = row.working.message;
-      }
-      json["working"] = std::move(working);
-      array.push_back(std::move(json));
+Json RowsJson(const std::vector<ReportRow>& page) {
+  Json array = Json::array();
+  for (const ReportRow& row : page) {
+    Json json{{"caption", row.caption}, {"value", row.value}};
+    // Only a row that is not of this calculation says so: a report without a failure reads
+    // as it always did.
+    if (!row.current) json["current"] = false;
+    Json working{{"formula", row.working.formula}};
+    if (row.working.unrounded) {
+      working["substituted"] = row.working.substituted;
+      working["unrounded"] = *row.working.unrounded;
+    } else {
+      working["message"] = row.working.message;
     }
-    return array;
-  };
-  json["relative_error"] = rows(report.relative);
-  json["error_limit"] = rows(report.limit);
+    json["working"] = std::move(working);
+    array.push_back(std::move(json));
+  }
+  return array;
+}
+
+Json InputsJson(const Report& report) {
+  Json inputs = Json::object();
+  for (const ReportInput& input : report.inputs) inputs[input.key] = input.text;
+  // The report's own texts only when given: a set without them reads as it always did.
+  if (!report.object.empty()) inputs["report.object"] = report.object;
+  if (!report.unit.empty()) inputs["report.unit"] = report.unit;
+  return inputs;
+}
+
+void AddReport(nlohmann::ordered_json& json, const Report& report) {
+  json["inputs"] = InputsJson(report);
+  json["meter_error_caption"] = report.meterErrorCaption;
+  json["relative_error"] = RowsJson(report.relative);
+  json["error_limit"] = RowsJson(report.limit);
   json["messages"] = report.messages;
   json["assessment"] = AssessmentJson(report.assessment);
   json["warnings"] = nlohmann::ordered_json::array();
@@ -109,6 +116,47 @@ std::string RenderJsonArrayElement(const ReportOrRefusal& entry, bool first) {
     if (c == '\n') element += "  ";
   }
   return element;
+}
+
+// The columns as `--calculate` writes each set (its inputs, caption and both pages), the
+// conclusion cut to what the table shows: the verdicts with their margins and the group with
+// the largest share of each judged error.
+std::string RenderComparisonJson(const std::vector<ComparisonColumn>& columns) {
+  Json json;
+  json["columns"] = Json::array();
+  for (const ComparisonColumn& column : columns) {
+    Json entry;
+    entry["source"] = column.source;
+    if (column.refused()) {
+      entry["refused"] = column.refusal;
+      json["columns"].push_back(std::move(entry));
+      continue;
+    }
+    const Report& report = *column.report;
+    entry["inputs"] = InputsJson(report);
+    entry["meter_error_caption"] = report.meterErrorCaption;
+    entry["relative_error"] = RowsJson(report.relative);
+    entry["error_limit"] = RowsJson(report.limit);
+    const Assessment& assessment = report.assessment;
+    const auto largest = [](const std::vector<BudgetShare>& budget) {
+      const std::string group = LargestShare(budget);
+      return group.empty() ? Json(nullptr) : Json(group);
+    };
+    entry["assessment"] = {
+        {"permitted", assessment.permitted ? Json(assessment.permittedText) : Json(nullptr)},
+        {"verdict",
+         {{"working", VerdictJson(assessment.working)},
+          {"edge", VerdictJson(assessment.edge)},
+          {"overall", assessment.overall ? Json(*assessment.overall) : Json(nullptr)}}},
+        {"largest",
+         {{"working", largest(assessment.workingBudget)},
+          {"edge", largest(assessment.edgeBudget)}}}};
+    // A failed column says why, as its report would.
+    if (report.incomplete()) entry["messages"] = report.messages;
+    json["columns"].push_back(std::move(entry));
+  }
+  json["differs"] = DifferingKeys(columns);
+  return Dump(json);
 }
 
 }  // namespace gascalc

@@ -2,7 +2,8 @@
 // succeeds with a permitted error of 2.5 % (its start and its scrolled end); then, after a
 // calculation in which a formula failed, each input page and each result page, one PNG each,
 // for looking at (scaled screens, texts that must fit, rows marked as not recalculated); then
-// the plot window against each of its variables.
+// the plot window against each of its variables; then the comparison window with three
+// columns.
 //   QT_SCALE_FACTOR=1.5 xvfb-run -a -s "-screen 0 1920x1200x24"
 //     gascalc_window_pictures OUT_FOLDER [INPUT_SET]      (one command line)
 // Without an input set the gas pressure range minimum is typed as 0, which fails the error
@@ -14,11 +15,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdio>
 #include <string>
 
+#include "app/compare_window.h"
 #include "app/main_window.h"
 #include "app/plot_window.h"
 #include "app/program.h"
@@ -99,5 +102,32 @@ int main(int argc, char** argv) {
     if (!plot->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     std::printf("%s\n", qPrintable(path));
   }
+
+  // The comparison window with three columns: the inputs as they stand (a failed calculation),
+  // then with the pressure range back at its start and another meter, then with a better
+  // pressure sensor; a cell of the last column selected.
+  auto& compare = window.compareWindow();
+  compare.ShowWindow();
+  if (!QTest::qWaitForWindowExposed(&compare)) return 1;
+  gascalc::SchemaRoot fresh;
+  fresh.Start();
+  gascalc::ApplyInputSet(
+      {{"conditions.pressure_min",
+        gascalc::FindFieldKey("conditions.pressure_min")->field(fresh).text(), 0},
+       {"instrument.meter", "RVG G160", 0}},
+      window.root());
+  compare.AddCurrent();
+  gascalc::ApplyInputSet({{"pressure.accuracy_class", "0.1", 0}}, window.root());
+  compare.AddCurrent();
+  compare.table().setCurrentCell(3, 3);
+  QTest::qWait(100);
+  const QString path = out.filePath(QStringLiteral("compare.png"));
+  if (!compare.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  std::printf("%s\n", qPrintable(path));
+  compare.table().scrollToBottom();
+  QTest::qWait(100);
+  const QString end = out.filePath(QStringLiteral("compare-end.png"));
+  if (!compare.grab().save(end)) std::fprintf(stderr, "cannot write %s\n", qPrintable(end));
+  std::printf("%s\n", qPrintable(end));
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "sheets/error_limit_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/schema_root.h"
+#include "tests/print/pdf_reading.h"
 
 namespace gascalc {
 namespace {
@@ -391,6 +392,15 @@ TEST_F(CommandLine, OptionsAreTakenInAnyOrderAndBadOnesAreNamed) {
       {"--calculate IN --points 5", 2, "--points belongs to --sweep"},
       {"--calculate IN --format csv", 2, "--format csv belongs to --sweep"},
       {"--sweep flow DIR/missing.txt", 2, "cannot read '"},
+      {"--compare IN IN", 0, "Сравнение вариантов"},
+      {"--format json --compare IN -- IN", 0, "\"differs\": []"},
+      {"--compare IN", 2, "--compare needs two to five input files"},
+      {"--compare", 2, "--compare needs two to five input files"},
+      {"--compare IN IN IN IN IN IN", 2, "--compare takes at most five input files"},
+      {"--compare IN IN --calculate IN", 2, "--compare excludes --calculate, --batch and --sweep"},
+      {"--compare IN IN --format csv", 2, "--compare writes text, json, html or pdf"},
+      {"--compare IN IN --working", 2, "--working belongs to --calculate"},
+      {"--compare IN IN --points 3", 2, "--points belongs to --sweep"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -477,6 +487,88 @@ TEST_F(CommandLine, SeveralFilesAreReportedInOrderWithTheWorstExitCode) {
   EXPECT_NE(run.out.substr(second, third - second).find("unknown key"), std::string::npos);
 }
 
+// A field's text without the blanks around it.
+std::string TrimmedText(const nlohmann::json& text) {
+  std::string value = text.get<std::string>();
+  value.erase(0, value.find_first_not_of(' '));
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+TEST_F(CommandLine, CompareColumnsAreWhatCalculateWritesForEachSet) {
+  const std::vector<std::string> sets{
+      Write("a.gascalc", "flow.design_flow = 30\nassessment.permitted_error = 3\n"),
+      Write("b.gascalc",
+            "instrument.meter = RVG G160\nflow.design_flow = 30\nassessment.permitted_error = "
+            "1\n"),
+      Write("c.gascalc", "flow.design_flow = 30\npressure.gas_pressure = 0\n")};
+  const Outcome run = Execute("--compare " + Quote(sets[0]) + " " + Quote(sets[1]) + " " +
+                              Quote(sets[2]) + " --format json");
+  // The worst column: the third's formula failed.
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("Обнаружена в позиции 12"), std::string::npos) << run.err;
+  const nlohmann::json compared = nlohmann::json::parse(run.out);
+  ASSERT_EQ(compared["columns"].size(), 3U);
+  std::vector<nlohmann::json> calculated;
+  for (const std::string& set : sets) {
+    const Outcome alone = Execute("--calculate " + Quote(set) + " --format json");
+    calculated.push_back(nlohmann::json::parse(alone.out));
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    SCOPED_TRACE(sets[i]);
+    const nlohmann::json& column = compared["columns"][i];
+    EXPECT_EQ(column["source"], sets[i]);
+    for (const char* key : {"inputs", "meter_error_caption", "relative_error", "error_limit"}) {
+      EXPECT_EQ(column[key], calculated[i][key]) << key;
+    }
+    EXPECT_EQ(column["assessment"]["permitted"], calculated[i]["assessment"]["permitted"]);
+    EXPECT_EQ(column["assessment"]["verdict"], calculated[i]["assessment"]["verdict"]);
+  }
+  EXPECT_EQ(compared["columns"][0]["assessment"]["verdict"]["overall"], true);
+  EXPECT_EQ(compared["columns"][1]["assessment"]["verdict"]["overall"], false);
+  EXPECT_TRUE(compared["columns"][2]["assessment"]["verdict"]["overall"].is_null());
+  EXPECT_EQ(compared["columns"][2]["messages"], calculated[2]["messages"]);
+  // The largest contributor is the group with the largest share in --calculate's budget.
+  for (const char* error : {"working", "edge"}) {
+    const nlohmann::json& budget = calculated[0]["assessment"]["budget"][error];
+    const auto largest =
+        std::max_element(budget.begin(), budget.end(), [](const auto& a, const auto& b) {
+          return a["share"].template get<double>() < b["share"].template get<double>();
+        });
+    ASSERT_NE(largest, budget.end());
+    EXPECT_EQ(compared["columns"][0]["assessment"]["largest"][error], (*largest)["group"]);
+  }
+  // The keys whose text differs from the first set's, from --calculate's own reports.
+  std::vector<std::string> differs;
+  for (const auto& [key, text] : calculated[0]["inputs"].items()) {
+    for (std::size_t i = 1; i < calculated.size(); ++i) {
+      if (TrimmedText(calculated[i]["inputs"][key]) != TrimmedText(text)) {
+        differs.push_back(key);
+        break;
+      }
+    }
+  }
+  std::vector<std::string> listed = compared["differs"].get<std::vector<std::string>>();
+  std::ranges::sort(differs);
+  std::ranges::sort(listed);
+  EXPECT_EQ(listed, differs);
+  EXPECT_NE(std::ranges::find(listed, "instrument.meter"), listed.end());
+
+  // A refused set is a refused column, and the worst exit code; the text table names it.
+  const std::string refused = Write("refused.gascalc", "pressure.colour = 1\n");
+  Outcome withRefused =
+      Execute("--compare " + Quote(sets[0]) + " " + Quote(refused) + " --format json");
+  EXPECT_EQ(withRefused.exitCode, 2) << withRefused.err;
+  const nlohmann::json columns = nlohmann::json::parse(withRefused.out)["columns"];
+  ASSERT_EQ(columns.size(), 2U);
+  EXPECT_NE(columns[1]["refused"][0].get<std::string>().find("unknown key"), std::string::npos);
+  EXPECT_FALSE(columns[1].contains("inputs"));
+  withRefused = Execute("--compare " + Quote(sets[0]) + " " + Quote(refused));
+  EXPECT_EQ(withRefused.exitCode, 2);
+  EXPECT_NE(withRefused.out.find("файл не принят"), std::string::npos) << withRefused.out;
+  EXPECT_NE(withRefused.err.find("unknown key"), std::string::npos) << withRefused.err;
+}
+
 #if GASCALC_WITH_WINDOW
 std::string FileText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -550,6 +642,55 @@ TEST_F(CommandLine, APdfIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(FileText(dir_ / "report.pdf"), earlier);
   }
 }
+
+// The comparison's printed form: A4 landscape, the report's title block, the variants side by
+// side with their heads on every page, "стр. N из M", read back with poppler's tools.
+TEST_F(CommandLine, TheComparisonPdfReadsBackAsALandscapeForm) {
+  const std::vector<std::string> sets{
+      Write("G100.gascalc",
+            "report.object = Котельная 3\ninstrument.meter = RVG G100\n"
+            "flow.design_flow = 30\nassessment.permitted_error = 2.5\n"),
+      Write("G160.gascalc",
+            "instrument.meter = RVG G160\nflow.design_flow = 30\n"
+            "assessment.permitted_error = 2.5\n"),
+      Write("broken.gascalc", "flow.design_flow = 30\npressure.gas_pressure = 0\n")};
+  const fs::path pdf = dir_ / "сравнение.pdf";
+  const Outcome run = Execute("--compare " + Quote(sets[0]) + " " + Quote(sets[1]) + " " +
+                              Quote(sets[2]) + " --format pdf --output " + Quote(pdf.string()));
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  const std::string info = gascalc::testing::CommandOutput("pdfinfo " + Quote(pdf.string()));
+  EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;
+  const std::vector<std::string> pages = gascalc::testing::PdfPages(pdf.string());
+  ASSERT_GE(pages.size(), 2U);
+  const std::string first = gascalc::testing::Squeezed(pages[0]);
+  for (const char* text : {"Сравнениевариантов", "Котельная3", "ПР50.2.019-2006", "RVGG160*"}) {
+    EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << pages[0];
+  }
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = gascalc::testing::Squeezed(pages[page]);
+    // Each page carries the columns' heads and its number.
+    for (const char* head : {"G100.gascalc", "G160.gascalc", "broken.gascalc"}) {
+      EXPECT_NE(text.find(head), std::string::npos) << pages[page];
+    }
+    EXPECT_NE(text.find("стр." + std::to_string(page + 1) + "из" + std::to_string(pages.size())),
+              std::string::npos)
+        << pages[page];
+  }
+  // The results with decimal commas, the failed column's stale rows named as such.
+  std::string whole;
+  for (const std::string& page : pages) whole += gascalc::testing::Squeezed(page);
+  const nlohmann::json compared =
+      nlohmann::json::parse(Execute("--compare " + Quote(sets[0]) + " " + Quote(sets[1]) + " " +
+                                    Quote(sets[2]) + " --format json")
+                                .out);
+  std::string value = compared["columns"][1]["relative_error"][5]["value"].get<std::string>();
+  std::ranges::replace(value, '.', ',');
+  EXPECT_NE(whole.find(value), std::string::npos) << value;
+  EXPECT_NE(whole.find("непересчитано:ошибкавычисления"), std::string::npos);
+  EXPECT_NE(whole.find("соответствует"), std::string::npos);
+}
+
 #else
 TEST_F(CommandLine, PdfIsRefusedWhenBuiltWithoutTheWindow) {
   const std::string out = (dir_ / "report.pdf").string();
