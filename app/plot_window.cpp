@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSvgGenerator>
 #include <QTimer>
@@ -285,6 +286,20 @@ void PlotWindow::InputsChanged() {
 
 void PlotWindow::ShowWindow() {
   if (!isVisible()) activeBeforeShow_ = QApplication::activeWindow();
+  if (!placed_) {
+    // First shown: no larger than the free area of the owner's screen (a small screen, a large
+    // scale), its title bar on the screen. Later it keeps where the user put it.
+    placed_ = true;
+    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    if (screen != nullptr) {
+      const QRect room = screen->availableGeometry();
+      // The frame is not known before the first show: a title bar and borders' worth.
+      const QSize frame(16, 40);
+      resize(size().boundedTo(room.size() - frame).expandedTo(minimumSizeHint()));
+      move(room.left() + std::max(0, (room.width() - width() - frame.width()) / 2),
+           room.top() + std::max(0, (room.height() - height() - frame.height()) / 2));
+    }
+  }
   show();
   raise();
   activateWindow();

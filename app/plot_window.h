@@ -127,6 +127,7 @@ class PlotWindow : public QWidget {
   QListWidget* failures_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* mainPagesNote_ = nullptr;
+  bool placed_ = false;  // sized and placed on its screen at its first showing
   QTimer* recomputeTimer_ = nullptr;
   QPointer<QWidget> activeBeforeShow_;
 

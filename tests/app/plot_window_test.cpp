@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -101,6 +102,15 @@ TEST_F(PlotWindowTest, GraphItemOpensAnOwnedResizableWindowThatHidesAndShowsAgai
   EXPECT_EQ(plot.windowTitle(), QString::fromUtf8("Погрешность в рабочем диапазоне"));
   EXPECT_TRUE(plot.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_NE(plot.minimumSize(), plot.maximumSize());
+  // Opened inside the free area of its screen (offscreen: 800 by 800), title bar included,
+  // unless the window cannot be made that small.
+  const QRect room = window_.screen()->availableGeometry();
+  EXPECT_GE(plot.geometry().top(), room.top());
+  EXPECT_GE(plot.geometry().left(), room.left());
+  const QSize least = plot.minimumSizeHint();
+  EXPECT_LE(plot.width(), std::max(room.width(), least.width()));
+  EXPECT_LE(plot.height(), std::max(room.height(), least.height()));
+  EXPECT_LT(plot.width(), 920);  // narrower than it is made, for the 800 wide screen
 
   // By default: the design flow over the operating range, 201 points, volume at working and at
   // standard conditions ticked.
