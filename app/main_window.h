@@ -57,7 +57,8 @@ inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
     "Страницы результатов: Alt+1, Alt+2 и Alt+3\n"
-    "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S, Печать отчета: Ctrl+P";
+    "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S, Печать отчета: Ctrl+P\n"
+    "Отчет в PDF: Ctrl+Shift+P, Сравнение вариантов: Ctrl+D";
 
 class MainWindow : public QMainWindow {
   Q_OBJECT

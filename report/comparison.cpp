@@ -443,8 +443,10 @@ PrintedComparison LayOutComparison(const std::vector<ComparisonColumn>& columns)
     const std::vector<std::string>& lines =
         column.report ? column.report->messages : column.refusal;
     for (const std::string& line : lines) {
+      // A failure's message is the program's own text, written as the document writes numbers;
+      // a refusal quotes the file as it stands.
       printed.notes.push_back(Printable(FileNameOnly(column.source), std::string::npos) + ": " +
-                              OneLine(line));
+                              (column.report ? DecimalComma(OneLine(line)) : OneLine(line)));
     }
   }
   return printed;

@@ -127,6 +127,16 @@ TEST(Comparison, AFailedColumnIsStaleWhileTheOthersStayWhole) {
   // A document never shows a stale value as a result.
   const std::string csv = RenderComparisonCsv(columns);
   EXPECT_NE(csv.find(kNotRecalculated), std::string::npos);
+  // The printed form's notes: the failure in the document's numbers, the refusal as it came.
+  const PrintedComparison printed = LayOutComparison(columns);
+  const auto noteOf = [&printed](const std::string& start) {
+    for (const std::string& note : printed.notes) {
+      if (note.starts_with(start)) return note;
+    }
+    return std::string();
+  };
+  EXPECT_NE(noteOf("failing: ").find("= 0,63 МПа"), std::string::npos) << noteOf("failing: ");
+  EXPECT_EQ(noteOf("refused: "), "refused: refused:1: unknown key 'x'");
 }
 
 TEST(Comparison, TheConclusionRowsComeWithAPermittedError) {
