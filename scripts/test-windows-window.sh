@@ -119,6 +119,8 @@ cp -r "$folder" "$suite"
 cp "$build/window/gascalc_gui_tests.exe" "$qt/bin/Qt6Test.dll" "$suite/"
 read_back_with_poppler="ReportPdfTest.*:ReportPrintingTest.PrintsTheResultsOfTheInputsAtTheMomentOfPressing"
 read_back_with_poppler+=":ReportPrintingTest.AFailedCalculationIsPrintedAsIncompleteWithTheSavedFilesName"
+read_back_with_poppler+=":ReportPrintingTest.SaveReportPdfAsksTheHeaderRemembersTheNameAndWritesTheFileWhole"
+read_back_with_poppler+=":CompareWindowTest.the_csv_in_both_dialects_and_the_pdf_read_back"
 (cd "$suite" && QT_QPA_PLATFORM=windows "$wine" gascalc_gui_tests.exe --gtest_brief=1 \
   --gtest_filter="-$read_back_with_poppler")
 
