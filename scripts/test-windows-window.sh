@@ -200,6 +200,9 @@ snapshot() {
     iconv -f UTF-16LE -t UTF-8 "$work/registry" | tr -d '\r' | grep -i gascalc || true
   done
 }
+# The GUI suite above ran in this prefix and left the program's user settings (the name on
+# "Расчет выполнил"), which the uninstaller removes by design: they go first.
+"$wine" reg delete 'HKCU\Software\gascalc' /f >/dev/null 2>&1 || true
 snapshot >"$work/before"
 "$wine" "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/gascalc"
