@@ -19,7 +19,6 @@
 namespace {
 
 // row, status, reason, meter_error_flow and the fourteen result texts.
-constexpr std::size_t kCalculatedCells = 18;
 constexpr std::size_t kRefusedCells = 3;
 
 void Fail(const char* what, std::string_view table, std::string_view output) {
@@ -33,6 +32,8 @@ std::vector<std::string> ExpectedHeader() {
   std::vector<std::string> header = {"row", "status", "reason", "meter_error_flow"};
   for (int row = 1; row <= 7; ++row) header.push_back("relative_error." + std::to_string(row));
   for (int row = 1; row <= 7; ++row) header.push_back("error_limit." + std::to_string(row));
+  header.insert(header.end(), {"permitted", "verdict", "margin.working", "margin.edge",
+                               "largest_share", "warnings"});
   return header;
 }
 
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (record.size() != kRefusedCells) Fail("a refused row's cells", table, output);
       } else if (status == "ok" || status == "failed") {
         failed = failed || status == "failed";
-        if (record.size() != kCalculatedCells) Fail("a calculated row's cells", table, output);
+        if (record.size() != header.size()) Fail("a calculated row's cells", table, output);
         if ((status == "failed") == record[2].empty())
           Fail("a status without its reason", table, output);
       } else {
