@@ -18,7 +18,7 @@
 
 namespace {
 
-// row, status, reason, meter_error_flow and the fourteen result texts.
+// A refused row: its number, "refused" and the reason; a calculated row has the header's cells.
 constexpr std::size_t kRefusedCells = 3;
 
 void Fail(const char* what, std::string_view table, std::string_view output) {
