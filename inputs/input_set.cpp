@@ -44,12 +44,11 @@ ParsedInputSet ParseInputSet(std::string_view text) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.find('\0') != std::string_view::npos) {
       set.problems.push_back(
-          {number, "a NUL byte: an input set is text", InputProblemKind::NulByte, {}, {}, 0});
+          {{number, "a NUL byte: an input set is text"}, InputProblemKind::NulByte, {}, {}, 0});
       continue;
     }
     if (!IsUtf8(line)) {
-      set.problems.push_back({number,
-                              "not UTF-8 text: '" + Printable(line) + "'",
+      set.problems.push_back({{number, "not UTF-8 text: '" + Printable(line) + "'"},
                               InputProblemKind::NotUtf8,
                               {},
                               {},
@@ -60,20 +59,20 @@ ParsedInputSet ParseInputSet(std::string_view text) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       set.problems.push_back(
-          {number, "expected 'key = value'", InputProblemKind::NoEquals, {}, {}, 0});
+          {{number, "expected 'key = value'"}, InputProblemKind::NoEquals, {}, {}, 0});
       continue;
     }
     InputEntry entry{std::string(Trim(line.substr(0, equals))),
                      std::string(Trim(line.substr(equals + 1))), number};
     const auto [at, inserted] = seen.emplace(entry.key, number);
     if (!inserted) {
-      set.problems.push_back({number,
-                              "key '" + Printable(entry.key) + "' given again (first on line " +
-                                  std::to_string(at->second) + ")",
-                              InputProblemKind::Repeated,
-                              entry.key,
-                              {},
-                              at->second});
+      set.problems.push_back(
+          {{number, "key '" + Printable(entry.key) + "' given again (first on line " +
+                        std::to_string(at->second) + ")"},
+           InputProblemKind::Repeated,
+           entry.key,
+           {},
+           at->second});
       continue;
     }
     set.entries.push_back(std::move(entry));
@@ -108,12 +107,14 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
     } else if (const ChoiceKey* choice = FindChoiceKey(entry.key)) {
       if (choice->choice(root).Find(entry.value) < 0) {
         problems.push_back(
-            {entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) + "' is not in its list",
-             InputProblemKind::NotInList, entry.key, entry.value, 0});
+            {{entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) + "' is not in its list"},
+             InputProblemKind::NotInList,
+             entry.key,
+             entry.value,
+             0});
       }
     } else {
-      problems.push_back({entry.line,
-                          KeyPrefix(entry) + "unknown key",
+      problems.push_back({{entry.line, KeyPrefix(entry) + "unknown key"},
                           InputProblemKind::UnknownKey,
                           entry.key,
                           {},
