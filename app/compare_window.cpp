@@ -18,8 +18,8 @@
 #include "app/input_set_files.h"
 #include "app/main_window.h"
 #include "cli/output_file.h"
-#include "inputs/input_file.h"
 #include "inputs/input_keys.h"
+#include "inputs/input_set.h"
 #include "print/report_pages.h"
 #include "print/report_pdf.h"
 #include "report/printed_report.h"
@@ -29,8 +29,6 @@
 namespace gascalc::app {
 namespace {
 
-// A message lists this many problems of a file, then how many more there are.
-constexpr std::size_t kMaxProblemsListed = 30;
 constexpr int kCaptionColumnWidth = 330;
 constexpr int kVariantColumnWidth = 210;
 
@@ -162,25 +160,9 @@ bool CompareWindow::AddFile(const QString& path) {
   if (columns_.size() >= kMaxComparedColumns || path.isEmpty()) return false;
   const QString title = QStringLiteral("Добавить из файла");
   const QString refused = QStringLiteral("Файл «%1» не добавлен:\n").arg(path);
-  const InputRead read = ReadInputFile(QFile::encodeName(path).toStdString());
-  if (!read.ok) {
-    ShowMessage(title, refused + QString::fromStdString(read.problem));
-    return false;
-  }
-  SchemaRoot check;
-  check.Start();
-  const ParsedInputSet set = ParseAndCheckInputSet(read.text, check);
-  if (!set.problems.empty()) {
-    QString text = refused;
-    std::size_t shown = 0;
-    for (const InputProblem& problem : set.problems) {
-      if (++shown > kMaxProblemsListed) {
-        text += QStringLiteral("\n… и еще %1").arg(set.problems.size() - kMaxProblemsListed);
-        break;
-      }
-      text += QStringLiteral("\n") + QString::fromStdString(FormatProblemInRussian(problem));
-    }
-    ShowMessage(title, text);
+  ParsedInputSet set;
+  if (const QString problem = ReadInputSetFile(path, true, set); !problem.isEmpty()) {
+    ShowMessage(title, refused + problem);
     return false;
   }
   Variant variant{path, set.entries};

@@ -149,38 +149,37 @@ bool InputSetFiles::SaveAs() {
   return !path.isEmpty() && SaveInputSet(path);
 }
 
-bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
-  const QString title = QStringLiteral("Загрузить");
-  const QString refused =
-      QStringLiteral("Файл «%1» не загружен, ни одно поле не изменено:\n").arg(path);
+QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set) {
   const InputRead read = ReadInputFile(QFile::encodeName(path).toStdString());
-  if (!read.ok) {
-    ShowMessage(title, refused + QString::fromStdString(read.problem));
-    return false;
-  }
+  if (!read.ok) return QString::fromStdString(read.problem);
   // Checked against a root as the window's stands (a started one holds its lists' items).
   SchemaRoot check;
-  if (window_.root().running()) check.Start();
+  if (started) check.Start();
   set = ParseAndCheckInputSet(read.text, check);
   if (set.problems.empty() && set.entries.empty()) {
     // Nothing but blanks and comments: not a saved input set (a cut copy, a wrong file).
-    ShowMessage(title, refused + QStringLiteral("в файле нет ни одного значения"));
-    return false;
+    return QStringLiteral("в файле нет ни одного значения");
   }
-  if (!set.problems.empty()) {
-    QString text = refused;
-    std::size_t shown = 0;
-    for (const InputProblem& problem : set.problems) {
-      if (++shown > kMaxProblemsListed) {
-        text += QStringLiteral("\n… и еще %1").arg(set.problems.size() - kMaxProblemsListed);
-        break;
-      }
-      text += QStringLiteral("\n") + QString::fromStdString(FormatProblemInRussian(problem));
+  QString text;
+  std::size_t shown = 0;
+  for (const InputProblem& problem : set.problems) {
+    if (++shown > kMaxProblemsListed) {
+      text += QStringLiteral("\n… и еще %1").arg(set.problems.size() - kMaxProblemsListed);
+      break;
     }
-    ShowMessage(title, text);
-    return false;
+    // After a blank line below the message's first line, one a problem.
+    text += QStringLiteral("\n") + QString::fromStdString(FormatProblemInRussian(problem));
   }
-  return true;
+  return text;
+}
+
+bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
+  const QString problem = ReadInputSetFile(path, window_.root().running(), set);
+  if (problem.isEmpty()) return true;
+  ShowMessage(
+      QStringLiteral("Загрузить"),
+      QStringLiteral("Файл «%1» не загружен, ни одно поле не изменено:\n").arg(path) + problem);
+  return false;
 }
 
 void InputSetFiles::Adopt(const ParsedInputSet& set) {

@@ -22,6 +22,11 @@ struct ParsedInputSet;
 
 namespace gascalc::app {
 
+// Reads and checks an input set file as the window takes one (against a started root when
+// `started`): "" when `set` holds its entries, else why it is refused, its problems in Russian,
+// at most 30 listed, for a message that names the file first.
+QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set);
+
 class MainWindow;
 
 // How many files "Последние файлы" lists.

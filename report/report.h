@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,5 +106,7 @@ struct ReportOrRefusal {
 std::string RenderJsonArrayElement(const ReportOrRefusal& entry, bool first);
 inline constexpr const char* kJsonArrayEnd = "\n]\n";
 std::string RenderHtml(const Report& report);
+// A text as HTML shows it: &, <, >, " and ' written as entities.
+std::string HtmlEscaped(std::string_view text);
 
 }  // namespace gascalc

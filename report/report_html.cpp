@@ -7,9 +7,7 @@
 #include "report/report.h"
 
 namespace gascalc {
-namespace {
-
-std::string Escape(std::string_view text) {
+std::string HtmlEscaped(std::string_view text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
@@ -35,8 +33,6 @@ std::string Escape(std::string_view text) {
   return escaped;
 }
 
-}  // namespace
-
 std::string RenderHtml(const Report& report) {
   const PrintedReport printed = LayOutReport(report);
   std::ostringstream out;
@@ -45,7 +41,7 @@ std::string RenderHtml(const Report& report) {
 <head>
 <meta charset="utf-8">
 <title>)"
-      << Escape(printed.title) << R"(</title>
+      << HtmlEscaped(printed.title) << R"(</title>
 <style>
 @page { size: A4; margin: 15mm; }
 body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
@@ -77,59 +73,60 @@ p.note { color: #a00000; margin: 1mm 0; }
 </style>
 </head>
 <body>
-<h1>)" << Escape(printed.title)
+<h1>)" << HtmlEscaped(printed.title)
       << "</h1>\n<table class=\"facts\">\n";
   for (const auto& [label, text] : printed.facts) {
-    out << "<tr><td>" << Escape(label) << "</td><td>" << Escape(text) << "</td></tr>\n";
+    out << "<tr><td>" << HtmlEscaped(label) << "</td><td>" << HtmlEscaped(text) << "</td></tr>\n";
   }
   out << "</table>\n";
   if (!printed.incompleteMark.empty()) {
-    out << "<p class=\"incomplete\">" << Escape(printed.incompleteMark) << "</p>\n";
+    out << "<p class=\"incomplete\">" << HtmlEscaped(printed.incompleteMark) << "</p>\n";
   }
   for (const PrintedSection& section : printed.sections) {
-    out << "<h2>" << Escape(section.title) << "</h2>\n"
+    out << "<h2>" << HtmlEscaped(section.title) << "</h2>\n"
         << (section.results ? "<table class=\"results\">\n" : "<table>\n");
     for (const PrintedRow& row : section.rows) {
-      out << (row.current ? "<tr>" : "<tr class=\"stale\">") << "<td>" << Escape(row.caption)
-          << "</td><td class=\"value\">" << Escape(row.value) << "</td><td class=\"unit\">"
-          << Escape(row.unit) << "</td></tr>\n";
+      out << (row.current ? "<tr>" : "<tr class=\"stale\">") << "<td>" << HtmlEscaped(row.caption)
+          << "</td><td class=\"value\">" << HtmlEscaped(row.value) << "</td><td class=\"unit\">"
+          << HtmlEscaped(row.unit) << "</td></tr>\n";
     }
     out << "</table>\n";
   }
-  out << "<h2>" << Escape(printed.workingTitle) << "</h2>\n";
+  out << "<h2>" << HtmlEscaped(printed.workingTitle) << "</h2>\n";
   for (const PrintedWorking& page : printed.working) {
-    out << "<h3>" << Escape(page.title) << "</h3>\n<ol class=\"working\">\n";
+    out << "<h3>" << HtmlEscaped(page.title) << "</h3>\n<ol class=\"working\">\n";
     for (const std::string& line : page.lines) {
       // The row number is the list's own.
-      out << "<li>" << Escape(line.substr(line.find(' ') + 1)) << "</li>\n";
+      out << "<li>" << HtmlEscaped(line.substr(line.find(' ') + 1)) << "</li>\n";
     }
     out << "</ol>\n";
   }
   if (!printed.messages.empty()) {
-    out << "<h2>" << Escape(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";
+    out << "<h2>" << HtmlEscaped(printed.messagesTitle) << "</h2>\n<ul class=\"messages\">\n";
     for (const std::string& message : printed.messages) {
-      out << "<li>" << Escape(message) << "</li>\n";
+      out << "<li>" << HtmlEscaped(message) << "</li>\n";
     }
     out << "</ul>\n";
   }
   if (!printed.warnings.empty()) {
     out << "<h2>" << kWarningsTitle << "</h2>\n<ul class=\"warnings\">\n";
     for (const std::string& warning : printed.warnings)
-      out << "<li>" << Escape(warning) << "</li>\n";
+      out << "<li>" << HtmlEscaped(warning) << "</li>\n";
     out << "</ul>\n";
   }
   // The conclusion closes the report, before the signatures.
   const PrintedConclusion& conclusion = printed.conclusion;
-  out << "<h2>" << Escape(conclusion.title) << "</h2>\n<table class=\"results\">\n";
+  out << "<h2>" << HtmlEscaped(conclusion.title) << "</h2>\n<table class=\"results\">\n";
   for (const PrintedRow& row : conclusion.rows) {
-    out << "<tr><td>" << Escape(row.caption) << "</td><td class=\"verdict\">" << Escape(row.value)
-        << "</td><td class=\"unit\">" << Escape(row.unit) << "</td></tr>\n";
+    out << "<tr><td>" << HtmlEscaped(row.caption) << "</td><td class=\"verdict\">"
+        << HtmlEscaped(row.value) << "</td><td class=\"unit\">" << HtmlEscaped(row.unit)
+        << "</td></tr>\n";
   }
-  out << "</table>\n<p class=\"verdict\">" << Escape(conclusion.sentence) << "</p>\n";
+  out << "</table>\n<p class=\"verdict\">" << HtmlEscaped(conclusion.sentence) << "</p>\n";
   if (!conclusion.budget.empty()) {
-    out << "<table class=\"budget\">\n<tr><td>" << Escape(conclusion.budgetTitle)
-        << "</td><td class=\"share\">" << Escape(conclusion.workingColumn)
-        << "</td><td class=\"share\">" << Escape(conclusion.edgeColumn) << "</td></tr>\n";
+    out << "<table class=\"budget\">\n<tr><td>" << HtmlEscaped(conclusion.budgetTitle)
+        << "</td><td class=\"share\">" << HtmlEscaped(conclusion.workingColumn)
+        << "</td><td class=\"share\">" << HtmlEscaped(conclusion.edgeColumn) << "</td></tr>\n";
     const auto cell = [&out](const std::optional<double>& share) {
       out << "<td class=\"share\">";
       if (share) {
@@ -140,7 +137,7 @@ p.note { color: #a00000; margin: 1mm 0; }
       out << "</td>";
     };
     for (const PrintedShare& share : conclusion.budget) {
-      out << "<tr><td>" << Escape(share.caption) << "</td>";
+      out << "<tr><td>" << HtmlEscaped(share.caption) << "</td>";
       cell(share.working);
       cell(share.edge);
       out << "</tr>\n";
@@ -148,18 +145,19 @@ p.note { color: #a00000; margin: 1mm 0; }
     out << "</table>\n";
   }
   if (!conclusion.required.empty()) {
-    out << "<p class=\"required\">" << Escape(conclusion.requiredTitle) << "</p>\n<ul>\n";
-    for (const std::string& line : conclusion.required) out << "<li>" << Escape(line) << "</li>\n";
+    out << "<p class=\"required\">" << HtmlEscaped(conclusion.requiredTitle) << "</p>\n<ul>\n";
+    for (const std::string& line : conclusion.required)
+      out << "<li>" << HtmlEscaped(line) << "</li>\n";
     out << "</ul>\n";
   }
   for (const std::string& note : conclusion.notes) {
-    out << "<p class=\"note\">" << Escape(note) << "</p>\n";
+    out << "<p class=\"note\">" << HtmlEscaped(note) << "</p>\n";
   }
   for (std::size_t i = 0; i < printed.signatures.size(); ++i) {
     const std::string name =
         i < printed.signatureNames.size() ? printed.signatureNames[i] : std::string();
-    out << "<p class=\"signature\">" << Escape(printed.signatures[i]) << "<span>"
-        << (name.empty() ? std::string(kSignatureName) : Escape(name)) << "</span><span>"
+    out << "<p class=\"signature\">" << HtmlEscaped(printed.signatures[i]) << "<span>"
+        << (name.empty() ? std::string(kSignatureName) : HtmlEscaped(name)) << "</span><span>"
         << kSignatureSign << "</span><span>" << kSignatureDate << "</span></p>\n";
   }
   out << "</body>\n</html>\n";
