@@ -9,11 +9,13 @@
 // the keyboard (keyboard_navigation.h), fitting to the screen (screen_fit.h), and the dialogs
 // it opens, which tests answer (window_dialogs.h).
 //
-// Cold start (bench/bench_startup.py, 40 alternating runs on a loaded two-core machine): 1.30x
-// the empty Qt window in wall time (median of paired runs) and 1.39x its peak memory (35.2 MiB
-// against 25.3), within the goal of 1.6x; against the build that still loaded the plot window
-// at run time, warmed the fonts on a thread and made covered sheets later, 1.07x wall and
-// +1.5 MiB peak, for about 600 lines and a library less.
+// Cold start (bench/bench_startup.py, alternating runs against the empty Qt window): when the
+// start-up tricks went, 1.30x its wall time (median of paired runs, 40 runs on a loaded two-core
+// machine) and 1.39x its peak memory (35.2 MiB against 25.3); against the build that still
+// loaded the plot window at run time, warmed the fonts on a thread and made covered sheets
+// later, 1.07x wall and +1.5 MiB peak, for about 600 lines and a library less. With the
+// conclusion page, the warnings and the comparison window added since (100 runs, quiet two-core
+// machine): 1.39x wall and 1.42x peak memory (35.9 MiB against 25.2). The goal is 1.6x for both.
 #pragma once
 
 #include <QMainWindow>

@@ -21,7 +21,7 @@ Run on a display (xvfb-run -a python3 bench/bench_startup.py) or with --platform
 
 Whether a start-up measure pays: build gascalc once with it and once without (another build
 folder) and start both in the same run, --against build-without; the runs alternate and the
-median of the paired wall-time ratios is printed. A measure stays only where it gains 3% or
+median of the paired wall-time ratios is printed. A measure stays only where it gains 5% or
 more; differences of 1 to 2% need 100 runs or more, and a repeat, to be told from noise.
 """
 import argparse
@@ -95,7 +95,7 @@ def main():
 
     for name, series in results.items():
         print(summary(name, *series))
-    for baseline_name, goals in (("empty window", " (goal <= 1.3x)"), ("window + text", "")):
+    for baseline_name, goals in (("empty window", " (goal <= 1.6x)"), ("window + text", "")):
         ratios = [statistics.median(a) / statistics.median(b)
                   for a, b in zip(results["gascalc"], results[baseline_name])]
         print(f"gascalc / {baseline_name:<13} wall {ratios[0]:.2f}x   cpu {ratios[1]:.2f}x   "
