@@ -31,16 +31,6 @@
 #include <io.h>
 
 #include <cstdio>
-#define GASCALC_READ _read
-#define GASCALC_CLOSE _close
-#define GASCALC_OPEN_FLAGS (_O_RDONLY | _O_BINARY)
-#define GASCALC_OPEN _open
-#else
-#include <unistd.h>
-#define GASCALC_READ ::read
-#define GASCALC_CLOSE ::close
-#define GASCALC_OPEN_FLAGS (O_RDONLY | O_CLOEXEC)
-#define GASCALC_OPEN ::open
 #endif
 
 namespace gascalc::cli {
@@ -685,7 +675,7 @@ class DescriptorBuffer : public std::streambuf {
  protected:
   int_type underflow() override {
     for (;;) {
-      const auto count = GASCALC_READ(descriptor_, buffer_, sizeof buffer_);
+      const auto count = ReadDescriptor(descriptor_, buffer_, sizeof buffer_);
       if (count > 0) {
         setg(buffer_, buffer_, buffer_ + count);
         return traits_type::to_int_type(buffer_[0]);
@@ -703,7 +693,7 @@ class DescriptorBuffer : public std::streambuf {
 int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& errors) {
   const std::string& name = options.batch;
   const std::string shown = name == "-" ? "<stdin>" : Printable(name, std::string::npos);
-  const int descriptor = name == "-" ? 0 : GASCALC_OPEN(name.c_str(), GASCALC_OPEN_FLAGS);
+  const int descriptor = name == "-" ? 0 : OpenForReading(name);
   if (descriptor < 0) {
     errors << "gascalc: cannot read '" << shown << "': " << std::strerror(errno) << "\n";
     return kExitBadInput;
@@ -716,7 +706,7 @@ int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& 
     const BatchResult result = RunBatch(table, source, stream, errors);
     return Written{result.exitCode, result.finished};
   });
-  if (descriptor != 0) GASCALC_CLOSE(descriptor);
+  if (descriptor != 0) CloseDescriptor(descriptor);
   return exitCode;
 }
 

@@ -7,19 +7,36 @@
 
 #ifdef _WIN32
 #include <io.h>
-#define GASCALC_READ _read
-#define GASCALC_CLOSE _close
-#define GASCALC_OPEN_FLAGS (_O_RDONLY | _O_BINARY)
-#define GASCALC_OPEN _open
 #else
 #include <unistd.h>
-#define GASCALC_READ ::read
-#define GASCALC_CLOSE ::close
-#define GASCALC_OPEN_FLAGS (O_RDONLY | O_CLOEXEC)
-#define GASCALC_OPEN ::open
 #endif
 
 namespace gascalc {
+
+int OpenForReading(const std::string& path) {
+#ifdef _WIN32
+  return ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+}
+
+std::ptrdiff_t ReadDescriptor(int descriptor, char* buffer, std::size_t size) {
+#ifdef _WIN32
+  const unsigned int most = size > 0x7fffffffu ? 0x7fffffffu : static_cast<unsigned int>(size);
+  return ::_read(descriptor, buffer, most);
+#else
+  return ::read(descriptor, buffer, size);
+#endif
+}
+
+void CloseDescriptor(int descriptor) {
+#ifdef _WIN32
+  ::_close(descriptor);
+#else
+  ::close(descriptor);
+#endif
+}
 
 InputRead ReadInputDescriptor(int descriptor) {
   InputRead read;
@@ -28,7 +45,7 @@ InputRead ReadInputDescriptor(int descriptor) {
   std::size_t line = 1;
   bool pendingReturn = false;  // a CR after kMaxInputLineBytes bytes of its line
   for (;;) {
-    const auto count = GASCALC_READ(descriptor, block, sizeof block);
+    const auto count = ReadDescriptor(descriptor, block, sizeof block);
     if (count < 0) {
       if (errno == EINTR) continue;
       read.problem = std::strerror(errno);
@@ -64,14 +81,14 @@ InputRead ReadInputDescriptor(int descriptor) {
 }
 
 InputRead ReadInputFile(const std::string& path) {
-  const int descriptor = GASCALC_OPEN(path.c_str(), GASCALC_OPEN_FLAGS);
+  const int descriptor = OpenForReading(path);
   if (descriptor < 0) {
     InputRead read;
     read.problem = std::strerror(errno);
     return read;
   }
   InputRead read = ReadInputDescriptor(descriptor);
-  GASCALC_CLOSE(descriptor);
+  CloseDescriptor(descriptor);
   return read;
 }
 

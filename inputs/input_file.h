@@ -23,4 +23,11 @@ InputRead ReadInputDescriptor(int descriptor);
 // Opens, reads and closes a file.
 InputRead ReadInputFile(const std::string& path);
 
+// The system's calls behind every reader of input files, alike on each platform. A file is
+// opened for reading byte for byte, not inherited by child processes: its descriptor, or -1
+// with errno set. A read gives the bytes read, 0 at the end, or -1 with errno set.
+int OpenForReading(const std::string& path);
+std::ptrdiff_t ReadDescriptor(int descriptor, char* buffer, std::size_t size);
+void CloseDescriptor(int descriptor);
+
 }  // namespace gascalc
