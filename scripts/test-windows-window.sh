@@ -110,10 +110,10 @@ say "the folder: $(find "$folder" -type f | wc -l) files, $(du -sh "$folder" | c
   "($(cd "$folder" && find . -type f -printf '%P\n' | sort | tr '\n' ' '))"
 
 phase "the GUI suite"
-# The GUI suite on Qt's windows platform, beside the folder's own files (its DLLs, qt.conf,
-# translations and fonts) with Qt's test library. Left out: the cases that read the printed
-# report back with poppler's tools, which are Linux programs; the report printed by the
-# window's build is read back below instead.
+# The GUI suite on Qt's windows platform, with the font engine the program chooses there,
+# beside the folder's own files (its DLLs, qt.conf, translations and fonts) with Qt's test
+# library. Left out: the cases that read the printed report back with poppler's tools, which
+# are Linux programs; the report printed by the window's build is read back below instead.
 suite="$work/suite"
 cp -r "$folder" "$suite"
 cp "$build/window/gascalc_gui_tests.exe" "$qt/bin/Qt6Test.dll" "$suite/"
@@ -121,7 +121,7 @@ read_back_with_poppler="ReportPdfTest.*:ReportPrintingTest.PrintsTheResultsOfThe
 read_back_with_poppler+=":ReportPrintingTest.AFailedCalculationIsPrintedAsIncompleteWithTheSavedFilesName"
 read_back_with_poppler+=":ReportPrintingTest.SaveReportPdfAsksTheHeaderRemembersTheNameAndWritesTheFileWhole"
 read_back_with_poppler+=":CompareWindowTest.the_csv_in_both_dialects_and_the_pdf_read_back"
-(cd "$suite" && QT_QPA_PLATFORM=windows "$wine" gascalc_gui_tests.exe --gtest_brief=1 \
+(cd "$suite" && QT_QPA_PLATFORM=windows:fontengine=freetype "$wine" gascalc_gui_tests.exe --gtest_brief=1 \
   --gtest_filter="-$read_back_with_poppler")
 
 phase "the reports"
