@@ -103,10 +103,10 @@ StartOptions ParseStartArguments(const std::vector<std::string>& arguments) {
 int RunProgram(int argc, char** argv) {
   ReturnLargeBlocksToTheSystem();
 #ifdef _WIN32
-  // Windows draws the program's face with FreeType, as Linux does: the same glyphs and
-  // advances on both, so every caption fits its rectangle there as it does in the tests here.
-  // The system's own engine spaces the glyphs otherwise and, under Wine, drew the bold of the
-  // small captions and the menu as regular. QT_QPA_PLATFORM or -platform still choose.
+  // Windows draws the program's face with FreeType, as Linux does, so that the window's text
+  // looks there as it was laid out and checked here. The system's own engine, under Wine,
+  // spaced the glyphs wider and drew the bold of the small captions and of the menu as
+  // regular. QT_QPA_PLATFORM or -platform still choose.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
   }

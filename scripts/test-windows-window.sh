@@ -23,6 +23,10 @@ wineserver=/usr/lib/wine/wineserver64
 started=$SECONDS
 say() { echo "test-windows-window: $*"; }
 phase() { echo "test-windows-window: $((SECONDS - started)) s: $*"; }
+# A step that fails names itself before the stage ends: some of Wine's tools end with a
+# status other than 0 without a word.
+set -E
+trap 'status=$?; say "failed with status $status at line $LINENO: $BASH_COMMAND"' ERR
 
 qt_cache="$("$root/scripts/build-qt-windows.sh" --print-folder)"
 archive="${GASCALC_QT_WINDOWS_ARCHIVE:-$root/../shared/windows/qt-6.4.2-mingw-x86_64.tar.xz}"
