@@ -21,6 +21,12 @@ QFont WidgetFont(const Font& font) {
   QFont result(InstalledFamily(font.family));
   result.setPixelSize(PixelSizeAt96Dpi(font.pointSize));
   result.setBold(font.bold);
+#ifdef _WIN32
+  // Hinted along the vertical only, as Linux hints by default: the glyphs keep their designed
+  // advances, so a caption takes the width it takes on Linux (fully hinted, each glyph widens
+  // to whole pixels and a long caption wraps a word earlier).
+  result.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
   return result;
 }
 
