@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 #include "print/report_pages.h"
@@ -48,32 +49,36 @@ OffscreenApplication::OffscreenApplication() {
 
 OffscreenApplication::~OffscreenApplication() = default;
 
-std::string ReportPdf(const Report& report, const AddedPage& lastPage) {
+namespace {
+
+// A PDF document in memory: A4 at 300 dpi in `layout`, painted by `paint`, which gives the
+// number of pages it painted; none is no document.
+std::string PdfBytes(const QPageLayout& layout, const char* title,
+                     const std::function<int(QPdfWriter&)>& paint) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(ReportPageLayout());
+    writer.setPageLayout(layout);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("gascalc " GASCALC_VERSION));
-    writer.setTitle(QString::fromUtf8(kReportTitle));
-    if (PaintReport(report, writer, {}, lastPage) == 0) return {};
+    writer.setTitle(QString::fromUtf8(title));
+    if (paint(writer) == 0) return {};
   }
   return buffer.data().toStdString();
 }
 
+}  // namespace
+
+std::string ReportPdf(const Report& report, const AddedPage& lastPage) {
+  return PdfBytes(ReportPageLayout(), kReportTitle,
+                  [&](QPdfWriter& writer) { return PaintReport(report, writer, {}, lastPage); });
+}
+
 std::string ComparisonPdf(const std::vector<ComparisonColumn>& columns) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(ComparisonPageLayout());
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("gascalc " GASCALC_VERSION));
-    writer.setTitle(QString::fromUtf8(kComparisonTitle));
-    if (PaintComparison(LayOutComparison(columns), writer) == 0) return {};
-  }
-  return buffer.data().toStdString();
+  return PdfBytes(ComparisonPageLayout(), kComparisonTitle, [&](QPdfWriter& writer) {
+    return PaintComparison(LayOutComparison(columns), writer);
+  });
 }
 
 }  // namespace gascalc::print
