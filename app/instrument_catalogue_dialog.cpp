@@ -37,6 +37,20 @@ QPushButton* Button(const char* text, const char* name, QWidget* parent) {
   return button;
 }
 
+// Sets a cell's text and flags. The cell's item is kept: a value edited by the user is shown
+// again from the catalogue while the table is still telling of that edit.
+QTableWidgetItem* Cell(QTableWidget& table, int row, int column, const QString& text,
+                       Qt::ItemFlags flags) {
+  QTableWidgetItem* item = table.item(row, column);
+  if (item == nullptr) {
+    item = new QTableWidgetItem;
+    table.setItem(row, column, item);
+  }
+  item->setText(text);
+  item->setFlags(flags);
+  return item;
+}
+
 // The engineer's data of the model (none for a fixed model without any).
 ModelData OwnData(const InstrumentCatalogue& catalogue, InstrumentKind kind,
                   const std::string& model) {
@@ -189,27 +203,21 @@ void InstrumentCatalogueDialog::ShowModel() {
     const FieldKey* key = FindFieldKey(input.key);
     QString caption = Utf8(key->caption);
     if (!key->unit.empty()) caption += QStringLiteral(", ") + Utf8(key->unit);
-    auto* captionItem = new QTableWidgetItem(caption);
-    captionItem->setFlags(Qt::ItemIsEnabled);
+    QTableWidgetItem* captionItem = Cell(*values_, row, kCaptionColumn, caption, Qt::ItemIsEnabled);
     captionItem->setToolTip(Utf8(input.key));
-    values_->setItem(row, kCaptionColumn, captionItem);
     const std::string* own = entry != nullptr ? entry->data.Value(input.key) : nullptr;
     const std::string* fixed = shipped ? shipped->Value(input.key) : nullptr;
-    auto* valueItem = new QTableWidgetItem(own != nullptr     ? Utf8(*own)
-                                           : fixed != nullptr ? Utf8(*fixed)
-                                                              : QString());
-    valueItem->setFlags(any ? Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable
-                            : Qt::ItemIsEnabled);
-    values_->setItem(row, kValueColumn, valueItem);
+    Cell(*values_, row, kValueColumn,
+         own != nullptr     ? Utf8(*own)
+         : fixed != nullptr ? Utf8(*fixed)
+                            : QString(),
+         any ? Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
     const QString source =
         own != nullptr
             ? Utf8(entry->data.note.empty() ? std::string(kFromUserCatalogue) : entry->data.note)
         : fixed != nullptr ? Utf8(shipped->note)
                            : QString();
-    auto* sourceItem = new QTableWidgetItem(source);
-    sourceItem->setFlags(Qt::ItemIsEnabled);
-    sourceItem->setToolTip(source);
-    values_->setItem(row, kSourceColumn, sourceItem);
+    Cell(*values_, row, kSourceColumn, source, Qt::ItemIsEnabled)->setToolTip(source);
   }
   values_->resizeRowsToContents();
   note_->setText(entry != nullptr ? Utf8(entry->data.note) : QString());

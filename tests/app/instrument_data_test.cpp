@@ -31,7 +31,7 @@ constexpr const char* kCatalogue = R"({"version": 1, "instruments": [
     "temperature.corrector_relative_error": "0.12", "temperature.corrector_absolute_error": "0.13",
     "flow.corrector_relative_error": "0.14", "flow.corrector_reduced_error": "0.15"}},
   {"kind": "pressure_sensor", "model": "МИДА-ДИ", "values": {"pressure.accuracy_class": "0.25",
-    "pressure.upper_limit": "1.6", "pressure.normalised_range": "20"}},
+    "pressure.upper_limit": "1.6", "pressure.normalised_range": "30"}},
   {"kind": "temperature_sensor", "model": "ТСП-100П", "values": {"temperature.constant_term": "0.3",
     "temperature.coefficient": "0.005"}},
   {"kind": "meter", "model": "ТУРБО-100", "values": {"flow.upper_limit": "100",
@@ -129,7 +129,7 @@ TEST_F(InstrumentDataTest, AChoiceFillsExactlyItsKindsInputsAndAModelWithoutData
        "МИДА-ДИ",
        {{"pressure.accuracy_class", "0.25"},
         {"pressure.upper_limit", "1.6"},
-        {"pressure.normalised_range", "20"}},
+        {"pressure.normalised_range", "30"}},
        nullptr},
       {K::TemperatureSensor,
        "ТСП-100П",
@@ -147,8 +147,9 @@ TEST_F(InstrumentDataTest, AChoiceFillsExactlyItsKindsInputsAndAModelWithoutData
     }
     Choose(c.kind, c.model);
     EXPECT_EQ(Inputs(), expected);
-    if (c.line != nullptr)
+    if (c.line != nullptr) {
       EXPECT_TRUE(StripTip().contains(QString::fromUtf8(c.line))) << StripTip().toStdString();
+    }
   }
   // The tooltip keeps one line a list, in the strip's order.
   EXPECT_EQ(StripTip().split(QLatin1Char('\n')).size(), 4);
@@ -193,7 +194,9 @@ TEST_F(InstrumentDataTest, AFileRecoveryAComparisonColumnAndASetNeverFill) {
   CompareWindow& compare = window_.compareWindow();
   ASSERT_TRUE(compare.AddFile(path));
   for (const auto& [key, text] : ColumnInputs(compare.columns().back())) {
-    if (defaults.contains(key)) EXPECT_EQ(text, defaults.at(key)) << key;
+    if (defaults.contains(key)) {
+      EXPECT_EQ(text, defaults.at(key)) << key;
+    }
   }
   compare.close();
 
@@ -267,7 +270,8 @@ TEST_F(InstrumentDataTest, TheDialogRefusesBadValuesAndWritesEveryChange) {
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->data.values.size(), 3U);
   EXPECT_EQ(*taken->data.Value("pressure.accuracy_class"), "0.4");
-  EXPECT_EQ(*taken->data.Value("pressure.upper_limit"), Field("pressure.upper_limit"));
+  EXPECT_EQ(*taken->data.Value("pressure.upper_limit"),
+            QString::fromStdString(Field("pressure.upper_limit")).trimmed().toStdString());
   dialog.findChild<QPushButton*>(QStringLiteral("ClearModelData"))->click();
   EXPECT_EQ(window_.instrumentData().catalogue().Find(InstrumentKind::PressureSensor, "408-ДИ"),
             nullptr);

@@ -15,6 +15,7 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/schema_root.h"
 #include "tests/print/pdf_reading.h"
