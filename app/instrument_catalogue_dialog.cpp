@@ -88,7 +88,10 @@ InstrumentCatalogueDialog::InstrumentCatalogueDialog(InstrumentData& data, QWidg
   values_->horizontalHeader()->setSectionResizeMode(kValueColumn, QHeaderView::Interactive);
   values_->horizontalHeader()->setSectionResizeMode(kSourceColumn, QHeaderView::Interactive);
   values_->setColumnWidth(kValueColumn, fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
-  values_->setColumnWidth(kSourceColumn, fontMetrics().horizontalAdvance(QLatin1Char('0')) * 26);
+  values_->setColumnWidth(kSourceColumn, fontMetrics().horizontalAdvance(QLatin1Char('0')) * 18);
+  // A caption wraps into the rows its column's width needs.
+  connect(values_->horizontalHeader(), &QHeaderView::sectionResized, values_,
+          &QTableWidget::resizeRowsToContents);
   note_ = new QLineEdit(this);
   note_->setObjectName(QStringLiteral("CatalogueNote"));
   note_->setPlaceholderText(QStringLiteral("откуда данные: паспорт, описание типа…"));
@@ -135,7 +138,7 @@ InstrumentCatalogueDialog::InstrumentCatalogueDialog(InstrumentData& data, QWidg
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns, 1);
   layout->addLayout(bottom);
-  resize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 26);
+  resize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 36);
 
   connect(kinds_, &QComboBox::currentIndexChanged, this, [this] { ListModels(QString()); });
   connect(models_, &QListWidget::currentRowChanged, this, [this] { ShowModel(); });
@@ -202,7 +205,10 @@ void InstrumentCatalogueDialog::ShowModel() {
     const InstrumentInput& input = inputs[static_cast<std::size_t>(row)];
     const FieldKey* key = FindFieldKey(input.key);
     QString caption = Utf8(key->caption);
-    if (!key->unit.empty()) caption += QStringLiteral(", ") + Utf8(key->unit);
+    // The unit after the caption, unless the caption names it already ("..., м3/час").
+    if (!key->unit.empty() && !caption.endsWith(Utf8(key->unit))) {
+      caption += QStringLiteral(", ") + Utf8(key->unit);
+    }
     QTableWidgetItem* captionItem = Cell(*values_, row, kCaptionColumn, caption, Qt::ItemIsEnabled);
     captionItem->setToolTip(Utf8(input.key));
     const std::string* own = entry != nullptr ? entry->data.Value(input.key) : nullptr;
