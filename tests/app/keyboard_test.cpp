@@ -2,8 +2,8 @@
 // the window's own keys, the decimal comma, undo after a rejected key, long results read from
 // their start, owned help windows and the toolkit's texts in Russian.
 #include <QApplication>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
 #include <QWindow>
 
