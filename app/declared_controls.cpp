@@ -41,6 +41,14 @@ QString Text(const std::string& text) {
   return QString::fromUtf8(text);
 }
 
+bool SameItems(const QComboBox& view, const std::vector<std::string>& items) {
+  if (view.count() != static_cast<int>(items.size())) return false;
+  for (int i = 0; i < view.count(); ++i) {
+    if (view.itemText(i) != Text(items[static_cast<std::size_t>(i)])) return false;
+  }
+  return true;
+}
+
 template <typename Model>
 using Views = std::unordered_map<Model*, std::vector<std::function<void()>>>;
 
@@ -138,6 +146,11 @@ QWidget* DeclaredControls::Create(const Control& control, QWidget* parent) {
       Follow(choiceViews_, choice, [view, &choice] {
         if (!view) return;
         const QSignalBlocker blocker(view.data());
+        // The engineer's own models added or removed while the window runs.
+        if (!SameItems(*view, choice.items())) {
+          view->clear();
+          for (const std::string& item : choice.items()) view->addItem(Text(item));
+        }
         view->setCurrentIndex(choice.selected());
       });
       break;

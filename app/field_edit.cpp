@@ -66,11 +66,20 @@ void FieldEdit::ReportEdit(const QString& newText) {
     ShowModel();
     return;
   }
-  Shown before{model_.text(), model_.caret()};
   // A pasted "1 000,5" reads as 1000.5; typing is taken key by key as the rule says.
   const QString plain = model_.mode() == FieldMode::Numeric ? WithoutDigitGroups(newText) : newText;
   const int caret = plain == newText ? cursorPosition() : static_cast<int>(plain.size());
-  model_.UserEdit(plain.toStdString(), Utf8CaretFromQt(plain, caret));
+  Enter(plain.toStdString(), Utf8CaretFromQt(plain, caret));
+}
+
+void FieldEdit::TypeOver(const std::string& text) {
+  if (model_.readOnly()) return;
+  Enter(text, static_cast<int>(text.size()));
+}
+
+void FieldEdit::Enter(const std::string& text, int caret) {
+  Shown before{model_.text(), model_.caret()};
+  model_.UserEdit(text, caret);
   // Accepted edits are kept for Ctrl+Z; a rejected one leaves the history as it was.
   if (model_.text() != before.text) {
     Remember(undo_, std::move(before));

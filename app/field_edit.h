@@ -21,6 +21,9 @@ class FieldEdit : public QLineEdit {
   EditField& model() const { return model_; }
   // Shows the model's text and caret; called whenever the model's display changes.
   void ShowModel();
+  // Types `text` over the field's whole text as the user would: the model takes it as any edit
+  // (its rules react), and Ctrl+Z takes it back.
+  void TypeOver(const std::string& text);
   // A result shows how it relates to the inputs: one shown before the first calculation or
   // after an input changed is grey and italic, as a stale one is, and its tooltip says why.
   void ShowAge(ResultsAge age);
@@ -40,6 +43,8 @@ class FieldEdit : public QLineEdit {
 
  private:
   void ReportEdit(const QString& newText);
+  // Passes an edit to the model; an accepted one is kept for Ctrl+Z.
+  void Enter(const std::string& text, int caret);
   // A stale result: grey italic text.
   void ShowStale(bool stale);
 

@@ -26,6 +26,8 @@
 #include "app/help_window.h"
 #include "app/input_set_files.h"
 #include "app/input_watch.h"
+#include "app/instrument_catalogue_dialog.h"
+#include "app/instrument_data.h"
 #include "app/keyboard_navigation.h"
 #include "app/menu_bar_style.h"
 #include "app/message_box_reporter.h"
@@ -161,6 +163,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   FollowRoot();
   inputWatch_->Follow(*root_, /*asSaved=*/true);
   FollowInputs();
+  instrumentData_ = new InstrumentData(*this);
   screenFit_ = std::make_unique<ScreenFit>(*this);
 
   connect(inputTabs_, &TabControl::userSelected, this,
@@ -349,6 +352,21 @@ void MainWindow::BuildMenu() {
   compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   fileMenu->insertAction(after, compare);
   connect(compare, &QAction::triggered, this, [this] { compareWindow().ShowWindow(); });
+  auto* catalogue = new QAction(QStringLiteral("Справочник приборов…"), fileMenu);
+  catalogue->setObjectName(QStringLiteral("InstrumentCatalogueAction"));
+  fileMenu->insertAction(after, catalogue);
+  connect(catalogue, &QAction::triggered, this, [this] {
+    catalogueDialog().show();
+    catalogueDialog().raise();
+    catalogueDialog().activateWindow();
+  });
+}
+
+InstrumentCatalogueDialog& MainWindow::catalogueDialog() {
+  if (catalogueDialog_ == nullptr) {
+    catalogueDialog_ = new InstrumentCatalogueDialog(*instrumentData_, this);
+  }
+  return *catalogueDialog_;
 }
 
 CompareWindow& MainWindow::compareWindow() {

@@ -43,6 +43,8 @@ class AssessmentPage;
 class CompareWindow;
 class HelpWindow;
 class InputSetFiles;
+class InstrumentCatalogueDialog;
+class InstrumentData;
 class InputWatch;
 class KeyboardNavigation;
 class PlotWindow;
@@ -109,6 +111,10 @@ class MainWindow : public QMainWindow {
   SiteLauncher& siteLauncher() { return siteLauncher_; }
 
   InputSetFiles& files() const { return *files_; }
+  // The engineer's instrument catalogue and what a model chosen in the strip fills; its dialog
+  // "Справочник приборов…", made when first asked for.
+  InstrumentData& instrumentData() const { return *instrumentData_; }
+  InstrumentCatalogueDialog& catalogueDialog();
   // Whether the inputs differ from their file, and how the results shown relate to them.
   InputWatch& inputWatch() const { return *inputWatch_; }
   KeyboardNavigation& keyboard() const { return *keyboard_; }
@@ -166,6 +172,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<InputWatch> inputWatch_;
   QAction* saveReportPdfAction_ = nullptr;
   std::unique_ptr<InputSetFiles> files_;
+  InstrumentData* instrumentData_ = nullptr;
+  InstrumentCatalogueDialog* catalogueDialog_ = nullptr;
   std::unique_ptr<KeyboardNavigation> keyboard_;
   std::unique_ptr<ScreenFit> screenFit_;
 };

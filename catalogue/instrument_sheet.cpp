@@ -1,24 +1,14 @@
 #include "catalogue/instrument_sheet.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "catalogue/text_resources.h"
+#include "catalogue/instrument_models.h"
 
 namespace gascalc {
 namespace {
-
-// The meter models are a resource of the program; the other catalogues are part of the sheet.
-constexpr const char* kMeterCatalogueResource = "MeterCatalogue";
-
-const std::vector<std::string> kCorrectorModels = {
-    "СПГ-741", "СПГ-761", "ВКГ-1", "ВКГ-2", "ВКГ-3", "ИМ2300", "ЕК-260",
-};
-const std::vector<std::string> kPressureSensorModels = {"408-ДИ", "МИДА-ДИ"};
-const std::vector<std::string> kTemperatureSensorModels = {
-    "ТСМ-50М", "ТСМ-100М", "ТСП-50П", "ТСП-100П", "ТПТ-50П", "ТПТ-100П",
-};
 
 Control Caption(std::string text, Rect rect) {
   Control caption;
@@ -46,11 +36,9 @@ Control ModelList(ChoiceGroup& models, Rect rect) {
 InstrumentSheet::InstrumentSheet(SheetContext& context, SheetContainer& container)
     : Sheet(context, container) {
   // Loading a list selects its first item without notifying anyone; a missing meter resource
-  // leaves the meter list empty and touches nothing else.
-  correctors_.SetItems(kCorrectorModels);
-  meters_.SetItems(SplitItemLines(LoadTextResource(kMeterCatalogueResource)));
-  pressureSensors_.SetItems(kPressureSensorModels);
-  temperatureSensors_.SetItems(kTemperatureSensorModels);
+  // leaves the meter list empty and touches nothing else. The engineer's own models follow the
+  // fixed catalogue.
+  for (InstrumentKind kind : kInstrumentKinds) list(kind).SetItems(ListedModels(kind));
 
   box_.kind = ControlKind::GroupBox;
   box_.text = "Выбор приборов узла учета газа";
@@ -68,6 +56,35 @@ InstrumentSheet::InstrumentSheet(SheetContext& context, SheetContainer& containe
   box_.Add(ModelList(temperatureSensors_, {444, 36, 130, 21}));
 
   Place();
+}
+
+ChoiceGroup& InstrumentSheet::list(InstrumentKind kind) {
+  switch (kind) {
+    case InstrumentKind::Corrector:
+      return correctors_;
+    case InstrumentKind::Meter:
+      return meters_;
+    case InstrumentKind::PressureSensor:
+      return pressureSensors_;
+    case InstrumentKind::TemperatureSensor:
+      return temperatureSensors_;
+  }
+  return correctors_;
+}
+
+void InstrumentSheet::ListModelsAgain() {
+  for (InstrumentKind kind : kInstrumentKinds) {
+    ChoiceGroup& models = list(kind);
+    std::vector<std::string> items = ListedModels(kind);
+    int index = items.empty() ? -1 : 0;
+    if (models.selected() >= 0) {
+      const std::string& chosen = models.items()[static_cast<std::size_t>(models.selected())];
+      // A model no longer listed stays chosen, at the end of its list.
+      if (std::ranges::find(items, chosen) == items.end()) items.push_back(chosen);
+      index = static_cast<int>(std::ranges::find(items, chosen) - items.begin());
+    }
+    models.ChangeItems(std::move(items), index);
+  }
 }
 
 }  // namespace gascalc

@@ -1,6 +1,7 @@
 // The instrument strip at the top of the main window: four drop-down lists of models.
 #pragma once
 
+#include "catalogue/instrument_models.h"
 #include "schema/choice.h"
 #include "schema/sheet.h"
 
@@ -14,6 +15,12 @@ class InstrumentSheet : public Sheet {
   ChoiceGroup& meters() { return meters_; }
   ChoiceGroup& pressureSensors() { return pressureSensors_; }
   ChoiceGroup& temperatureSensors() { return temperatureSensors_; }
+  ChoiceGroup& list(InstrumentKind kind);
+
+  // The engineer's own models changed: each list offers its fixed catalogue and the own models
+  // as they are now, keeping the chosen model chosen (one no longer listed stays at the end of
+  // its list). The views are told; nothing else is, since no input changed.
+  void ListModelsAgain();
 
  private:
   ChoiceGroup correctors_;

@@ -16,6 +16,7 @@
 
 #include "cli/batch.h"
 #include "cli/output_file.h"
+#include "cli/own_models.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
@@ -57,6 +58,9 @@ constexpr std::string_view kUsage =
     "                                edges included) from A to B (default: the operating\n"
     "                                range of the conditions page) of the design flow, the\n"
     "                                gas pressure or the gas temperature\n"
+    "  --catalogue FILE              the instrument catalogue whose own models the lists\n"
+    "                                offer (default: the window's, in the user's data\n"
+    "                                folder); it fills no field\n"
     "  gascalc -h, --help            show this help\n"
     "  gascalc --version             show the version\n"
     "\n"
@@ -119,6 +123,8 @@ constexpr OptionSpec kOptions[] = {
     {"--version", "", Takes::Nothing, "", kVersionMode},
     {"--working", "", Takes::Nothing, "", kCalculateMode},
     {"--plot", "", Takes::Variable, "a variable (flow, pressure or temperature)", kCalculateMode},
+    {"--catalogue", "", Takes::File, "a file name",
+     kCalculateMode | kBatchMode | kSweepMode | kCompareMode},
 };
 
 // Ends the options: every argument after it is an input file of --calculate.
@@ -221,6 +227,7 @@ struct ReadOptions {
   std::optional<double> to;
   const FormatSpec* format = nullptr;
   std::optional<std::string> output;
+  std::optional<std::string> catalogue;
 
   bool Has(std::string_view name) const {
     return std::ranges::any_of(given, [name](const OptionSpec* o) { return o->name == name; });
@@ -261,7 +268,9 @@ Problem ReadArguments(const std::vector<std::string>& arguments, ReadOptions& re
         }
         break;
       case Takes::File:
-        (name == "--batch" ? read.batch : read.output) = arguments[++i];
+        (name == "--batch"       ? read.batch
+         : name == "--catalogue" ? read.catalogue
+                                 : read.output) = arguments[++i];
         break;
       case Takes::VariableAndFile: {
         const std::string& variableName = arguments[++i];
@@ -334,6 +343,7 @@ struct Options {
   bool working = false;               // the text report shows the working
   // The PDF ends with the chart of the relative error page over this variable's operating range.
   std::optional<SweepVariable> plot;
+  std::optional<std::string> catalogue;  // none: the window's own
 };
 
 constexpr std::string_view kWorkingProblem =
@@ -350,6 +360,7 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
                  : read.Has("--batch")   ? kBatchMode
                  : read.Has("--compare") ? kCompareMode
                                          : kCalculateMode;
+  options.catalogue = read.catalogue;
   if (read.Has("--compare") &&
       (read.Has("--calculate") || read.Has("--batch") || read.Has("--sweep"))) {
     return "--compare excludes --calculate, --batch and --sweep";
@@ -873,6 +884,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& outp
     errors << "gascalc: --output '" << Printable(*options->output, std::string::npos)
            << "' is the input '" << Printable(*input, std::string::npos)
            << "'; the results would replace it: write them to another file\n";
+    return kExitBadInput;
+  }
+  if (options->mode != kHelpMode && options->mode != kVersionMode &&
+      !ReadOwnModels(options->catalogue, errors)) {
     return kExitBadInput;
   }
   switch (options->mode) {

@@ -24,6 +24,14 @@ class ChoiceGroup {
     items_ = std::move(items);
     selected_ = items_.empty() ? -1 : 0;
   }
+  // Loads other items while views show the list: `selected` becomes the selection (the same
+  // item as before, for whoever calls it), and the views are told; no follower is.
+  void ChangeItems(std::vector<std::string> items, int selected) {
+    if (items == items_ && selected == selected_) return;
+    items_ = std::move(items);
+    selected_ = selected >= 0 && selected < static_cast<int>(items_.size()) ? selected : -1;
+    if (onDisplayChanged) onDisplayChanged();
+  }
   const std::vector<std::string>& items() const { return items_; }
   int selected() const { return selected_; }
   // The user picks an item; an index out of range is ignored.

@@ -3,6 +3,7 @@
 // their start, owned help windows and the toolkit's texts in Russian.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
 #include <QWindow>
 
@@ -93,6 +94,9 @@ TEST_F(KeyboardTest, TypingAfterAnyNumberOfTabsChangesOnlyAShownField) {
       for (int press = 0; press < tabs; ++press) Press(Qt::Key_Tab);
       const auto before = InputTexts();
       for (int key : {Qt::Key_End, Qt::Key_7, Qt::Key_7}) Press(key);
+      // End on an instrument list chooses its last model, whose data fills the fields of its
+      // kind on any page (instrument_data_test.cpp): a choice, not typing.
+      if (qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr) continue;
       for (const auto& [edit, text] : InputTexts()) {
         if (text != before.at(edit)) {
           EXPECT_TRUE(Shown(const_cast<FieldEdit*>(edit)));

@@ -15,6 +15,7 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/schema_root.h"
 #include "tests/print/pdf_reading.h"
@@ -1301,6 +1302,57 @@ TEST_F(ReportForms, AnOverlongObjectIsRefusedWithItsLineAndABatchReadsTheTexts) 
   const std::string command = std::string(GASCALC_EXECUTABLE) + " --batch " +
                               (dir_ / "table.csv").string() + " >/dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+}
+
+// The engineer's own models are known from the window's catalogue (in the user's data folder)
+// or from --catalogue; the catalogue fills no field.
+TEST_F(CommandLine, OwnModelsComeFromTheCatalogueWhichFillsNoField) {
+  const std::string catalogue =
+      R"({"version": 1, "instruments": [{"kind": "meter", "model": "ТУРБО-100",)"
+      R"( "values": {"flow.upper_limit": "100"}}]})";
+  Write("set.txt", "instrument.meter = ТУРБО-100\n");
+  Write("fixed.txt", "instrument.meter = RVG G16\n");
+  Write("table.csv", "instrument.meter\nТУРБО-100\n");
+  Write("own.json", catalogue);
+  Write("damaged.json", R"({"version": 1, "instruments": [{"kind": "meter", "model": ""}]})");
+  fs::create_directories(dir_ / "data" / "gascalc");
+  struct Case {
+    const char* name;
+    std::string windowCatalogue;  // the user's data folder's, "" for none
+    std::string command;
+    int exitCode;
+    const char* message;  // on standard error
+  };
+  const Case cases[] = {
+      {"no catalogue", "", "G --calculate DIR/set.txt --format json", 2, "is not in its list"},
+      {"--catalogue", "", "G --calculate DIR/set.txt --format json --catalogue DIR/own.json", 0,
+       ""},
+      {"the window's", catalogue, "G --calculate DIR/set.txt --format json", 0, ""},
+      {"a batch", "", "G --catalogue DIR/own.json --batch DIR/table.csv", 0, ""},
+      {"a fixed model", catalogue, "G --calculate DIR/fixed.txt --format json", 0, ""},
+      {"missing", "", "G --calculate DIR/set.txt --catalogue DIR/none.json", 2, "no such file"},
+      {"damaged", "", "G --calculate DIR/set.txt --catalogue DIR/damaged.json", 2,
+       "entry 1: an empty model name"},
+      {"the window's damaged", "{", "G --calculate DIR/fixed.txt --format json", 0,
+       "warning: catalogue"},
+      {"with --help", "", "G --help --catalogue DIR/own.json", 2, "take no other argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path window = dir_ / "data" / "gascalc" / "instruments.json";
+    fs::remove(window);
+    if (!c.windowCatalogue.empty()) std::ofstream(window, std::ios::binary) << c.windowCatalogue;
+    const Outcome run = Shell("XDG_DATA_HOME=DIR/data " + c.command);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    if (run.exitCode != 0 || c.command.find("--format json") == std::string::npos) continue;
+    // The model is named; its upper limit stays the field's own.
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["inputs"]["flow.upper_limit"], SchemaRoot().flow().meterUpperLimit().text());
+  }
+  EXPECT_EQ(Shell("XDG_DATA_HOME=DIR/data G --catalogue DIR/own.json --batch DIR/table.csv")
+                .out.find(",refused,"),
+            std::string::npos);
 }
 
 }  // namespace
