@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -73,6 +74,9 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
   SetUpTextView(*text_, sheet_.text());
+  // Escape closes it, as it closes a dialog.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
 }
 
 void HelpWindow::ShowWindow() {
