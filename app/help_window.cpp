@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -74,9 +74,6 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
   SetUpTextView(*text_, sheet_.text());
-  // Escape closes it, as it closes a dialog.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-          &QWidget::close);
 }
 
 void HelpWindow::ShowWindow() {
@@ -100,6 +97,15 @@ void HelpWindow::HideWindow() {
     activeBeforeShow_->activateWindow();
   }
   activeBeforeShow_.clear();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes it, as it closes a dialog (the read-only text passes the key on).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/input_set_files.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>

@@ -1,6 +1,7 @@
 #include "app/screen_fit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -18,6 +19,18 @@ namespace {
 // While the client area scrolls, the window can be made this small.
 const QSize kSmallestScrolling(200, 150);
 const QString kWindowSizeSetting = QStringLiteral("mainWindow/size");
+constexpr int kFrameCheckDelayMs = 150;
+
+// Until an X or Wayland window manager has framed the window, a frame like the one the
+// designed sizes assume, so that the first fit leaves room for it.
+QMargins ExpectedFrame() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
+    return QMargins();
+  }
+  return QMargins(kFixedFrameWidth, kCaptionBarHeight + kFixedFrameWidth, kFixedFrameWidth,
+                  kFixedFrameWidth);
+}
 
 QSettings Settings() {
   return QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc"));
@@ -35,6 +48,11 @@ ScreenFit::ScreenFit(MainWindow& window)
     }
   });
   growth_->Apply();
+  frameCheck_.setSingleShot(true);
+  frameCheck_.setInterval(kFrameCheckDelayMs);
+  connect(&frameCheck_, &QTimer::timeout, this, [this] {
+    if (window_.isVisible() && Frame() != fittedFrame_) FitToScreen();
+  });
 }
 
 ScreenFit::~ScreenFit() = default;
@@ -52,12 +70,15 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       FollowScreen();
       FitToScreen();
+      frameCheck_.start();
       break;
     case QEvent::Move:
     case QEvent::Resize:
       // The window manager has framed the window (or changed its frame): fitted again with it.
       // The user's own moves and resizes keep the frame and are left alone.
-      if (window_.isVisible() && Frame() != fittedFrame_) FitToScreen();
+      if (!window_.isVisible()) break;
+      if (Frame() != fittedFrame_) FitToScreen();
+      frameCheck_.start();
       break;
     default:
       break;
@@ -86,14 +107,18 @@ void ScreenFit::FitToScreen() {
   if (shownOn == nullptr) return;
   if (window_.isMaximized() || window_.isFullScreen()) return;  // the window manager's fit
   const QRect free = shownOn->availableGeometry();
-  // The frame is known once a window manager has framed the window; until then none.
+  // The frame is known once a window manager has framed the window; until then one expected.
   fittedFrame_ = Frame();
-  const QSize frame(fittedFrame_.left() + fittedFrame_.right(),
-                    fittedFrame_.top() + fittedFrame_.bottom());
-  FitInto(free.size() - frame);
+  const QMargins margins = fittedFrame_.isNull() ? ExpectedFrame() : fittedFrame_;
+  const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+  // At a fractional scale the free area and the frame are rounded to whole logical pixels,
+  // each of which may lose part of a device pixel: one pixel less keeps the frame inside.
+  const qreal ratio = window_.devicePixelRatio();
+  const int rounding = ratio == static_cast<int>(ratio) ? 0 : 1;
+  FitInto(free.size() - frame - QSize(rounding, rounding));
   // The whole frame inside the free area: the caption and its buttons can be reached. A window
   // lying inside already stays where it was placed.
-  const QRect outer = window_.frameGeometry();
+  const QRect outer = window_.geometry().marginsAdded(margins);
   const QPoint inside(
       std::max(free.left(), std::min(outer.left(), free.right() + 1 - outer.width())),
       std::max(free.top(), std::min(outer.top(), free.bottom() + 1 - outer.height())));
@@ -104,8 +129,13 @@ void ScreenFit::FitInto(const QSize& room) {
   QWidget& clientArea = window_.clientArea();
   const QSize full = InsideSize(kMainWindowGeometry, WindowBorder::Fixed);
   const bool fits = full.width() <= room.width() && full.height() <= room.height();
-  // As large as the user left it, never below the designed size.
-  const QSize wanted = window_.size().expandedTo(full);
+  // As large as the user left it (less the scroll bars it may have had), never below the
+  // designed size.
+  QSize wanted = window_.size();
+  if (clientScroll_ != nullptr) {
+    wanted -= clientScroll_->size() - clientScroll_->viewport()->size();
+  }
+  wanted = wanted.expandedTo(full);
   if (fits) {
     if (clientScroll_ != nullptr) {
       clientScroll_->takeWidget();

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 #include <memory>
 
 class QScrollArea;
@@ -45,6 +46,9 @@ class ScreenFit : public QObject {
   std::unique_ptr<WindowGrowth> growth_;
   QScrollArea* clientScroll_ = nullptr;
   QMargins fittedFrame_;  // the frame the window was last fitted with
+  // An X window manager tells the frame after it has moved the window: looked at again once
+  // the window has not moved for a moment.
+  QTimer frameCheck_;
   QMetaObject::Connection screenArea_;
   bool followsScreen_ = false;
 };

@@ -49,6 +49,7 @@ class RecoveryCopiesTest : public WindowTest {
       copy->kill();
       copy->waitForFinished();
     }
+    window_.close();  // its own recovery copy goes with its lock first
     QDir(RecoveryCopies::Folder()).removeRecursively();
   }
 

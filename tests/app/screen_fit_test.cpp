@@ -13,6 +13,7 @@
 #include "app/window_growth.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
+#include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "tests/app/window_fixture.h"

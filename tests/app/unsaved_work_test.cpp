@@ -37,7 +37,10 @@ class UnsavedWorkTest : public WindowTest {
     QDir(RecoveryCopies::Folder()).removeRecursively();
     QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc")).remove("recentFiles");
   }
-  ~UnsavedWorkTest() override { QDir(RecoveryCopies::Folder()).removeRecursively(); }
+  ~UnsavedWorkTest() override {
+    window_.close();  // its own recovery copy goes with its lock first
+    QDir(RecoveryCopies::Folder()).removeRecursively();
+  }
 
   QString PathOf(const char* name) const { return files_.filePath(QString::fromUtf8(name)); }
   EditField& DesignFlow() { return window_.root().flow().designFlow(); }

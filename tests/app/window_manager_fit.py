@@ -96,7 +96,7 @@ def start_window_manager(folder):
         out.write(OPENBOX_CONFIG)
     manager = subprocess.Popen(["openbox", "--config-file", config],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.time() + 20
+    deadline = time.time() + 60
     while time.time() < deadline:
         area = work_area()
         if area and area[1] == PANEL:
