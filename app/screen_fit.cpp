@@ -20,6 +20,8 @@ namespace {
 const QSize kSmallestScrolling(200, 150);
 const QString kWindowSizeSetting = QStringLiteral("mainWindow/size");
 constexpr int kFrameCheckDelayMs = 150;
+// How long after showing the window manager is taken to be placing the window.
+constexpr qint64 kPlacingMs = 10000;
 
 // Until an X or Wayland window manager has framed the window, a frame like the one the
 // designed sizes assume, so that the first fit leaves room for it.
@@ -51,7 +53,19 @@ ScreenFit::ScreenFit(MainWindow& window)
   frameCheck_.setSingleShot(true);
   frameCheck_.setInterval(kFrameCheckDelayMs);
   connect(&frameCheck_, &QTimer::timeout, this, [this] {
-    if (window_.isVisible() && Frame() != fittedFrame_) FitToScreen();
+    if (!window_.isVisible()) return;
+    // A window manager may still place the window after framing it (one too large for the
+    // screen at its top-left corner): while it settles after showing, it is put back inside;
+    // later, only a caption above the free area is (a window the user moves partly off the
+    // screen's other edges stays there).
+    const QScreen* screen = window_.screen();
+    if (screen == nullptr) return;
+    const QRect free = screen->availableGeometry();
+    const QRect outer = window_.frameGeometry();
+    const bool placing = sinceShown_.isValid() && sinceShown_.elapsed() < kPlacingMs;
+    if (Frame() != fittedFrame_ || outer.top() < free.top() || (placing && !free.contains(outer))) {
+      FitToScreen();
+    }
   });
 }
 
@@ -68,6 +82,7 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
   switch (event->type()) {
     case QEvent::Show:
+      sinceShown_.start();
       FollowScreen();
       FitToScreen();
       frameCheck_.start();

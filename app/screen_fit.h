@@ -6,6 +6,7 @@
 // the focus is scrolled into view. The size the user left it at is remembered between runs.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QMetaObject>
 #include <QObject>
@@ -49,6 +50,7 @@ class ScreenFit : public QObject {
   // An X window manager tells the frame after it has moved the window: looked at again once
   // the window has not moved for a moment.
   QTimer frameCheck_;
+  QElapsedTimer sinceShown_;
   QMetaObject::Connection screenArea_;
   bool followsScreen_ = false;
 };
