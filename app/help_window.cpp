@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -96,6 +97,15 @@ void HelpWindow::HideWindow() {
     activeBeforeShow_->activateWindow();
   }
   activeBeforeShow_.clear();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes it, as it closes a dialog (the read-only text passes the key on).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,7 @@ class HelpWindow : public QWidget {
   void HideWindow();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

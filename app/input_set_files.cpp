@@ -1,5 +1,6 @@
 #include "app/input_set_files.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include "app/input_watch.h"
 #include "app/main_window.h"
@@ -57,15 +57,29 @@ QMessageBox::StandardButton AskToSaveBox(QWidget* owner) {
                   QStringLiteral("Сохранить изменения?"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
   box.setInformativeText(QStringLiteral("Исходные данные изменены после загрузки или сохранения."));
+  // In the words of desktop programs (the toolkit's Russian calls Discard "Отклонить").
+  box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+  box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
   box.setDefaultButton(QMessageBox::Save);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-bool AskToRecoverBox(QWidget* owner) {
-  return QMessageBox::question(owner, QString::fromUtf8(kMainWindowCaption),
-                               QStringLiteral("Восстановить несохраненные исходные данные?"),
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+bool AskToRecoverBox(QWidget* owner, const LeftRecoveryCopy& copy) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kMainWindowCaption),
+                  QStringLiteral("Восстановить несохраненные исходные данные?"),
+                  QMessageBox::Yes | QMessageBox::No, owner);
+  box.setInformativeText(RecoveryCopyText(copy));
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+QString RecoveryCopyText(const LeftRecoveryCopy& copy) {
+  return QStringLiteral(
+             "Копия записана %1 в файл\n%2\nпрограммой, которая не была закрыта. "
+             "«Нет» удаляет эту копию.")
+      .arg(copy.written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+           QDir::toNativeSeparators(copy.path));
 }
 
 InputSetFiles::InputSetFiles(MainWindow& window) : QObject(&window), window_(window) {
@@ -126,6 +140,15 @@ bool InputSetFiles::Load() {
   const FileChooser& chooser = window_.dialogs().inputSetFile;
   const QString path = chooser.open ? chooser.open(&window_) : QString();
   return !path.isEmpty() && LoadInputSet(path);
+}
+
+bool InputSetFiles::New() {
+  if (!MayLeaveInputs()) return false;
+  Adopt({});
+  path_.clear();
+  window_.inputWatch().MarkSaved();  // as at start: the inputs the window started with
+  UpdateCaption();
+  return true;
 }
 
 bool InputSetFiles::Save() {
@@ -292,37 +315,35 @@ void InputSetFiles::FillRecentMenu(QMenu& menu) {
   if (files.isEmpty()) menu.addAction(QStringLiteral("(нет)"))->setEnabled(false);
 }
 
-QString InputSetFiles::RecoveryPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/gascalc/recovery.gascalc");
-}
-
 void InputSetFiles::WriteRecovery() {
   if (!window_.inputWatch().modified()) return;
   // While a field holds an incomplete number the copy waits for the next change.
   const WrittenInputSet written = WriteInputSet(window_.root(), Now());
   if (!written.incompleteKeys.empty()) return;
-  QDir().mkpath(QFileInfo(RecoveryPath()).absolutePath());
-  cli::WriteFileAtomically(RecoveryPath().toStdString(), written.text);
+  recovery_.Write(written.text);
 }
 
 void InputSetFiles::RemoveRecovery() {
-  QFile::remove(RecoveryPath());
+  recovery_.Remove();
 }
 
 bool InputSetFiles::OfferRecovery() {
-  const QString recovery = RecoveryPath();
-  if (!QFileInfo::exists(recovery)) return false;
-  if (!window_.dialogs().askToRecover(&window_)) {
-    RemoveRecovery();
-    return false;
+  for (LeftRecoveryCopy& copy : RecoveryCopies::Left()) {
+    if (!window_.dialogs().askToRecover(&window_, copy)) {
+      RecoveryCopies::Discard(copy);
+      continue;
+    }
+    ParsedInputSet set;
+    if (!Read(copy.path, set)) continue;  // named in a message, and left as it is
+    // Unsaved inputs, as they were: no file named, the results to be calculated. They are this
+    // copy's own before the left one goes.
+    Adopt(set);
+    UpdateCaption();
+    WriteRecovery();
+    RecoveryCopies::Discard(copy);
+    return true;
   }
-  ParsedInputSet set;
-  if (!Read(recovery, set)) return false;
-  // Unsaved inputs, as they were: no file named, the results to be calculated.
-  Adopt(set);
-  UpdateCaption();
-  return true;
+  return false;
 }
 
 void InputSetFiles::ShowMessage(const QString& title, const QString& text) {

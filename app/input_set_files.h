@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "app/recovery_copies.h"
+
 class QMenu;
 
 namespace gascalc {
@@ -55,6 +57,7 @@ class InputSetFiles : public QObject {
   bool SaveInputSet(const QString& path);
   // What the user does: each returns whether it went through (false: cancelled or failed).
   bool Open(const QString& path);  // a dropped or recent file, after asking about changes
+  bool New();                      // "Новый": asks about changes, then the inputs as at start
   bool Load();                     // "Загрузить": asks about changes, then for the file
   bool Save();                     // "Сохранить"
   bool SaveAs();                   // "Сохранить как…"
@@ -71,12 +74,13 @@ class InputSetFiles : public QObject {
 
   // The inputs or the results' age changed: the caption and the recovery copy follow.
   void InputsChanged();
-  // The recovery copy of unsaved inputs, in the user's data folder.
-  static QString RecoveryPath();
-  // At start: when a recovery copy was left by a run that did not end cleanly, offers it and
-  // loads it as unsaved inputs. Returns whether it was restored.
+  // This copy's recovery copy of unsaved inputs (recovery_copies.h).
+  const RecoveryCopies& recovery() const { return recovery_; }
+  // At start: offers the recovery copies left by runs that did not end cleanly, the newest
+  // first, and loads the first one accepted as unsaved inputs (a declined one is deleted).
+  // Returns whether one was restored.
   bool OfferRecovery();
-  // A clean exit: the recovery copy goes.
+  // A clean exit: this copy's recovery copy goes.
   void RemoveRecovery();
 
  protected:
@@ -97,6 +101,7 @@ class InputSetFiles : public QObject {
   MainWindow& window_;
   QString path_;
   QTimer recoveryTimer_;
+  RecoveryCopies recovery_;
   bool hadUnsavedInputs_ = false;
 };
 

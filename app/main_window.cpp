@@ -93,7 +93,7 @@ QIcon MenuImage() {
 
 MainWindow::MainWindow(SchemaRoot& root)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                Qt::WindowCloseButtonHint),
       root_(&root) {
   RegisterResources();
@@ -105,7 +105,9 @@ MainWindow::MainWindow(SchemaRoot& root)
   setPalette(palette);
   setAutoFillBackground(true);
   move(kMainWindowGeometry.left, kMainWindowGeometry.top);
-  setFixedSize(InsideSize(kMainWindowGeometry, WindowBorder::Fixed));
+  // The designed size, the smallest (screen_fit.h: where the screen is smaller, it scrolls).
+  setMinimumSize(InsideSize(kMainWindowGeometry, WindowBorder::Fixed));
+  resize(minimumSize());
 
   clientArea_ = new QWidget(this);
   clientArea_->setObjectName(QStringLiteral("ClientArea"));
@@ -175,7 +177,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   connect(printReportButton_, &QPushButton::clicked, this, &MainWindow::PrintReport);
   connect(siteLinkButton_, &QPushButton::clicked, this, [this] { siteLauncher_.Open(); });
   root_->SetReporter(MessageBoxReporter(this));
-  new WarningList(*this);  // a child: it follows the root's calculations
+  warningList_ = new WarningList(*this);  // a child: it follows the root's calculations
 }
 
 MainWindow::~MainWindow() {
@@ -236,6 +238,7 @@ void MainWindow::FollowInputs() {
     if (edit->model().readOnly()) edit->ShowAge(age);
   }
   if (assessmentPage_ != nullptr) assessmentPage_->view().ShowAge(age);
+  if (warningList_ != nullptr) warningList_->ShowAge(age);
   files_->InputsChanged();
   if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);
 }
@@ -360,6 +363,18 @@ void MainWindow::BuildMenu() {
     catalogueDialog().raise();
     catalogueDialog().activateWindow();
   });
+  // "Новый" first, "Выход" last, as in desktop programs.
+  auto* fresh = new QAction(QStringLiteral("Новый"), fileMenu);
+  fresh->setObjectName(QStringLiteral("NewAction"));
+  fresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  connect(fresh, &QAction::triggered, files_.get(), &InputSetFiles::New);
+  fileMenu->insertAction(load, fresh);
+  fileMenu->addSeparator();
+  auto* quit = new QAction(QStringLiteral("Выход"), fileMenu);
+  quit->setObjectName(QStringLiteral("QuitAction"));
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  fileMenu->addAction(quit);
 }
 
 InstrumentCatalogueDialog& MainWindow::catalogueDialog() {
@@ -408,8 +423,10 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
   if (window == nullptr) {
     window = new HelpWindow(sheet, this);
     window->setObjectName(QString::fromLatin1(name));
-    // The about text ends with the keys of the window.
+    // The about text starts with the version and ends with the keys of the window.
     if (&sheet == &root_->aboutWindow()) {
+      window->textView().setPlainText(Utf8("Версия " GASCALC_VERSION "\n\n") +
+                                      window->textView().toPlainText());
       window->textView().appendPlainText(QStringLiteral("\nКлавиши\n") +
                                          Utf8(kCalculateShortcutsTip));
     }

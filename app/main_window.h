@@ -51,6 +51,7 @@ class PlotWindow;
 class ScreenFit;
 class SiteLinkButton;
 class TabControl;
+class WarningList;
 
 inline constexpr Rect kMainWindowGeometry{20, 105, 609, 754};  // outer window
 inline constexpr const char* kMainWindowCaption =
@@ -61,8 +62,8 @@ inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
     "Страницы результатов: Alt+1, Alt+2 и Alt+3\n"
-    "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S, Печать отчета: Ctrl+P\n"
-    "Отчет в PDF: Ctrl+Shift+P, Сравнение вариантов: Ctrl+D";
+    "Новый: Ctrl+N, Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S\n"
+    "Печать отчета: Ctrl+P, Отчет в PDF: Ctrl+Shift+P, Сравнение вариантов: Ctrl+D, Выход: Ctrl+Q";
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -119,6 +120,7 @@ class MainWindow : public QMainWindow {
   InputWatch& inputWatch() const { return *inputWatch_; }
   KeyboardNavigation& keyboard() const { return *keyboard_; }
   ScreenFit& screenFit() const { return *screenFit_; }
+  WarningList& warningList() const { return *warningList_; }
   WindowDialogs& dialogs() { return dialogs_; }
 
  signals:
@@ -168,6 +170,7 @@ class MainWindow : public QMainWindow {
   PlotWindow* plotWindow_ = nullptr;
   CompareWindow* compareWindow_ = nullptr;
   AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
+  WarningList* warningList_ = nullptr;
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;
   QAction* saveReportPdfAction_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/font_mapping.h"
 #include "app/input_set_files.h"
 #include "app/main_window.h"
+#include "app/screen_fit.h"
 #include "sheets/schema_root.h"
 
 namespace gascalc::app {
@@ -131,6 +132,8 @@ int RunProgram(int argc, char** argv) {
   if (options.exitAfterPaint) {
     paintWatch = std::make_unique<FirstPaintWatch>(window, options.grabPath);
   }
+  // A picture of the first paint (--grab) shows the window as designed.
+  if (!options.exitAfterPaint) RestoreWindowSize(window);
   window.show();
   root.Start();
   // Once the loop runs, so that a question or a message about a bad file stands over the shown
@@ -144,6 +147,7 @@ int RunProgram(int argc, char** argv) {
       },
       Qt::QueuedConnection);
   const int exitCode = QApplication::exec();
+  if (!options.exitAfterPaint) RememberWindowSize(window);
   // Closing by the user already did this; ending by other means must too.
   root.Close();
   return exitCode;

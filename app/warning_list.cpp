@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "app/field_edit.h"
 #include "app/font_mapping.h"
 #include "app/main_window.h"
 #include "app/tab_control.h"
@@ -75,12 +76,29 @@ void WarningList::Refresh() {
   warnings_ = CheckPlausibility(window_.root());
   list_->clear();
   for (const Warning& warning : warnings_) list_->addItem(ItemText(warning));
+  ShowAge(window_.inputWatch().age());
   if (warnings_.empty()) {
     hide();
     return;
   }
   Place();
   show();
+}
+
+void WarningList::ShowAge(ResultsAge age) {
+  age_ = age;
+  const bool outOfDate = age != ResultsAge::Current;
+  setWindowTitle(outOfDate ? QStringLiteral("Предупреждения (исходные данные изменены)")
+                           : QStringLiteral("Предупреждения"));
+  for (int i = 0; i < list_->count(); ++i) {
+    QListWidgetItem* item = list_->item(i);
+    QFont font = item->font();
+    font.setItalic(outOfDate);
+    item->setFont(font);
+    item->setForeground(outOfDate ? palette().brush(QPalette::Disabled, QPalette::Text)
+                                  : palette().brush(QPalette::Active, QPalette::Text));
+    item->setToolTip(outOfDate ? QString::fromUtf8(kInputsChangedTip) : QString());
+  }
 }
 
 void WarningList::Place() {

@@ -1,12 +1,13 @@
 // The warning list: a small window beside the main window listing the plausibility checks'
 // warnings of the last "Расчет", each naming its field by caption and page; a click takes the
 // focus to that field. It shows itself when a calculation gives warnings and hides when one
-// gives none.
+// gives none. Out of date it says so in its caption, its items grey and italic.
 #pragma once
 
 #include <QWidget>
 #include <vector>
 
+#include "app/input_watch.h"
 #include "report/plausibility.h"
 
 class QListWidget;
@@ -31,6 +32,10 @@ class WarningList : public QWidget {
   const std::vector<Warning>& warnings() const { return warnings_; }
   // Reads the inputs of the window's root and shows what the checks find.
   void Refresh();
+  // How the list stands to the inputs: after they changed it is marked out of date, as the
+  // result pages are, until the next calculation.
+  void ShowAge(ResultsAge age);
+  ResultsAge age() const { return age_; }
   // Selects the page of the field that warning `index` names first and focuses the field.
   void GoToField(int index);
 
@@ -41,6 +46,7 @@ class WarningList : public QWidget {
   MainWindow& window_;
   QListWidget* list_ = nullptr;
   std::vector<Warning> warnings_;
+  ResultsAge age_ = ResultsAge::Current;
 };
 
 }  // namespace gascalc::app

@@ -10,13 +10,16 @@
 #include "app/compare_window.h"
 #include "app/file_chooser.h"
 #include "app/plot_window.h"
+#include "app/recovery_copies.h"
 #include "app/report_printing.h"
 
 namespace gascalc::app {
 
 // The desktop's question boxes for unsaved inputs and for a recovery copy.
 QMessageBox::StandardButton AskToSaveBox(QWidget* owner);
-bool AskToRecoverBox(QWidget* owner);
+bool AskToRecoverBox(QWidget* owner, const LeftRecoveryCopy& copy);
+// What that box says of a copy: when it was written and its file.
+QString RecoveryCopyText(const LeftRecoveryCopy& copy);
 
 struct WindowDialogs {
   // The input set's file to load or to save into ("Загрузить", "Сохранить").
@@ -26,8 +29,9 @@ struct WindowDialogs {
   // "Сохранить изменения?" before inputs that differ from their file are left: Save, Discard
   // or Cancel.
   std::function<QMessageBox::StandardButton(QWidget* owner)> askToSave = AskToSaveBox;
-  // "Восстановить несохраненные исходные данные?" at start, when a recovery copy was left.
-  std::function<bool(QWidget* owner)> askToRecover = AskToRecoverBox;
+  // "Восстановить несохраненные исходные данные?" at start, for each recovery copy left by a
+  // run that did not end cleanly, the newest first; false deletes it.
+  std::function<bool(QWidget* owner, const LeftRecoveryCopy& copy)> askToRecover = AskToRecoverBox;
   // A message about loading or saving an input set; empty: a warning box over the window.
   std::function<void(const QString& title, const QString& text)> fileMessage;
   // Shows the printed report's pages ("Печать отчета"): the print preview by default.

@@ -18,6 +18,7 @@ packages=(
   fonts-liberation fontconfig libfontconfig-dev
   poppler-utils
   xvfb xauth
+  openbox x11-utils  # the window under a real window manager in the GUI suite
   qt6-translations-l10n
   python3
   # the installed program: package, validators, file type

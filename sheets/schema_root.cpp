@@ -103,10 +103,11 @@ SchemaRoot::SchemaRoot() {
       std::make_unique<OperatingConditionsSheet>(context_, operatingConditionsBox_);
   temperature_ = std::make_unique<TemperatureSheet>(context_, temperatureBox_);
   flow_ = std::make_unique<FlowSheet>(context_, flowBox_);
-  agreementWindow_ = std::make_unique<HelpWindowSheet>(
-      agreementBox_, "Помощь", Rect{35, 105, 502, 382}, LoadTextResource("LicenceText"));
-  aboutWindow_ = std::make_unique<HelpWindowSheet>(aboutBox_, "Помощь", Rect{35, 105, 436, 343},
-                                                   LoadTextResource("AboutText"));
+  agreementWindow_ =
+      std::make_unique<HelpWindowSheet>(agreementBox_, "Лицензионное соглашение",
+                                        Rect{35, 105, 502, 382}, LoadTextResource("LicenceText"));
+  aboutWindow_ = std::make_unique<HelpWindowSheet>(
+      aboutBox_, "О программе", Rect{35, 105, 436, 343}, LoadTextResource("AboutText"));
   pressure_ = std::make_unique<PressureSheet>(context_, pressureBox_);
   // Below the other two result pages: the relative error page lies on top at start.
   assessment_ = std::make_unique<AssessmentSheet>(context_, assessmentBox_);

@@ -229,7 +229,7 @@ GuiSession::GuiSession(SchemaRoot& root, MainWindow& window, std::uint32_t seed,
   dialogs.fileMessage = [this](const QString&, const QString&) { ++reports_; };
   // Unsaved inputs are let go; a session never offers a recovery copy.
   dialogs.askToSave = [](QWidget*) { return QMessageBox::Discard; };
-  dialogs.askToRecover = [](QWidget*) { return false; };
+  dialogs.askToRecover = [](QWidget*, const LeftRecoveryCopy&) { return false; };
   // The plot window's exports go to the session's folder too.
   dialogs.plotExportFile = [this](QWidget*, const QString&) {
     return files_.filePath(QStringLiteral("plot-export"));

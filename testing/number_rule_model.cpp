@@ -99,7 +99,7 @@ std::string WithDecimalPoints(std::string text) {
   return ClassifyNumberText(pointed) == NumberText::Rejected ? text : pointed;
 }
 
-EditOutcome ApplyEdit(FieldState& state, std::string newText, int caret) {
+EditOutcome ApplyEdit(FieldState& state, std::string newText, int caret, bool keepsEmpty) {
   newText = WithDecimalPoints(std::move(newText));
   EditOutcome outcome;
   outcome.kind = ClassifyNumberText(newText);
@@ -109,8 +109,8 @@ EditOutcome ApplyEdit(FieldState& state, std::string newText, int caret) {
     state = FieldState{newText, clamped, newText, clamped};
   } else if (newText.empty() ||
              (outcome.kind == NumberText::Rejected && state.lastComplete.empty())) {
-    outcome.emptied = newText.empty();
-    state = FieldState{"0", 1, "0", 1};
+    outcome.emptied = newText.empty() || keepsEmpty;
+    state = keepsEmpty ? FieldState{} : FieldState{"0", 1, "0", 1};
   } else if (outcome.kind == NumberText::Prefix) {
     state.text = std::move(newText);
     state.caret = clamped;

@@ -8,7 +8,8 @@
 //   - a decimal comma stands for the point where the point would make a number or a prefix;
 //   - an edit to a complete text is taken and fires the change with its value; to an empty
 //     text shows "0" without a change; to a prefix is kept as typed; anything else restores
-//     the last complete text and its caret ("0" when there was none).
+//     the last complete text and its caret ("0" when there was none); a field whose empty text
+//     means "none" (the permitted error) stays empty where another shows "0".
 #pragma once
 
 #include <optional>
@@ -42,11 +43,12 @@ struct FieldState {
 // What one edit did.
 struct EditOutcome {
   NumberText kind = NumberText::Rejected;  // of the text as the field takes it
-  bool emptied = false;                    // an empty text: "0" is shown without a change
-  std::optional<double> changed;           // the value the change fired with, if it fired
+  bool emptied = false;           // an empty text: "0" is shown without a change, or it stays empty
+  std::optional<double> changed;  // the value the change fired with, if it fired
 };
 
-// Applies the user's edit (the field's whole new text and the caret after it) to `state`.
-EditOutcome ApplyEdit(FieldState& state, std::string newText, int caret);
+// Applies the user's edit (the field's whole new text and the caret after it) to `state`;
+// `keepsEmpty` for a field whose empty text means "none".
+EditOutcome ApplyEdit(FieldState& state, std::string newText, int caret, bool keepsEmpty = false);
 
 }  // namespace gascalc::model

@@ -505,10 +505,13 @@ class SessionDriver::Session {
 
   void Apply(std::size_t field, std::string newText, int caret) {
     FieldModel& model = fields_[field];
-    const model::EditOutcome outcome = model::ApplyEdit(model.state, std::move(newText), caret);
+    // The permitted error's empty text means "none"; every other field's shows "0".
+    const bool keepsEmpty = FindFieldKey(InputFields()[field].key)->emptyOrNonNegative;
+    const model::EditOutcome outcome =
+        model::ApplyEdit(model.state, std::move(newText), caret, keepsEmpty);
     // An emptied field shows "0" without a change; its mirror receives 0.
     if (outcome.changed) model.fired = outcome.changed;
-    if (outcome.emptied) model.fired = 0.0;
+    if (outcome.emptied) model.fired = keepsEmpty ? std::nullopt : std::optional<double>(0.0);
     model.cursor = model.state.caret;
   }
 

@@ -139,13 +139,13 @@ void EditField::ChangeText(std::string newText, int caret) {
     return;
   }
   if (newText.empty()) {
-    ShowZero();
+    Empty();
     return;
   }
   // Neither complete nor a prefix: the change is undone. A field built with an empty text
   // has an empty last complete text; going back to it empties the field, which shows "0".
   if (lastComplete_.empty()) {
-    ShowZero();
+    Empty();
     return;
   }
   text_ = lastComplete_;
@@ -163,6 +163,21 @@ void EditField::ShowZero() {
   zeroed.Fire(TData::Real(0.0));
 }
 
+void EditField::Empty() {
+  if (!keepsEmpty_) {
+    ShowZero();
+    return;
+  }
+  // Told only when the last value it fired was a number.
+  const bool hadNumber = !lastComplete_.empty();
+  text_.clear();
+  caret_ = 0;
+  lastComplete_.clear();
+  lastCompleteCaret_ = 0;
+  Display();
+  if (hadNumber) changed.Fire(TData::Null());
+}
+
 TData EditField::NumericValue() const {
   if (!IsCompleteNumber(LowerAscii(text_))) return TData::Null();
   return TData::Real(FieldTextToReal(text_));
@@ -174,8 +189,11 @@ TData EditField::Value() {
   // The same check as a change of text, without the changed event: reading must not re-run
   // the rules that listen to the field.
   if (!IsCompleteNumber(lowered)) {
+    if (text_.empty() && keepsEmpty_) {
+      return TData::Null();  // "none", as it is
+    }
     if (text_.empty() || (!IsNumberPrefix(lowered) && lastComplete_.empty())) {
-      ShowZero();
+      Empty();
     } else if (!IsNumberPrefix(lowered)) {
       text_ = lastComplete_;
       caret_ = ClampCaret(lastCompleteCaret_, text_);

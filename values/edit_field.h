@@ -38,6 +38,10 @@ class EditField {
   EditField(const EditField&) = delete;
   EditField& operator=(const EditField&) = delete;
 
+  // A numeric field whose empty text is a value of its own, "none" (read as NULL), instead of
+  // showing "0": emptied it stays empty and fires changed with NULL.
+  void KeepEmpty() { keepsEmpty_ = true; }
+
   const std::string& text() const { return text_; }
   int caret() const { return caret_; }
   FieldMode mode() const { return mode_; }
@@ -89,10 +93,14 @@ class EditField {
   TData NumericValue() const;
   // Empties the field the numeric way: it shows "0" with the caret after it, no event.
   void ShowZero();
+  // Empties the field: a field that keeps its empty text is empty (changed fires with NULL),
+  // any other shows "0".
+  void Empty();
   void Display();
 
   FieldMode mode_;
   bool readOnly_;
+  bool keepsEmpty_ = false;
   bool stale_ = false;
   std::string text_;
   int caret_ = 0;

@@ -111,6 +111,43 @@ TEST_F(AssessmentPageTest, ChangesOnlyOnCalculateAndShowsTheConclusionOfTheInput
   EXPECT_TRUE(View().Lines().contains(QStringLiteral("Итог | не соответствует")));
 }
 
+// Its tooltip promises "пусто — без заключения": emptied however, it stays empty (not "0") and
+// the next "Расчет" gives no verdict.
+TEST_F(AssessmentPageTest, AnEmptiedPermittedErrorStaysEmptyAndJudgesNothing) {
+  struct Emptying {
+    const char* name;
+    std::vector<Qt::Key> keys;  // after the caret is put at the end of "2.5"
+    bool selectAll;
+  };
+  const Emptying ways[] = {
+      {"selected and deleted", {Qt::Key_Delete}, true},
+      {"backspaced", {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace}, false},
+  };
+  ClickTab(window_.resultTabs(), 2);
+  EditField& permitted = root_.assessment().permittedError();
+  FieldEdit* edit = WidgetOfField(permitted);
+  ASSERT_NE(edit, nullptr);
+  for (const Emptying& way : ways) {
+    SCOPED_TRACE(way.name);
+    TypeOver(permitted, QStringLiteral("2.5"));
+    ClickCalculate();
+    ASSERT_TRUE(View().shown().permitted);
+    EXPECT_NE(View().shown().OverallText(), "не определено");
+    edit->setFocus();
+    edit->end(false);
+    if (way.selectAll) edit->selectAll();
+    for (Qt::Key key : way.keys) QTest::keyClick(edit, key);
+    EXPECT_EQ(permitted.text(), "");
+    EXPECT_EQ(edit->text(), QString());
+    ClickCalculate();
+    EXPECT_EQ(permitted.text(), "") << "reading it for the calculation keeps it empty";
+    EXPECT_FALSE(View().shown().permitted);
+    EXPECT_EQ(View().shown().permittedText, "");
+    EXPECT_EQ(View().shown().OverallText(), "не определено");
+    EXPECT_TRUE(View().shown().required.empty());
+  }
+}
+
 TEST_F(AssessmentPageTest, AFailedCalculationKeepsTheOlderBudgetStale) {
   ClickTab(window_.resultTabs(), 2);
   TypeOver(root_.assessment().permittedError(), QStringLiteral("2.5"));

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/help_window.h"
 #include "tests/app/window_fixture.h"
@@ -17,12 +18,13 @@ constexpr int kAgreementItem = 4;
 struct HelpCase {
   const char* name;
   int menuItem;
-  QSize insideSize;  // the outer size less the sizing frame (4) and the caption bar (26)
+  QSize insideSize;   // the outer size less the sizing frame (4) and the caption bar (26)
+  const char* title;  // as its menu item names it, so that the two windows differ
 };
 
 const HelpCase kHelpCases[] = {
-    {"AboutWindow", kAboutItem, QSize(428, 309)},
-    {"AgreementWindow", kAgreementItem, QSize(494, 348)},
+    {"AboutWindow", kAboutItem, QSize(428, 309), "О программе"},
+    {"AgreementWindow", kAgreementItem, QSize(494, 348), "Лицензионное соглашение"},
 };
 
 class HelpWindowTest : public WindowTest {
@@ -50,7 +52,7 @@ TEST_F(HelpWindowTest, StartsHiddenWithItsCaptionPlaceSizeAndText) {
     SCOPED_TRACE(c.name);
     HelpWindow& help = Window(c.menuItem);
     EXPECT_FALSE(help.isVisible());
-    EXPECT_EQ(help.windowTitle(), QString::fromUtf8("Помощь"));
+    EXPECT_EQ(help.windowTitle(), QString::fromUtf8(c.title));
     EXPECT_EQ(help.parentWidget(), &window_);
     EXPECT_TRUE(help.isWindow());
     EXPECT_TRUE(help.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -58,12 +60,28 @@ TEST_F(HelpWindowTest, StartsHiddenWithItsCaptionPlaceSizeAndText) {
     EXPECT_EQ(help.pos(), QPoint(35, 105));
     EXPECT_EQ(help.size(), c.insideSize);
     QString expected = QString::fromUtf8(Sheet(c.menuItem).text()).replace("\r\n", "\n");
-    // The about text ends with the window's keys.
+    // The about text starts with the version and ends with the window's keys.
     if (&Sheet(c.menuItem) == &root_.aboutWindow()) {
-      expected += QStringLiteral("\n\nКлавиши\n") + QString::fromUtf8(kCalculateShortcutsTip);
+      expected = QStringLiteral("Версия " GASCALC_VERSION "\n\n") + expected +
+                 QStringLiteral("\n\nКлавиши\n") + QString::fromUtf8(kCalculateShortcutsTip);
     }
     EXPECT_EQ(help.textView().toPlainText(), expected);
     EXPECT_FALSE(expected.isEmpty());
+  }
+}
+
+TEST_F(HelpWindowTest, ClosesWithEscapeFromItsText) {
+  for (const HelpCase& c : kHelpCases) {
+    SCOPED_TRACE(c.name);
+    Choose(c.menuItem);
+    HelpWindow& help = Window(c.menuItem);
+    ASSERT_TRUE(help.isVisible());
+    help.activateWindow();
+    help.textView().setFocus();
+    QTest::keyClick(&help.textView(), Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
+    EXPECT_FALSE(Sheet(c.menuItem).visible());
+    EXPECT_TRUE(window_.isVisible());
   }
 }
 

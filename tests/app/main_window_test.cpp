@@ -1,10 +1,11 @@
-// The main window: its caption and fixed size, its own controls, the tab stacks, the menu,
+// The main window: its caption and designed size, its own controls, the tab stacks, the menu,
 // the buttons and closing.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -27,16 +28,20 @@ QString Utf8(const char* text) {
 
 using MainWindowTest = WindowTest;
 
-TEST_F(MainWindowTest, ShowsItsCaptionAtItsPlaceWithAFixedSizeAndNoMaximizeButton) {
+TEST_F(MainWindowTest, ShowsItsCaptionAtItsPlaceAtItsDesignedSizeWhichIsItsSmallest) {
   EXPECT_EQ(window_.windowTitle(),
             Utf8("Расчет погрешностей узла учета газа. Версия " GASCALC_VERSION));
-  EXPECT_EQ(window_.pos(), QPoint(20, 105));
-  // The outer 609 x 754 less the fixed frame (3 on each side) and the caption bar (26).
+  // At its place, moved up only as far as the screen needs to hold it whole.
+  EXPECT_EQ(window_.pos().x(), 20);
+  EXPECT_LE(window_.pos().y(), 105);
+  EXPECT_TRUE(window_.screen()->availableGeometry().contains(window_.frameGeometry()));
+  // The outer 609 x 754 less the fixed frame (3 on each side) and the caption bar (26); it can
+  // be enlarged and maximized, not made smaller.
   EXPECT_EQ(window_.minimumSize(), QSize(603, 722));
-  EXPECT_EQ(window_.maximumSize(), QSize(603, 722));
+  EXPECT_EQ(window_.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   EXPECT_EQ(window_.size(), QSize(603, 722));
   EXPECT_TRUE(window_.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(window_.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window_.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(window_.palette().color(QPalette::Window), QColor(255, 255, 255));
 }
 
@@ -262,15 +267,19 @@ TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   ASSERT_EQ(items.size(), std::size(texts));
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->text(), Utf8(texts[i]));
   ASSERT_NE(items[0]->menu(), nullptr);
-  // "Загрузить" and "Сохранить" lead the file menu; "Сохранить как…" and the recent files
-  // follow them.
+  // "Новый", then "Загрузить" and "Сохранить" lead the file menu; "Сохранить как…" and the
+  // recent files follow them; "Выход" ends it.
   const QList<QAction*> fileItems = items[0]->menu()->actions();
-  ASSERT_GE(fileItems.size(), 5);
-  EXPECT_EQ(fileItems.mid(0, 2), (QList<QAction*>{items[1], items[2]}));
-  EXPECT_EQ(fileItems[2]->text(), Utf8("Сохранить как…"));
-  ASSERT_NE(fileItems[3]->menu(), nullptr);
-  EXPECT_EQ(fileItems[3]->text(), Utf8("Последние файлы"));
-  EXPECT_EQ(fileItems[4], &window_.saveReportPdfAction());
+  ASSERT_GE(fileItems.size(), 7);
+  EXPECT_EQ(fileItems[0]->text(), Utf8("Новый"));
+  EXPECT_EQ(fileItems[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_EQ(fileItems.mid(1, 2), (QList<QAction*>{items[1], items[2]}));
+  EXPECT_EQ(fileItems[3]->text(), Utf8("Сохранить как…"));
+  ASSERT_NE(fileItems[4]->menu(), nullptr);
+  EXPECT_EQ(fileItems[4]->text(), Utf8("Последние файлы"));
+  EXPECT_EQ(fileItems[5], &window_.saveReportPdfAction());
+  EXPECT_EQ(fileItems.back()->text(), Utf8("Выход"));
+  EXPECT_EQ(fileItems.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
   const QList<QAction*> bar = window_.menuBar()->actions();
   EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5]}));
 }

@@ -2,6 +2,8 @@
 // mark, the question before unsaved inputs are left (closing, loading, a dropped file, a recent
 // file), "Сохранить" into the file named and "Сохранить как…", the recent files, the recovery
 // copy, and the result rows marked out of date until "Расчет".
+#include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 #include <fstream>
 
@@ -22,6 +25,7 @@
 #include "sheets/pressure_sheet.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
+#include "tests/app/modal_watchdog.h"
 #include "tests/app/window_fixture.h"
 
 namespace gascalc::app::testing {
@@ -30,10 +34,13 @@ namespace {
 class UnsavedWorkTest : public WindowTest {
  protected:
   UnsavedWorkTest() {
-    QFile::remove(InputSetFiles::RecoveryPath());
+    QDir(RecoveryCopies::Folder()).removeRecursively();
     QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc")).remove("recentFiles");
   }
-  ~UnsavedWorkTest() override { QFile::remove(InputSetFiles::RecoveryPath()); }
+  ~UnsavedWorkTest() override {
+    window_.close();  // its own recovery copy goes with its lock first
+    QDir(RecoveryCopies::Folder()).removeRecursively();
+  }
 
   QString PathOf(const char* name) const { return files_.filePath(QString::fromUtf8(name)); }
   EditField& DesignFlow() { return window_.root().flow().designFlow(); }
@@ -79,7 +86,7 @@ TEST_F(UnsavedWorkTest, AsksBeforeUnsavedInputsAreLeftAndFollowsTheAnswer) {
   const QString other = PathOf("other.gascalc");
   WriteBytes(other, "flow.design_flow = 77\n");
   const QString base = PathOf("base.gascalc");
-  enum class Way { Close, Load, Drop, Recent };
+  enum class Way { Close, Quit, Load, Drop, Recent, New };
   struct Case {
     Way way;
     QMessageBox::StandardButton answer;
@@ -97,11 +104,21 @@ TEST_F(UnsavedWorkTest, AsksBeforeUnsavedInputsAreLeftAndFollowsTheAnswer) {
       {Way::Recent, QMessageBox::Cancel, false, false},
       {Way::Recent, QMessageBox::Discard, true, false},
       {Way::Recent, QMessageBox::Save, true, true},
+      {Way::New, QMessageBox::Cancel, false, false},
+      {Way::New, QMessageBox::Discard, true, false},
+      {Way::New, QMessageBox::Save, true, true},
+      {Way::Quit, QMessageBox::Cancel, false, false},
+      {Way::Quit, QMessageBox::Discard, true, false},
       {Way::Close, QMessageBox::Cancel, false, false},
       {Way::Close, QMessageBox::Save, true, true},
       {Way::Close, QMessageBox::Discard, true, false},
   };
 
+  // "Новый" leaves the inputs as at start.
+  SchemaRoot started;
+  started.Start();
+  const std::string startFlow = started.flow().designFlow().text();
+  ASSERT_NE(startFlow, "55");
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "way " << static_cast<int>(c.way) << ", answer " << c.answer);
@@ -109,6 +126,7 @@ TEST_F(UnsavedWorkTest, AsksBeforeUnsavedInputsAreLeftAndFollowsTheAnswer) {
       window_.show();
       window_.root().Start();
     }
+    QApplication::setActiveWindow(&window_);
     // Unsaved inputs of a named file: "Сохранить" writes that file.
     WriteBytes(base, "flow.design_flow = 33\n");
     ASSERT_TRUE(window_.files().LoadInputSet(base));
@@ -122,6 +140,19 @@ TEST_F(UnsavedWorkTest, AsksBeforeUnsavedInputsAreLeftAndFollowsTheAnswer) {
       case Way::Close:
         window_.close();
         EXPECT_EQ(window_.isVisible(), !c.left);
+        break;
+      case Way::Quit:  // Файл → Выход
+        QTest::keyClick(&window_, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(window_.isVisible(), !c.left);
+        break;
+      case Way::New:  // Файл → Новый
+        QTest::keyClick(&window_, Qt::Key_N, Qt::ControlModifier);
+        if (c.left) {
+          EXPECT_TRUE(window_.files().path().isEmpty());
+          EXPECT_FALSE(window_.inputWatch().modified());
+          EXPECT_EQ(window_.inputWatch().age(), ResultsAge::NotCalculated);
+          EXPECT_FALSE(Marked());
+        }
         break;
       case Way::Load:
         window_.files().Load();
@@ -147,7 +178,9 @@ TEST_F(UnsavedWorkTest, AsksBeforeUnsavedInputsAreLeftAndFollowsTheAnswer) {
       }
     }
     EXPECT_EQ(saveQuestions_, asked + 1);
-    if (c.way != Way::Close) {
+    if (c.way == Way::New) {
+      EXPECT_EQ(DesignFlow().text(), c.left ? startFlow : "55");
+    } else if (c.way != Way::Close && c.way != Way::Quit) {
       EXPECT_EQ(DesignFlow().text(), c.left ? "77" : "55");
     }
     EXPECT_EQ(ReadBytes(base).find("flow.design_flow = 55\n") != std::string::npos, c.saved);
@@ -204,42 +237,76 @@ TEST_F(UnsavedWorkTest, RecentFilesKeepTheLatestFiveLatestFirst) {
   EXPECT_EQ(recent, (QStringList{paths[3], paths[6], paths[5], paths[4], paths[2]}));
 }
 
-TEST_F(UnsavedWorkTest, RecoveryCopyIsWrittenOfferedAfterACrashAndRemovedByACleanExit) {
-  const QString recovery = InputSetFiles::RecoveryPath();
+// This copy's own recovery copy: written while the inputs are unsaved, never offered to
+// another copy while this one runs, removed by a save and by a clean exit. (Two running copies
+// and a crash: recovery_copies_test.cpp.)
+TEST_F(UnsavedWorkTest, RecoveryCopyIsWrittenKeptFromOtherCopiesAndRemovedByASaveOrACleanExit) {
   TypeDesignFlow("42");
+  QTRY_VERIFY_WITH_TIMEOUT(!window_.files().recovery().ownPath().isEmpty(), 5000);
+  const QString recovery = window_.files().recovery().ownPath();
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 5000);
   EXPECT_NE(ReadBytes(recovery).find("flow.design_flow = 42\n"), std::string::npos);
+  EXPECT_TRUE(QFile::exists(recovery + QStringLiteral(".lock")));
 
-  // The run "crashes": the copy stays, and the next start offers it.
+  // Another copy starting now offers nothing: this one runs.
   {
     SchemaRoot otherRoot;
     MainWindow other(otherRoot);
     other.dialogs().askToSave = [](QWidget*) { return QMessageBox::Discard; };
     int offered = 0;
-    other.dialogs().askToRecover = [&offered](QWidget*) {
+    other.dialogs().askToRecover = [&offered](QWidget*, const LeftRecoveryCopy&) {
       ++offered;
-      return true;
+      return false;
     };
     otherRoot.Start();
-    ASSERT_TRUE(other.files().OfferRecovery());
-    EXPECT_EQ(offered, 1);
-    EXPECT_EQ(other.root().flow().designFlow().text(), "42");
-    EXPECT_TRUE(other.inputWatch().modified()) << "restored inputs are unsaved";
-    EXPECT_TRUE(other.files().path().isEmpty());
-    // Declined, the copy goes.
-    other.dialogs().askToRecover = [](QWidget*) { return false; };
     EXPECT_FALSE(other.files().OfferRecovery());
-    EXPECT_FALSE(QFile::exists(recovery));
+    EXPECT_EQ(offered, 0);
+    other.close();
   }
-  // Saved inputs need no copy; a clean exit removes one.
-  TypeDesignFlow("43");
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 5000);
+  EXPECT_TRUE(QFile::exists(recovery));
+
+  // Saved inputs need no copy; a clean exit removes one, and its lock.
   ASSERT_TRUE(window_.files().SaveInputSet(PathOf("saved.gascalc")));
   EXPECT_FALSE(QFile::exists(recovery));
   TypeDesignFlow("44");
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(window_.files().recovery().ownPath()), 5000);
+  const QString again = window_.files().recovery().ownPath();
   window_.close();
-  EXPECT_FALSE(QFile::exists(recovery));
+  EXPECT_FALSE(QFile::exists(again));
+  EXPECT_FALSE(QFile::exists(again + QStringLiteral(".lock")));
+}
+
+// The question's buttons in the words the README promises, each giving its answer.
+TEST_F(UnsavedWorkTest, TheSaveQuestionsButtonsSaySaveDontSaveCancel) {
+  const std::pair<const char*, QMessageBox::StandardButton> buttons[] = {
+      {"Сохранить", QMessageBox::Save},
+      {"Не сохранять", QMessageBox::Discard},
+      {"Отмена", QMessageBox::Cancel},
+  };
+  for (const auto& [text, answer] : buttons) {
+    SCOPED_TRACE(text);
+    ExpectModalBox expected;
+    QStringList shown;
+    QTimer::singleShot(0, [&shown, text = QString::fromUtf8(text)] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QAbstractButton* chosen = nullptr;
+      for (QAbstractButton* button : box->buttons()) {
+        shown << button->text();
+        if (button->text() == text) chosen = button;
+      }
+      if (chosen == nullptr) {
+        ADD_FAILURE() << "no button " << text.toStdString();
+        box->close();
+        return;
+      }
+      chosen->click();
+    });
+    EXPECT_EQ(AskToSaveBox(&window_), answer);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Не сохранять"), QStringLiteral("Отмена"),
+                                  QStringLiteral("Сохранить")}));
+  }
 }
 
 TEST_F(UnsavedWorkTest, ResultsAreMarkedOutOfDateFromAnInputChangeUntilCalculate) {

@@ -57,7 +57,8 @@ class WindowTest : public ::testing::Test {
       ++saveQuestions_;
       return saveQuestionAnswer_;
     };
-    dialogs.askToRecover = [this](QWidget*) {
+    dialogs.askToRecover = [this](QWidget*, const LeftRecoveryCopy& copy) {
+      recoveryOffers_.push_back(copy.path);
       ++recoveryQuestions_;
       return recoverAnswer_;
     };
@@ -123,6 +124,7 @@ class WindowTest : public ::testing::Test {
   bool recoverAnswer_ = false;
   int saveQuestions_ = 0;
   int recoveryQuestions_ = 0;
+  QStringList recoveryOffers_;  // the files offered, in order
   std::vector<std::string> reports_;
   std::vector<std::string> openedUrls_;
   std::vector<std::string> fileMessages_;

@@ -148,7 +148,8 @@ TEST_F(SchemaRootRunning, MenuShowsTheHelpWindows) {
   EXPECT_FALSE(root_.agreementWindow().visible());
   root_.ChooseMenuItem(4);
   EXPECT_TRUE(root_.agreementWindow().visible());
-  EXPECT_EQ(root_.aboutWindow().caption(), "Помощь");
+  EXPECT_EQ(root_.aboutWindow().caption(), "О программе");
+  EXPECT_EQ(root_.agreementWindow().caption(), "Лицензионное соглашение");
   EXPECT_EQ(root_.agreementWindow().geometry().width, 502);
   EXPECT_EQ(root_.aboutWindow().geometry().height, 343);
 }

@@ -201,6 +201,42 @@ TEST_F(FieldTest, FieldBuiltEmptyShowsZeroOnReadAndOnUndo) {
   EXPECT_TRUE(events.empty());
 }
 
+// A field whose empty text means "none" (the permitted error: empty, no verdict): emptied it
+// stays empty and reads NULL; an undone change goes back to the empty text.
+TEST_F(FieldTest, FieldKeepingEmptyStaysEmptyAndReadsNull) {
+  struct Case {
+    const char* built;
+    std::vector<std::string> typed;  // each typed over the whole text
+    std::string shown;
+    Kind read;
+    std::vector<Kind> fired;
+  };
+  const Case cases[] = {
+      {"2.5", {""}, "", Kind::Null, {Kind::Null}},
+      {"", {}, "", Kind::Null, {}},
+      {"", {"x"}, "", Kind::Null, {}},
+      {"", {"-"}, "-", Kind::Null, {}},
+      {"2.5", {"", "3"}, "3", Kind::Real, {Kind::Null, Kind::Real}},
+      {"2.5", {"2.5x"}, "2.5", Kind::Real, {}},
+      {"2.5", {"-", "-x"}, "2.5", Kind::Real, {}},
+      {"2.5", {"", "x"}, "", Kind::Null, {Kind::Null}},
+      {"", {"-", "-x"}, "", Kind::Null, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("built '") + c.built + "', typed " + std::to_string(c.typed.size()));
+    events.clear();
+    EditField field(c.built, FieldMode::Numeric);
+    field.KeepEmpty();
+    Watch(field);
+    for (const std::string& text : c.typed) field.UserEdit(text, static_cast<int>(text.size()));
+    EXPECT_EQ(field.Value().kind, c.read);
+    EXPECT_EQ(field.text(), c.shown);
+    std::vector<Kind> fired;
+    for (const TData& value : events) fired.push_back(value.kind);
+    EXPECT_EQ(fired, c.fired);
+  }
+}
+
 TEST_F(FieldTest, CreationTextFiresNothing) {
   EditField field("101.325", FieldMode::Numeric);
   Watch(field);
