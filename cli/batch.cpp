@@ -208,7 +208,12 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
     line.insert(line.end(), {failed ? "failed" : "ok", Joined(oneLine),
                              CaptionFlow(root.flow().meterErrorCaption().caption())});
     for (ResultPage page : {ResultPage::RelativeError, ResultPage::ErrorLimit}) {
-      for (int r = 1; r <= kResultRowCount; ++r) line.push_back(calculator.Row(page, r).text());
+      // A row this calculation did not write (a formula before it failed), or wrote from such a
+      // row, is no result of this row: its cell stays empty.
+      for (int r = 1; r <= kResultRowCount; ++r) {
+        const EditField& shown = calculator.Row(page, r);
+        line.push_back(shown.stale() ? std::string() : shown.text());
+      }
     }
     // The conclusion without the required accuracy search (hundreds of calculations a row),
     // and of the budget only the edge's, whose largest share the row writes.

@@ -2,7 +2,8 @@
 // input set (an empty cell keeps the default). Each row is calculated from the defaults, on
 // one schema reset to what a fresh one holds, whatever came before it, and written as a CSV row:
 // its number, "ok", "failed" or "refused" with the reason, the flow of the meter error caption and
-// the fourteen result texts as the pages show them, then the conclusion: the permitted error,
+// the fourteen result texts as the pages show them (empty for a result the row's calculation
+// did not write, or wrote from such a result), then the conclusion: the permitted error,
 // the verdict, the two margins and the group with the largest share of the error at Tmin, Pmin. A
 // bad row is reported in its own line and the next rows are still calculated. Rows are read and
 // written one at a time, so memory stays flat.

@@ -61,7 +61,9 @@ struct SweepCalculator {
     point.value = TextToReal(FindFieldKey(key)->field(calculator.root()).text());
     point.relative.reserve(kResultRowCount);
     for (int row = 1; row <= kResultRowCount; ++row) {
-      point.relative.push_back(calculator.Row(ResultPage::RelativeError, row).text());
+      // A row not of this point's calculation is none of its results: empty.
+      const EditField& shown = calculator.Row(ResultPage::RelativeError, row);
+      point.relative.push_back(shown.stale() ? std::string() : shown.text());
     }
     point.messages = calculator.messages();
     return point;

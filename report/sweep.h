@@ -47,7 +47,9 @@ struct SweepRequest {
 struct SweepPoint {
   std::string typed;  // the text typed into the field, as RealToText writes the value
   double value = 0;   // what the field then holds
-  std::vector<std::string> relative;  // the relative error page's rows 1..7 as shown
+  // The relative error page's rows 1..7 as shown; empty for a row this calculation did not
+  // write (a formula before it failed) or wrote from such a row.
+  std::vector<std::string> relative;
   // The failures of its calculation up to the relative error page, in order (none: on the
   // curve). They leave the rows as the failure left them: the point is a gap.
   std::vector<std::string> messages;

@@ -49,8 +49,9 @@ std::vector<std::string> FreshResults(const Row& row) {
   root.Calculate();
   const Report report = CollectReport("", root, messages);
   std::vector<std::string> results = {messages.empty() ? "ok" : "failed"};
-  for (const ReportRow& r : report.relative) results.push_back(r.value);
-  for (const ReportRow& r : report.limit) results.push_back(r.value);
+  // A row the calculation did not write (or wrote from such a row) has an empty cell.
+  for (const ReportRow& r : report.relative) results.push_back(r.current ? r.value : "");
+  for (const ReportRow& r : report.limit) results.push_back(r.current ? r.value : "");
   std::string warnings;
   for (const Warning& w : report.warnings) warnings += (warnings.empty() ? "" : "; ") + w.text;
   results.push_back(warnings);
@@ -176,6 +177,32 @@ TEST(Batch, ConclusionColumnsFollowThePermittedError) {
   EXPECT_EQ(tail(rows[5]),
             (std::vector<std::string>{"3", coarse.OverallText(), RealToText(coarse.working->margin),
                                       RealToText(coarse.edge->margin), "pressure_sensor"}));
+}
+
+// A result the row's calculation did not write, or wrote from such a result, is left empty:
+// a failed standard-volume row gives no energy content error (it would read the empty row 6
+// as 0 and show the calorific value error alone).
+TEST(Batch, AResultTheRowDidNotCalculateIsLeftEmpty) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::vector<int> written;  // the relative error rows with a value, the rest empty
+  } cases[] = {
+      {{"", "1e200", "", "", "", "", ""}, {1, 2, 3, 4}},  // the meter error overflows row 5
+      {{"", "", "0", "", "", "", ""}, {3, 4, 5}},         // the pressure divides by zero
+      {{"", "", "", "", "", "", ""}, {1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.cells));
+    int exitCode = 0;
+    const auto records = RunTable({{c.cells}}, &exitCode);
+    ASSERT_EQ(records.size(), 2U);
+    const std::vector<std::string>& row = records[1];
+    EXPECT_EQ(row[1], c.written.size() == 7 ? "ok" : "failed");
+    for (int r = 1; r <= 7; ++r) {
+      const bool written = std::ranges::find(c.written, r) != c.written.end();
+      EXPECT_EQ(row[3 + static_cast<std::size_t>(r)].empty(), !written) << "relative_error." << r;
+    }
+  }
 }
 
 TEST(Batch, ABadTableIsRefusedWithItsLine) {

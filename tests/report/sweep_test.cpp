@@ -43,8 +43,10 @@ Shown FreshCalculation(const std::vector<InputEntry>& inputs, std::string_view k
     FindFieldKey(key)->field(root).UserEdit(typed, static_cast<int>(typed.size()));
   }
   root.Calculate();
+  // A row the calculation did not write (or wrote from such a row) is no result: empty.
   for (int row = 1; row <= kResultRowCount; ++row) {
-    shown.rows.push_back(root.relativeError().rows().field(row).text());
+    const EditField& field = root.relativeError().rows().field(row);
+    shown.rows.push_back(field.stale() ? std::string() : field.text());
   }
   return shown;
 }
