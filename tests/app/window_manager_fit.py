@@ -106,8 +106,8 @@ def start_window_manager(folder):
     raise RuntimeError("openbox did not start")
 
 
-def check(gascalc, scale, remembered, folder, screen, area, pictures):
-    home = os.path.join(folder, "home-%s-%s" % (scale, remembered))
+def check(gascalc, scale, remembered, folder, screen, area, pictures, attempt=1):
+    home = os.path.join(folder, "home-%s-%s-%d" % (scale, remembered, attempt))
     config = os.path.join(home, "config", "gascalc")
     os.makedirs(config)
     if remembered:
@@ -170,7 +170,14 @@ def main():
         good = True
         for scale in SCALES:
             for remembered in (None, (3000, 3000)):
-                good = check(gascalc, scale, remembered, folder, screen, area, pictures) and good
+                # openbox now and then moves a window it has just framed without telling it
+                # (seen about once in a dozen runs, with a remembered size larger than the
+                # screen): a case is started again once before it counts as failed.
+                passed = check(gascalc, scale, remembered, folder, screen, area, pictures)
+                if not passed:
+                    print("  started again")
+                    passed = check(gascalc, scale, remembered, folder, screen, area, pictures, 2)
+                good = passed and good
         return 0 if good else 1
     finally:
         manager.terminate()
