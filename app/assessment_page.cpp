@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/field_edit.h"
+#include "report/plausibility.h"
 #include "report/report.h"
 #include "report/sweep.h"
 #include "sheets/assessment_sheet.h"
@@ -75,7 +76,8 @@ AssessmentView::AssessmentView(QWidget* parent) : QWidget(parent) {
   setPalette(palette);
 }
 
-void AssessmentView::Show(const Assessment& assessment) {
+void AssessmentView::Show(const Assessment& assessment, std::size_t warnings) {
+  warnings_ = warnings;
   // A failed calculation works out neither budget nor search: the older ones stay, stale.
   const bool keepOlder = assessment.failed && calculated_;
   Assessment shown = assessment;
@@ -156,6 +158,7 @@ std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
   for (const std::string& note : shown_.messages) {
     lines.push_back(Line::Of(Kind::Text, Utf8(note), {}, kFailColour));
   }
+  if (warnings_ > 0) lines.push_back(Line::Of(Kind::Text, Utf8(WarningsNote(warnings_))));
   // Inputs changed since: the whole conclusion is out of date, as the result rows are.
   if (age_ != ResultsAge::Current) {
     for (Line& line : lines) line.stale = true;
@@ -310,7 +313,7 @@ void AssessmentPage::Follow(SchemaRoot& root) {
   root_ = &root;
   root.assessment().calculated.Connect(
       [this](TData&) {
-        view_->Show(Assess(CurrentInputs(*root_)));
+        view_->Show(Assess(CurrentInputs(*root_)), CheckPlausibility(*root_).size());
         view_->resize(view_->width(), view_->sizeHint().height());
       },
       &root.dispatch());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inputs/input_keys.h"
+#include "report/failure_text.h"
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
@@ -139,15 +140,9 @@ std::string FailedFormula(const std::vector<Behind>& formulas, ResultRows& rows,
   for (const Behind& behind : formulas) {
     const FormulaEvaluator& formula = *behind.formula;
     if (formula.errorKind() == FormulaError::None) continue;
-    std::string text = formula.formula();
-    if (!text.empty() && text.back() == '\x01') text.pop_back();  // the end mark
-    std::string line = "не вычислена формула «" + text + "»";
-    if (behind.row > 0) {
-      line +=
-          " строки " + std::to_string(behind.row) + " «" + Trimmed(rows.caption(behind.row)) + "»";
-    }
-    return line + " страницы «" + page +
-           "»: " + OneLine(FormulaErrorMessage(formula.errorKind(), formula.position()));
+    return FailedFormulaLine(formula, behind.row,
+                             behind.row > 0 ? Trimmed(rows.caption(behind.row)) : std::string(),
+                             page);
   }
   return "ошибка вычисления";
 }
@@ -302,12 +297,11 @@ Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inp
   if (!base.workingCurrent) {
     assessment.messages.push_back(
         "погрешность в рабочей точке не определена: " +
-        FailedFormula(WorkingFormulas(root), relative, root.relativeError().box().text));
+        FailedFormula(WorkingFormulas(root), relative, kRelativeErrorPage));
   }
   if (!base.edgeCurrent) {
-    assessment.messages.push_back(
-        "погрешность при Tmin, Pmin не определена: " +
-        FailedFormula(EdgeFormulas(root), limit, root.errorLimit().box().text));
+    assessment.messages.push_back("погрешность при Tmin, Pmin не определена: " +
+                                  FailedFormula(EdgeFormulas(root), limit, kErrorLimitPage));
   }
   if (base.failed && base.workingCurrent && base.edgeCurrent) {
     assessment.messages.push_back("расчет не выполнен полностью: " + OneLine(messages.front()));

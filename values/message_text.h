@@ -32,4 +32,9 @@ struct LineProblem {
 // "SOURCE:LINE: MESSAGE", as every problem is shown.
 std::string FormatProblem(std::string_view source, const LineProblem& problem);
 
+// The system's reason for a failed file call (an errno value) as a Russian message says it,
+// in lower case: "нет такого файла или каталога". A reason without a Russian text here is
+// named by its number and the system's own words.
+std::string SystemErrorInRussian(int errorNumber);
+
 }  // namespace gascalc

@@ -103,6 +103,9 @@ TEST_F(AssessmentPageTest, ChangesOnlyOnCalculateAndShowsTheConclusionOfTheInput
   EXPECT_EQ(budget, 6);
   EXPECT_EQ(required, 8);
   EXPECT_FALSE(View().stale());
+  // The defaults' gas temperature lies outside the operating range: the conclusion says that
+  // there are warnings, last.
+  EXPECT_EQ(lines.back(), QString::fromUtf8("есть предупреждения: 1"));
 
   // A new limit typed: nothing changes until "Расчет".
   TypeOver(root_.assessment().permittedError(), QStringLiteral("1"));

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/output_file.h"
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "sheets/error_limit_sheet.h"
@@ -888,6 +889,31 @@ TEST_F(CommandLineFiles, OutputNeverReplacesWhatIsNotARegularFileAndKeepsWhatItR
        "stat -c %F DIR/folder", "directory\n"},
       {"true", "G --calculate IN --output -", 0, "", "ls DIR", "earlier.txt\nin.txt\nstderr.txt\n"},
   });
+}
+
+// The window's messages are Russian: the same reasons, in Russian, and the files as they were.
+TEST_F(CommandLineFiles, TheWritersReasonsReadTheSameInEnglishAndInRussian) {
+  fs::remove_all(dir_);
+  fs::create_directories(dir_ / "folder");
+  fs::create_symlink("loop", dir_ / "loop");
+  const struct {
+    const char* name;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {"no-such-folder/out.txt", "No such file or directory", "нет такого файла или каталога"},
+      {"folder", "Is a directory", "это каталог"},
+      {"loop", "Too many levels of symbolic links", "слишком много уровней символических ссылок"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir_ / c.name).string();
+    EXPECT_EQ(cli::WriteFileAtomically(path, "x"), c.english);
+    EXPECT_EQ(cli::WriteFileAtomically(path, "x", cli::ReasonLanguage::Russian), c.russian);
+  }
+  EXPECT_EQ(
+      cli::WriteFileAtomically((dir_ / "made.txt").string(), "x", cli::ReasonLanguage::Russian),
+      "");
 }
 
 TEST_F(CommandLineFiles, OutputIntoACharacterDeviceIsWrittenStraightIntoIt) {
