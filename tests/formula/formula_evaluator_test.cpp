@@ -842,8 +842,8 @@ TEST(FormulaFaults, EachFailureSaysWhatWentWrong) {
   const Row rows[] = {
       {__LINE__, "1/%1", {Real(0)}, FormulaFault::DivisionByZero},
       {__LINE__, "(1+%1)/(%1-%1)", {Real(3)}, FormulaFault::DivisionByZero},
-      {__LINE__, "%1^-1", {Real(0)}, FormulaFault::DivisionByZero},
-      {__LINE__, "%1^-0.5", {Real(0)}, FormulaFault::DivisionByZero},
+      {__LINE__, "%1^(-1)", {Real(0)}, FormulaFault::DivisionByZero},
+      {__LINE__, "%1^(-0.5)", {Real(0)}, FormulaFault::DivisionByZero},
       {__LINE__, "%1 div %2", {Real(5), Real(0.4)}, FormulaFault::DivisionByZero},
       {__LINE__, "ln(%1)", {Real(0)}, FormulaFault::DivisionByZero},
       {__LINE__, "(%1^2)^0.5", {Real(-3)}, FormulaFault::None},
@@ -864,8 +864,11 @@ TEST(FormulaFaults, EachFailureSaysWhatWentWrong) {
     Bench bench(row.formula, row.wires);
     bench.Calculate();
     EXPECT_EQ(bench.element.fault(), row.fault) << FaultText(bench.element.fault());
-    EXPECT_EQ(bench.element.failureDetail().starts_with(FaultText(row.fault)),
-              row.fault != FormulaFault::None);
+    if (row.fault != FormulaFault::None) {
+      EXPECT_TRUE(bench.element.failureDetail().starts_with(FaultText(row.fault)));
+    } else {
+      EXPECT_EQ(bench.element.failureDetail(), "");
+    }
   }
   EXPECT_EQ(FaultText(FormulaFault::DivisionByZero), "деление на ноль");
   EXPECT_EQ(FaultText(FormulaFault::NegativeRoot), "корень из отрицательного числа");
