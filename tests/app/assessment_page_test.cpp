@@ -131,8 +131,12 @@ TEST_F(AssessmentPageTest, AFailedCalculationKeepsTheOlderBudgetStale) {
   EXPECT_EQ(View().shown().OverallText(), "не определено");
   // The edge's formula is named; the budget and the search of the last good calculation stay.
   ASSERT_FALSE(View().shown().messages.empty());
-  EXPECT_NE(View().shown().messages.front().find("страницы «Предел погрешности»"),
-            std::string::npos);
+  // The page as its tab names it, the formula in ordinary notation, what went wrong.
+  EXPECT_NE(View().shown().messages.front().find("страницы «Расчет предела погрешности»: деление "
+                                                 "на ноль"),
+            std::string::npos)
+      << View().shown().messages.front();
+  EXPECT_EQ(View().shown().messages.front().find("%1"), std::string::npos);
   EXPECT_EQ(View().shown().edgeBudget.size(), 6U);
   EXPECT_EQ(View().shown().edgeBudget[2].share, before.edgeBudget[2].share);
   EXPECT_EQ(View().shown().required.size(), 8U);

@@ -10,6 +10,7 @@
 #include "app/field_edit.h"
 #include "app/tab_control.h"
 #include "sheets/pressure_sheet.h"
+#include "sheets/temperature_sheet.h"
 #include "tests/app/window_fixture.h"
 
 namespace gascalc::app::testing {
