@@ -178,9 +178,9 @@ TEST(AssessmentVerdict, AFailedCalculationIsUndeterminedAndNamesTheFormula) {
     EXPECT_TRUE(message.starts_with(c.before)) << message;
     EXPECT_TRUE(message.ends_with(c.after)) << message;
     // The formula between: its symbols, a square root and squares, no argument numbers.
-    const std::string formula = message.substr(
-        std::min(message.size(), c.before.size()),
-        message.size() - std::min(message.size(), c.before.size() + c.after.size()));
+    const std::string formula =
+        message.substr(std::min(message.size(), c.before.size()),
+                       message.size() - std::min(message.size(), c.before.size() + c.after.size()));
     EXPECT_EQ(formula.find('%'), std::string::npos) << formula;
     EXPECT_NE(formula.find("√("), std::string::npos) << formula;
     EXPECT_NE(formula.find("Pв"), std::string::npos) << formula;

@@ -150,11 +150,15 @@ TEST(Comparison, AFailedColumnIsStaleWhileTheOthersStayWhole) {
   };
   for (const ComparisonRow& row : printed.table.rows) {
     for (const ComparisonCell& cell : row.cells) {
-      if (row.key != "state") EXPECT_FALSE(pointed(cell.text)) << row.key << ": " << cell.text;
+      if (row.key != "state") {
+        EXPECT_FALSE(pointed(cell.text)) << row.key << ": " << cell.text;
+      }
     }
   }
   for (const std::string& note : printed.notes) {
-    if (!note.starts_with("refused: ")) EXPECT_FALSE(pointed(note)) << note;
+    if (!note.starts_with("refused: ")) {
+      EXPECT_FALSE(pointed(note)) << note;
+    }
   }
 }
 
