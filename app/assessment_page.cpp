@@ -10,6 +10,7 @@
 #include "print/utf8.h"
 #include "report/calculator.h"
 #include "report/conclusion.h"
+#include "report/plausibility.h"
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/schema_root.h"
@@ -73,7 +74,8 @@ AssessmentView::AssessmentView(QWidget* parent) : QWidget(parent) {
   setPalette(palette);
 }
 
-void AssessmentView::Show(const Assessment& assessment) {
+void AssessmentView::Show(const Assessment& assessment, std::size_t warnings) {
+  warnings_ = warnings;
   // A failed calculation works out neither budget nor search: the older ones stay, stale.
   const bool keepOlder = assessment.failed && calculated_;
   Assessment shown = assessment;
@@ -147,6 +149,7 @@ std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
   for (const std::string& note : conclusion.notes) {
     lines.push_back(Line::Of(Kind::Text, Utf8(note), {}, kFailColour));
   }
+  if (warnings_ > 0) lines.push_back(Line::Of(Kind::Text, Utf8(WarningsNote(warnings_))));
   // Inputs changed since: the whole conclusion is out of date, as the result rows are.
   if (age_ != ResultsAge::Current) {
     for (Line& line : lines) line.stale = true;
@@ -303,7 +306,7 @@ void AssessmentPage::Follow(SchemaRoot& root) {
   // the result pages show.
   root.calculated.Add(this, [this] {
     if (!calculator_) calculator_ = std::make_unique<Calculator>();
-    view_->Show(AssessShown(*root_, *calculator_));
+    view_->Show(AssessShown(*root_, *calculator_), CheckPlausibility(*root_).size());
     view_->resize(view_->width(), view_->sizeHint().height());
   });
 }

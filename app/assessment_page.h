@@ -26,8 +26,8 @@ class AssessmentView : public QWidget {
  public:
   explicit AssessmentView(QWidget* parent = nullptr);
 
-  // Shows the conclusion of a calculation.
-  void Show(const Assessment& assessment);
+  // Shows the conclusion of a calculation, and how many warnings its inputs drew.
+  void Show(const Assessment& assessment, std::size_t warnings = 0);
   const Assessment& shown() const { return shown_; }
   // The budget and the required accuracy shown are older than the last calculation.
   bool stale() const { return stale_; }
@@ -49,6 +49,7 @@ class AssessmentView : public QWidget {
   void ShowTip();
 
   Assessment shown_;
+  std::size_t warnings_ = 0;
   bool calculated_ = false;
   bool stale_ = false;
   ResultsAge age_ = ResultsAge::Current;

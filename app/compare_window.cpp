@@ -192,8 +192,8 @@ bool CompareWindow::LoadIntoMainWindow(int column) {
 }
 
 QString CompareWindow::ExportCsv(const QString& path, char separator) {
-  return QString::fromStdString(
-      cli::WriteFileAtomically(path.toStdString(), RenderComparisonCsv(columns_, separator)));
+  return QString::fromStdString(cli::WriteFileAtomically(
+      path.toStdString(), RenderComparisonCsv(columns_, separator), cli::ReasonLanguage::Russian));
 }
 
 bool CompareWindow::ExportCsv() {
@@ -211,7 +211,8 @@ bool CompareWindow::ExportCsv() {
 QString CompareWindow::ExportPdf(const QString& path) {
   const std::string bytes = print::ComparisonPdf(columns_);
   if (bytes.empty()) return QStringLiteral("документ PDF не создан");
-  return QString::fromStdString(cli::WriteFileAtomically(path.toStdString(), bytes));
+  return QString::fromStdString(
+      cli::WriteFileAtomically(path.toStdString(), bytes, cli::ReasonLanguage::Russian));
 }
 
 bool CompareWindow::ExportPdf() {

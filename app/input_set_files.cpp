@@ -171,7 +171,7 @@ bool InputSetFiles::SaveAs() {
 
 QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set) {
   const InputRead read = ReadInputFile(QFile::encodeName(path).toStdString());
-  if (!read.ok) return QString::fromStdString(read.problem);
+  if (!read.ok) return QString::fromStdString(read.problemInRussian);
   // Checked against a root as the window's stands (a started one holds its lists' items).
   SchemaRoot check;
   if (started) check.Start();
@@ -250,8 +250,8 @@ bool InputSetFiles::SaveInputSet(const QString& path) {
                            "Исходные данные не сохранены: поля ниже не содержат полного числа.")));
     return false;
   }
-  const QString reason =
-      QString::fromStdString(cli::WriteFileAtomically(path.toStdString(), written.text));
+  const QString reason = QString::fromStdString(
+      cli::WriteFileAtomically(path.toStdString(), written.text, cli::ReasonLanguage::Russian));
   if (!reason.isEmpty()) {
     ShowMessage(title, QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, reason));
     return false;

@@ -425,7 +425,8 @@ QString PlotWindow::ExportWith(const QString& path, const std::function<bool(QIO
       write(buffer) ? QString::fromStdString(cli::WriteFileAtomically(
                           path.toStdString(),
                           std::string_view(buffer.data().constData(),
-                                           static_cast<std::size_t>(buffer.data().size()))))
+                                           static_cast<std::size_t>(buffer.data().size())),
+                          cli::ReasonLanguage::Russian))
                     : QStringLiteral("запись не удалась");
   if (problem.isEmpty()) {
     ShowStatus(QString::fromUtf8("Записан файл %1").arg(path));
@@ -448,7 +449,7 @@ print::ChartOptions PlotWindow::DocumentOptions(bool decimalComma) const {
 }
 
 // The exports are documents: the chart with its title, axis titles and legend, drawn as the
-// printed report's plot page is, on a page of 240 by 180 mm.
+// printed report's plot page is (numbers with the decimal comma), on a page of 240 by 180 mm.
 constexpr double kExportWidthMm = 240;
 constexpr double kExportHeightMm = 180;
 
@@ -464,7 +465,7 @@ QString PlotWindow::ExportPng(const QString& path) {
     const double mm = kDotsPerInch / 25.4;
     print::PaintSweepChart(
         painter, QRectF(8 * mm, 8 * mm, image.width() - 16 * mm, image.height() - 16 * mm), sweep_,
-        DocumentOptions(false));
+        DocumentOptions(true));
     painter.end();
     QImageWriter writer(&file, "png");
     return writer.write(image);
@@ -504,7 +505,7 @@ QString PlotWindow::ExportSvg(const QString& path) {
     const double mm = kDotsPerInch / 25.4;
     print::PaintSweepChart(painter,
                            QRectF(8 * mm, 8 * mm, size.width() - 16 * mm, size.height() - 16 * mm),
-                           sweep_, DocumentOptions(false));
+                           sweep_, DocumentOptions(true));
     return painter.end();
   });
 }

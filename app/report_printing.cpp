@@ -164,8 +164,8 @@ bool SaveReportPdf(SchemaRoot& root, const QString& source, QWidget* parent,
     if (message) message(title, QStringLiteral("Отчет не удалось составить."));
     return false;
   }
-  const QString reason =
-      QString::fromStdString(cli::WriteFileAtomically(path.toStdString(), bytes));
+  const QString reason = QString::fromStdString(
+      cli::WriteFileAtomically(path.toStdString(), bytes, cli::ReasonLanguage::Russian));
   if (!reason.isEmpty()) {
     if (message) message(title, QStringLiteral("Файл «%1» не сохранен:\n%2").arg(path, reason));
     return false;

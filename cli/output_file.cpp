@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "values/message_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -159,17 +161,17 @@ AtomicOutputFile::AtomicOutputFile(std::string path) : path_(std::move(path)) {
   struct stat existing {};
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
   if (!exists && errno == ELOOP) {
-    error_ = Reason(ELOOP);
+    Fail(ELOOP);
     return;
   }
   if (exists && S_ISDIR(existing.st_mode)) {
-    error_ = Reason(EISDIR);
+    Fail(EISDIR);
     return;
   }
   if (exists && !S_ISREG(existing.st_mode)) {
     // A device, a FIFO or a socket is not replaced by a file: the bytes go into it.
     file_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (file_ < 0) error_ = Reason(errno);
+    if (file_ < 0) Fail(errno);
     return;
   }
 #endif
@@ -183,7 +185,7 @@ AtomicOutputFile::AtomicOutputFile(std::string path) : path_(std::move(path)) {
     if (file_ < 0 && errno != EEXIST) break;
   }
   if (file_ < 0) {
-    error_ = Reason(errno);
+    Fail(errno);
     temporary_.clear();
     return;
   }
@@ -220,7 +222,7 @@ bool AtomicOutputFile::Write(std::string_view bytes) {
     const long long count = WriteSome(file_, bytes.data() + written, bytes.size() - written);
     if (count < 0) {
       if (errno == EINTR) continue;
-      error_ = Reason(errno);
+      Fail(errno);
       return false;
     }
     written += static_cast<std::size_t>(count);
@@ -235,31 +237,48 @@ std::string AtomicOutputFile::Commit() {
     // Straight into a device: nothing to flush to a disk or to put in place.
     const int closed = Close(file_);
     file_ = -1;
-    if (closed != 0) error_ = Reason(errno);
+    if (closed != 0) Fail(errno);
     committed_ = error_.empty();
     return error_;
   }
-  if (Flush(file_) != 0) error_ = Reason(errno);
+  if (Flush(file_) != 0) Fail(errno);
   // A write cut short without an error (a full disk on some file systems) shows here.
   const long long size = SizeOf(file_);
   if (error_.empty() && size >= 0 && static_cast<std::uint64_t>(size) != written_) {
     error_ = "wrote " + std::to_string(written_) + " bytes, the file holds " + std::to_string(size);
+    errorInRussian_ =
+        "записано байт: " + std::to_string(written_) + ", а в файле: " + std::to_string(size);
   }
   const int closed = Close(file_);
   file_ = -1;
-  if (closed != 0 && error_.empty()) error_ = Reason(errno);
+  if (closed != 0 && error_.empty()) Fail(errno);
   if (!error_.empty()) return error_;
   std::error_code renamed;
   std::filesystem::rename(FsPath(temporary_), FsPath(target_), renamed);
-  if (renamed) return error_ = renamed.message();
+  if (renamed) {
+    // The condition of the generic category is the errno value, on Windows as well.
+    const std::error_condition condition = renamed.default_error_condition();
+    errorInRussian_ =
+        condition.category() == std::generic_category()
+            ? SystemErrorInRussian(condition.value())
+            : "ошибка системы " + std::to_string(renamed.value()) + " (" + renamed.message() + ")";
+    return error_ = renamed.message();
+  }
   committed_ = true;
   return {};
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void AtomicOutputFile::Fail(int error) {
+  error_ = Reason(error);
+  errorInRussian_ = SystemErrorInRussian(error);
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                ReasonLanguage language) {
   AtomicOutputFile file(path);
-  if (!file.Write(bytes)) return file.error();
-  return file.Commit();
+  const bool written = file.Write(bytes) && file.Commit().empty();
+  if (written) return {};
+  return language == ReasonLanguage::Russian ? file.errorInRussian() : file.error();
 }
 
 }  // namespace gascalc::cli

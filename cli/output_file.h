@@ -33,6 +33,8 @@ class AtomicOutputFile {
   std::string Commit();
 
   const std::string& error() const { return error_; }
+  // The same as the window's Russian messages say it ("нет такого файла или каталога").
+  const std::string& errorInRussian() const { return errorInRussian_; }
 
  private:
   std::string path_;       // as given
@@ -43,9 +45,17 @@ class AtomicOutputFile {
   bool committed_ = false;
   bool guarded_ = false;  // the new file is removed on a signal
   std::string error_;
+  std::string errorInRussian_;
+
+  // Sets both texts of the system's reason `error` (an errno value).
+  void Fail(int error);
 };
 
-// Writes `bytes` to `path` through an AtomicOutputFile: "" on success, else the reason.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+enum class ReasonLanguage { English, Russian };
+
+// Writes `bytes` to `path` through an AtomicOutputFile: "" on success, else the reason (in
+// Russian for a message of the window).
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                ReasonLanguage language = ReasonLanguage::English);
 
 }  // namespace gascalc::cli

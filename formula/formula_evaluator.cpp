@@ -26,17 +26,66 @@ std::string FormulaErrorMessage(FormulaError kind, int position) {
   return std::string(firstLine) + "\r\nОбнаружена в позиции " + IntegerToText(position);
 }
 
-std::string FailureContextLine(const std::string& where, const std::vector<ArgumentName>& names,
-                               const std::vector<std::optional<double>>& read) {
-  std::string line = where;
-  const char* separator = ": ";
-  for (std::size_t k = 0; k < names.size() && k < read.size(); ++k) {
-    if (names[k].name.empty() || !read[k]) continue;
-    line += separator + names[k].name + " = " + RealToText(*read[k]);
-    if (!names[k].unit.empty()) line += " " + names[k].unit;
-    separator = ", ";
+std::string_view FaultText(FormulaFault fault) {
+  switch (fault) {
+    case FormulaFault::None:
+      return {};
+    case FormulaFault::Syntax:
+      return "ошибка в записи формулы";
+    case FormulaFault::DivisionByZero:
+      return "деление на ноль";
+    case FormulaFault::NegativeRoot:
+      return "корень из отрицательного числа";
+    case FormulaFault::NegativePower:
+      return "дробная степень отрицательного числа";
+    case FormulaFault::Overflow:
+      return "переполнение";
+    case FormulaFault::InvalidOperation:
+      return "недопустимая операция";
+    case FormulaFault::ArgumentNotCalculated:
+      return "не вычислено значение";
   }
-  return line;
+  return {};
+}
+
+std::string FailureDetail(FormulaFault fault, int faultArgument,
+                          const std::vector<ArgumentName>& names,
+                          const std::vector<std::optional<double>>& read) {
+  std::string detail(FaultText(fault));
+  const auto named = [&names](int k) -> const ArgumentName* {
+    if (k < 1 || static_cast<std::size_t>(k) > names.size()) return nullptr;
+    const ArgumentName& name = names[static_cast<std::size_t>(k - 1)];
+    return name.name.empty() ? nullptr : &name;
+  };
+  // The value that was not calculated is named, and lists no value.
+  if (fault == FormulaFault::ArgumentNotCalculated) {
+    const ArgumentName* missing = named(faultArgument);
+    detail += missing != nullptr ? " «" + missing->name + "»" : " аргумента";
+  }
+  // Inputs of one page follow one "«page» →"; a value of another page, or none, after "; ".
+  const std::string* group = nullptr;
+  for (std::size_t k = 0; k < names.size() && k < read.size(); ++k) {
+    const ArgumentName* name = named(static_cast<int>(k + 1));
+    if (name == nullptr || !read[k]) continue;
+    const bool samePage = group != nullptr && *group == name->page;
+    if (!detail.empty()) detail += samePage ? ", " : "; ";
+    if (!samePage && !name->page.empty()) detail += "«" + name->page + "» → ";
+    group = &name->page;
+    detail += name->name + " = " + RealToText(*read[k]);
+    if (!name->unit.empty()) detail += " " + name->unit;
+  }
+  return detail;
+}
+
+std::string FormulaEvaluator::failureDetail() const {
+  if (errorKind_ == FormulaError::None) return {};
+  return FailureDetail(fault_, faultArgument_, argumentNames_, pulled_);
+}
+
+std::string FormulaEvaluator::failureMessage() const {
+  std::string message = FormulaErrorMessage(errorKind_, position_);
+  if (!message.empty() && !where_.empty()) message += "\r\n" + where_ + ": " + failureDetail();
+  return message;
 }
 
 FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount,
@@ -60,6 +109,8 @@ void FormulaEvaluator::Restore(const KeptState& state) {
   errorKind_ = state.errorKind;
   position_ = state.position;
   calculated_ = state.calculated;
+  fault_ = state.fault;
+  faultArgument_ = state.faultArgument;
 }
 
 std::string FormulaEvaluator::argumentSymbol(int k) const {
@@ -112,6 +163,8 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   if (position_ >= 0) lastResult_ = default_;
   position_ = 1;
   errorKind_ = FormulaError::None;
+  fault_ = FormulaFault::None;
+  faultArgument_ = 0;
 
   // Unconnected arguments consume a copy of the incoming value, never the caller's record.
   TData unconsumed = incoming;
@@ -133,12 +186,12 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   }
   errorKind_ = reading.kind;
   position_ = reading.position;
+  fault_ = reading.fault;
+  faultArgument_ = reading.faultArgument;
   if (error.connected()) {
     error.Fire(TData::Int(static_cast<std::int32_t>(errorKind_)));
   } else if (reporter_ != nullptr && *reporter_) {
-    std::string message = FormulaErrorMessage(errorKind_, position_);
-    if (!where_.empty()) message += "\r\n" + FailureContextLine(where_, argumentNames_, pulled_);
-    (*reporter_)(std::string(kFormulaMessageCaption), message);
+    (*reporter_)(std::string(kFormulaMessageCaption), failureMessage());
   }
 }
 

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "values/link.h"
@@ -41,17 +42,39 @@ using MessageReporter = std::function<void(const std::string& caption, const std
 inline constexpr std::string_view kFormulaMessageCaption = "String-Debug";
 // The failure message, byte-exact: a first line naming the kind, CR LF, the position.
 std::string FormulaErrorMessage(FormulaError kind, int position);
-// What an argument is to the engineer, for a failure's message: its name and its unit. An
-// argument with an empty name (a fixed factor) is left out of the message.
+// What went wrong in a failed calculation, in the engineer's words.
+enum class FormulaFault : std::uint8_t {
+  None,
+  Syntax,                 // the formula's text cannot be read
+  DivisionByZero,         // a quotient, or a power of 0 with an exponent <= 0
+  NegativeRoot,           // the square root of a negative number (^0.5 or sqrt)
+  NegativePower,          // another non-whole power of a negative number
+  Overflow,               // a result, or a number read, too large for a double
+  InvalidOperation,       // anything else without a value (ln of a negative number, ...)
+  ArgumentNotCalculated,  // an argument is the result of a formula that failed
+};
+// "деление на ноль", "корень из отрицательного числа", "переполнение", ...
+std::string_view FaultText(FormulaFault fault);
+
+// What an argument is to the engineer, for a failure's message: its name and its unit, and
+// for an input the page it stands on, as its tab names it. An argument with an empty name
+// (a fixed factor) is left out of the message.
 struct ArgumentName {
+  ArgumentName() = default;
+  ArgumentName(std::string name, std::string unit, std::string page = {})
+      : name(std::move(name)), unit(std::move(unit)), page(std::move(page)) {}
+
   std::string name;
   std::string unit;
+  std::string page;  // "" for a value that is no input (a row, a range worked out)
 };
-// The line a failure's message gains when its element knows its context: where the formula
-// stands, then each named argument it read with the value read ("Расчет предела погрешности,
-// строка 1: минимальное давление газа = 0 МПа").
-std::string FailureContextLine(const std::string& where, const std::vector<ArgumentName>& names,
-                               const std::vector<std::optional<double>>& read);
+// What a failure's message says after where its formula stands: what went wrong, then each
+// named argument the calculation read with the value read, the inputs under their pages
+// ("деление на ноль; «Характеристики измеряемой среды» → Давление газа, Мин. = 0 МПа").
+// `faultArgument` is the argument (from 1) that was not calculated, for that fault.
+std::string FailureDetail(FormulaFault fault, int faultArgument,
+                          const std::vector<ArgumentName>& names,
+                          const std::vector<std::optional<double>>& read);
 
 // The text of the NULL result record that a failed element delivers.
 inline constexpr std::string_view kFailedResultText = "MathParse Exception";
@@ -110,6 +133,13 @@ class FormulaEvaluator {
   FormulaError errorKind() const { return errorKind_; }
   // -1 after a success or before the first calculation; the reported position after a failure.
   int position() const { return position_; }
+  // What went wrong in the last calculation (None after a success).
+  FormulaFault fault() const { return fault_; }
+  // The message a failure reports: the two lines of FormulaErrorMessage and, when the element
+  // knows its context, a third: "WHERE: " and FailureDetail. Empty after a success.
+  std::string failureMessage() const;
+  // The third line's FailureDetail alone (empty after a success).
+  std::string failureDetail() const;
 
   EventOutput result;  // fired with Real (or Integer) after a success
   EventOutput error;   // fired with Integer error kind after a failure, when connected
@@ -123,9 +153,12 @@ class FormulaEvaluator {
     FormulaError errorKind;
     int position;
     bool calculated;
+    FormulaFault fault;
+    int faultArgument;
   };
   KeptState Keep() const {
-    return {resultKind_, default_, angleUnit_, lastResult_, errorKind_, position_, calculated_};
+    return {resultKind_, default_,    angleUnit_, lastResult_,   errorKind_,
+            position_,   calculated_, fault_,     faultArgument_};
   }
   void Restore(const KeptState& state);
 
@@ -141,6 +174,8 @@ class FormulaEvaluator {
   double lastResult_ = 0.0;
   FormulaError errorKind_ = FormulaError::None;
   int position_ = -1;
+  FormulaFault fault_ = FormulaFault::None;
+  int faultArgument_ = 0;
   bool calculated_ = false;   // SetDefault sets the last result too until the first calculation
   bool calculating_ = false;  // a source that fires this element again meanwhile is ignored
   std::vector<std::optional<double>> pulled_;  // %k pulled in the current (or last) calculation

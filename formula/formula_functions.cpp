@@ -265,4 +265,32 @@ std::optional<double> ApplyFunction(Name name, double xd, double yd, AngleUnit u
   }
 }
 
+FormulaFault PowerFault(double a, double b) {
+  // The cases of Power in its order: an exponent beyond 64 bits, 0 to a whole power <= 0,
+  // a non-whole power of a negative number; the rest overflowed.
+  std::int64_t nearest = 0;
+  if (!RoundToInt64(b, nearest)) return FormulaFault::InvalidOperation;
+  const bool whole =
+      static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(nearest))) == b;
+  if (a == 0.0 && b <= 0.0) return FormulaFault::DivisionByZero;
+  if (a < 0.0 && !whole) {
+    return b == 0.5 ? FormulaFault::NegativeRoot : FormulaFault::NegativePower;
+  }
+  return FormulaFault::Overflow;
+}
+
+FormulaFault IntegerDivisionFault(double b) {
+  std::int64_t right = 0;
+  return RoundToInt64(b, right) && right == 0 ? FormulaFault::DivisionByZero
+                                              : FormulaFault::InvalidOperation;
+}
+
+FormulaFault FunctionFault(Name name, double x) {
+  const unsigned faults = PendingFaults();
+  if ((faults & FE_DIVBYZERO) != 0) return FormulaFault::DivisionByZero;
+  if ((faults & FE_OVERFLOW) != 0) return FormulaFault::Overflow;
+  if (name == Name::Sqrt && x < 0.0) return FormulaFault::NegativeRoot;
+  return FormulaFault::InvalidOperation;
+}
+
 }  // namespace gascalc::formula

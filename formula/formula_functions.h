@@ -109,4 +109,10 @@ std::optional<double> IntegerDivision(double a, double b, bool remainder);
 // by the reader: x is their value); the others clear stray flags first and read them after.
 std::optional<double> ApplyFunction(Name name, double x, double y, AngleUnit unit);
 
+// What went wrong when Power, IntegerDivision or ApplyFunction gave nothing for these operands
+// (the flags a function raised are read, so ask right after it).
+FormulaFault PowerFault(double a, double b);
+FormulaFault IntegerDivisionFault(double b);
+FormulaFault FunctionFault(Name name, double x);
+
 }  // namespace gascalc::formula

@@ -33,8 +33,8 @@ class Reader {
     Next();
     const double value = Comparison();
     if (!failed() && token().kind != Tok::End) SyntaxError();
-    if (!failed() && !std::isfinite(value)) CalculationError();
-    if (failed()) return {kind_, position_, 0.0};
+    if (!failed() && !std::isfinite(value)) CalculationError(NotFiniteFault(value));
+    if (failed()) return {kind_, position_, 0.0, fault_, faultArgument_};
     return {FormulaError::None, -1, value};
   }
 
@@ -45,21 +45,29 @@ class Reader {
 
   // ------------------------------------------------------------------------------ failures
 
-  void Fail(FormulaError kind) {
+  void Fail(FormulaError kind, FormulaFault fault, int argument = 0) {
     if (failed()) return;
     kind_ = kind;
+    fault_ = fault;
+    faultArgument_ = argument;
     // The characters consumed; a formula longer than an int reports the largest int.
     const std::ptrdiff_t consumed = scanner_.consumed();
     position_ = consumed > INT_MAX ? INT_MAX : static_cast<int>(consumed);
     scanner_.Stop();
   }
-  void SyntaxError() { Fail(FormulaError::Syntax); }
-  void CalculationError() { Fail(FormulaError::Calculation); }
+  void SyntaxError() { Fail(FormulaError::Syntax, FormulaFault::Syntax); }
+  void CalculationError(FormulaFault fault) { Fail(FormulaError::Calculation, fault); }
 
-  // The result of an operation; a fault fails the calculation.
-  double Checked(std::optional<double> result) {
+  static FormulaFault NotFiniteFault(double value) {
+    return std::isnan(value) ? FormulaFault::InvalidOperation : FormulaFault::Overflow;
+  }
+
+  // The result of an operation; a fault fails the calculation. `fault` says what went wrong
+  // (asked only then).
+  template <typename Fault>
+  double Checked(std::optional<double> result, Fault fault) {
     if (!result) {
-      CalculationError();
+      CalculationError(fault());
       return 0.0;
     }
     return *result;
@@ -68,7 +76,7 @@ class Reader {
   // computed with.
   double Admitted(double value) {
     if (!std::isfinite(value)) {
-      CalculationError();
+      CalculationError(NotFiniteFault(value));
       return 0.0;
     }
     return value;
@@ -79,7 +87,7 @@ class Reader {
   // overflowing to an infinity, and its value tells.
   double Converted(double value) {
     if (FaultsAfter(value) != 0) {
-      CalculationError();
+      CalculationError(FormulaFault::Overflow);
       return 0.0;
     }
     return Admitted(value);
@@ -147,7 +155,8 @@ class Reader {
       const double b = Multiplicative();
       if (failed()) break;
       const long double la = a;
-      a = Checked(Arithmetic(op == Tok::Plus ? la + b : la - b));
+      a = Checked(Arithmetic(op == Tok::Plus ? la + b : la - b),
+                  [] { return FormulaFault::Overflow; });
     }
     return a;
   }
@@ -164,10 +173,14 @@ class Reader {
       const double b = Power();
       if (failed()) break;
       if (integerOp) {
-        a = Checked(IntegerDivision(a, b, name == Name::Mod));
+        a = Checked(IntegerDivision(a, b, name == Name::Mod),
+                    [b] { return IntegerDivisionFault(b); });
       } else {
         const long double la = a;
-        a = Checked(Arithmetic(op == Tok::Star ? la * b : la / b));
+        a = Checked(Arithmetic(op == Tok::Star ? la * b : la / b), [op, b] {
+          return op == Tok::Slash && b == 0.0 ? FormulaFault::DivisionByZero
+                                              : FormulaFault::Overflow;
+        });
       }
     }
     return a;
@@ -180,7 +193,7 @@ class Reader {
       Next();
       const double b = Sign();
       if (failed()) break;
-      a = Checked(formula::Power(a, b));
+      a = Checked(formula::Power(a, b), [a, b] { return PowerFault(a, b); });
     }
     return a;
   }
@@ -305,7 +318,8 @@ class Reader {
         break;
     }
     if (!Expect(Tok::RParen)) return 0.0;
-    const double value = Checked(ApplyFunction(name, x, y, in_.angleUnit));
+    const double value = Checked(ApplyFunction(name, x, y, in_.angleUnit),
+                                 [name, x] { return FunctionFault(name, x); });
     Next();
     return value;
   }
@@ -333,7 +347,12 @@ class Reader {
     if (token().kind == Tok::LParen) return CalledArgument(k);
     if (token().kind == Tok::LBracket) return IndexedArgument(k);
     std::optional<double>& known = in_.pulled[static_cast<std::size_t>(k - 1)];
-    if (!known) known = PlainArgument(k);
+    if (!known) {
+      const double value = PlainArgument(k);
+      // An argument without a value (a failed formula's result) is not one that was read.
+      if (failed()) return 0.0;
+      known = value;
+    }
     return *known;
   }
 
@@ -345,16 +364,17 @@ class Reader {
     if (input.connected()) {
       TData pulled;
       input.PullInto(pulled);
-      if (!pulled.IsBreak()) return ArgumentValue(pulled);
+      if (!pulled.IsBreak()) return ArgumentValue(pulled, k);
     }
-    return ArgumentValue(InputAsValue(in_.incoming, kUnconnected));
+    return ArgumentValue(InputAsValue(in_.incoming, kUnconnected), k);
   }
 
   // The number of an argument's value; a failed formula element's record fails this
   // calculation the same way.
-  double ArgumentValue(const TData& v) {
+  double ArgumentValue(const TData& v, int k) {
     if (v.IsNull() && v.text == kFailedResultText) {
-      Fail(v.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation);
+      Fail(v.integer <= 0 ? FormulaError::Syntax : FormulaError::Calculation,
+           FormulaFault::ArgumentNotCalculated, k);
       return 0.0;
     }
     return Number(v);
@@ -376,7 +396,7 @@ class Reader {
     TData answer = TData::Break();  // what an unconnected input answers
     if (input.connected()) answer = input.Pull(TData::Real(a));
     if (answer.IsNull()) {
-      CalculationError();
+      CalculationError(FormulaFault::InvalidOperation);
       return 0.0;
     }
     const double value = Number(answer);
@@ -405,22 +425,22 @@ class Reader {
       std::int64_t column = 0;
       if (source.kind != Kind::Matrix || !source.source || !RoundToInt64(i, row) ||
           !RoundToInt64(j, column)) {
-        CalculationError();
+        CalculationError(FormulaFault::InvalidOperation);
         return 0.0;
       }
       element = source.source->MatrixElement(row, column);
       if (element.IsNull()) {
-        CalculationError();
+        CalculationError(FormulaFault::InvalidOperation);
         return 0.0;
       }
     } else {
       if (source.kind != Kind::Array || !source.source) {
-        CalculationError();
+        CalculationError(FormulaFault::InvalidOperation);
         return 0.0;
       }
       const bool found = source.source->ArrayElement(i, element);
       if (!found) {
-        CalculationError();
+        CalculationError(FormulaFault::InvalidOperation);
         return 0.0;
       }
     }
@@ -433,6 +453,8 @@ class Reader {
   ReaderInputs& in_;
   FormulaError kind_ = FormulaError::None;
   int position_ = -1;
+  FormulaFault fault_ = FormulaFault::None;
+  int faultArgument_ = 0;
   int depth_ = 0;
 };
 

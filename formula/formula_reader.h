@@ -22,12 +22,15 @@ struct ReaderInputs {
   AngleUnit angleUnit;
 };
 
-// The outcome of one calculation: the value, or the kind of failure and its position (the
-// number of characters the scanner had read when the failing step completed).
+// The outcome of one calculation: the value, or the kind of failure, its position (the
+// number of characters the scanner had read when the failing step completed) and what went
+// wrong.
 struct Reading {
   FormulaError kind = FormulaError::None;
   int position = -1;
   double value = 0.0;
+  FormulaFault fault = FormulaFault::None;
+  int faultArgument = 0;  // the argument not calculated, for that fault
 };
 
 // Reads `text` (which ends with the end mark) once. Each step is checked as it completes, and

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "values/message_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -12,6 +14,14 @@
 #endif
 
 namespace gascalc {
+namespace {
+
+void RefuseForSystem(InputRead& read, int error) {
+  read.problem = std::strerror(error);
+  read.problemInRussian = SystemErrorInRussian(error);
+}
+
+}  // namespace
 
 int OpenForReading(const std::string& path) {
 #ifdef _WIN32
@@ -48,7 +58,7 @@ InputRead ReadInputDescriptor(int descriptor) {
     const auto count = ReadDescriptor(descriptor, block, sizeof block);
     if (count < 0) {
       if (errno == EINTR) continue;
-      read.problem = std::strerror(errno);
+      RefuseForSystem(read, errno);
       return read;
     }
     if (count == 0) break;
@@ -65,6 +75,9 @@ InputRead ReadInputDescriptor(int descriptor) {
         }
         read.problem = "line " + std::to_string(line) + " is longer than " +
                        std::to_string(kMaxInputLineBytes) + " bytes; refused without reading on";
+        read.problemInRussian = "строка " + std::to_string(line) + " длиннее " +
+                                std::to_string(kMaxInputLineBytes) +
+                                " байт; файл отклонен без дальнейшего чтения";
         return read;
       }
     }
@@ -72,6 +85,9 @@ InputRead ReadInputDescriptor(int descriptor) {
       read.problem =
           "larger than 1 MiB; refused without reading on (an input set is a few "
           "kilobytes of text)";
+      read.problemInRussian =
+          "больше 1 МиБ; файл отклонен без дальнейшего чтения (исходные данные занимают "
+          "несколько килобайт текста)";
       return read;
     }
     read.text.append(block, static_cast<std::size_t>(count));
@@ -84,7 +100,7 @@ InputRead ReadInputFile(const std::string& path) {
   const int descriptor = OpenForReading(path);
   if (descriptor < 0) {
     InputRead read;
-    read.problem = std::strerror(errno);
+    RefuseForSystem(read, errno);
     return read;
   }
   InputRead read = ReadInputDescriptor(descriptor);

@@ -15,7 +15,8 @@ inline constexpr std::size_t kMaxInputLineBytes = 4096;
 struct InputRead {
   bool ok = false;
   std::string text;
-  std::string problem;  // why it was refused: the system's reason or the limit passed
+  std::string problem;           // why it was refused: the system's reason or the limit passed
+  std::string problemInRussian;  // the same as the window's messages say it
 };
 
 // Reads an open descriptor to its end (standard input is descriptor 0).

@@ -10,6 +10,7 @@
 #include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/schema_root.h"
+#include "sheets/sheet_parts.h"
 #include "sheets/temperature_sheet.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
@@ -61,11 +62,11 @@ constexpr FieldKey kFieldKeys[] = {
 };
 
 constexpr ChoiceKey kChoiceKeys[] = {
-    {"instrument.corrector", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().correctors(); }},
-    {"instrument.meter", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().meters(); }},
-    {"instrument.pressure_sensor", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().pressureSensors(); }},
-    {"instrument.temperature_sensor", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().temperatureSensors(); }},
-    {"method", [](SchemaRoot& r) -> ChoiceGroup& { return r.methodSelector().methods(); }},
+    {"instrument.corrector", "Корректор газа", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().correctors(); }},
+    {"instrument.meter", "Счетчик газа", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().meters(); }},
+    {"instrument.pressure_sensor", "Датчик давления", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().pressureSensors(); }},
+    {"instrument.temperature_sensor", "Датчик температуры", [](SchemaRoot& r) -> ChoiceGroup& { return r.instruments().temperatureSensors(); }},
+    {"method", "Метод расчета коэффициента сжимаемости природного газа", [](SchemaRoot& r) -> ChoiceGroup& { return r.methodSelector().methods(); }},
 };
 
 constexpr TextKey kTextKeys[] = {
@@ -86,13 +87,13 @@ std::span<const ChoiceKey> ChoiceKeys() {
 std::string_view PageCaption(InputPage page) {
   switch (page) {
     case InputPage::Pressure:
-      return "Давление газа";
+      return kPressurePage;
     case InputPage::Temperature:
-      return "Температура газа";
+      return kTemperaturePage;
     case InputPage::Flow:
-      return "Расход газа";
+      return kFlowPage;
     case InputPage::Conditions:
-      return "Характеристики измеряемой среды";
+      return kConditionsPage;
     case InputPage::Assessment:
       return kAssessmentTitle;
   }

@@ -40,6 +40,9 @@ inline constexpr std::size_t kMaxReportTextLength = 200;
 
 struct ChoiceKey {
   std::string_view key;
+  // The label beside the list in the instrument box; the method choice, which has no label,
+  // is named after its box.
+  std::string_view caption;
   ChoiceGroup& (*choice)(SchemaRoot&);
 };
 

@@ -126,7 +126,12 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
 
 ParsedInputSet ParseAndCheckInputSet(std::string_view text, SchemaRoot& root) {
   ParsedInputSet set = ParseInputSet(text);
-  if (set.problems.empty()) set.problems = CheckInputSet(set.entries, root);
+  // The lines that parsed are checked even when others did not: one message lists every
+  // problem of the file, in the order of its lines.
+  std::vector<InputProblem> checked = CheckInputSet(set.entries, root);
+  set.problems.insert(set.problems.end(), std::make_move_iterator(checked.begin()),
+                      std::make_move_iterator(checked.end()));
+  std::ranges::stable_sort(set.problems, {}, &InputProblem::line);
   return set;
 }
 
@@ -181,16 +186,28 @@ WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
 
 namespace {
 
-// "поле «caption», страница «page» [key]" for a field, "список [key]" for a list or the method.
-std::string NamedInRussian(const std::string& key) {
+// How a problem names its key, and whether the verb after it is neuter ("поле … задано") or
+// masculine ("список … задан").
+struct RussianName {
+  std::string text;
+  bool neuter = true;
+};
+
+// "поле «caption», страница «page» [key]" for a field, "список «caption»" for a list or the
+// method, "ключ «key»" for a key the program does not know.
+RussianName NamedInRussian(const std::string& key) {
   if (const FieldKey* field = FindFieldKey(key)) {
-    return "поле «" + std::string(field->caption) + "», страница «" +
-           std::string(PageCaption(field->page)) + "» [" + key + "]";
+    return {"поле «" + std::string(field->caption) + "», страница «" +
+                std::string(PageCaption(field->page)) + "» [" + key + "]",
+            true};
   }
   if (const TextKey* text = FindTextKey(key)) {
-    return "поле «" + std::string(text->caption) + "» [" + key + "]";
+    return {"поле «" + std::string(text->caption) + "» [" + key + "]", true};
   }
-  return "список [" + Printable(key) + "]";
+  if (const ChoiceKey* choice = FindChoiceKey(key)) {
+    return {"список «" + std::string(choice->caption) + "»", false};
+  }
+  return {"ключ «" + Printable(key) + "»", false};
 }
 
 }  // namespace
@@ -204,20 +221,22 @@ std::string FormatProblemInRussian(const InputProblem& problem) {
       return text + "текст не в кодировке UTF-8";
     case InputProblemKind::NoEquals:
       return text + "ожидается «ключ = значение»";
-    case InputProblemKind::Repeated:
-      return text + NamedInRussian(problem.key) + " задано повторно (впервые в строке " +
-             std::to_string(problem.firstLine) + ")";
+    case InputProblemKind::Repeated: {
+      const RussianName name = NamedInRussian(problem.key);
+      return text + name.text + (name.neuter ? " задано" : " задан") +
+             " повторно (впервые в строке " + std::to_string(problem.firstLine) + ")";
+    }
     case InputProblemKind::NotANumber: {
       const FieldKey* field = FindFieldKey(problem.key);
-      return text + NamedInRussian(problem.key) + ": «" + Printable(problem.value) +
+      return text + NamedInRussian(problem.key).text + ": «" + Printable(problem.value) +
              (field != nullptr && field->emptyOrNonNegative ? "» не является числом ≥ 0"
                                                             : "» не является числом");
     }
     case InputProblemKind::NotInList:
-      return text + NamedInRussian(problem.key) + ": «" + Printable(problem.value) +
+      return text + NamedInRussian(problem.key).text + ": «" + Printable(problem.value) +
              "» нет в списке";
     case InputProblemKind::TooLong:
-      return text + NamedInRussian(problem.key) + ": длиннее " +
+      return text + NamedInRussian(problem.key).text + ": длиннее " +
              std::to_string(kMaxReportTextLength) + " символов";
     case InputProblemKind::UnknownKey:
       return text + "неизвестный ключ «" + Printable(problem.key) + "»";

@@ -57,8 +57,8 @@ ParsedInputSet ParseInputSet(std::string_view text);
 // list. Nothing is entered.
 std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
-// Parses `text` and, when it parses clean, checks the entries against `root`: the entries
-// and every problem of whichever step found some.
+// Parses `text` and checks the entries that parsed against `root`: the entries and every
+// problem of both steps, in the order of the lines.
 ParsedInputSet ParseAndCheckInputSet(std::string_view text, SchemaRoot& root);
 
 // Enters checked entries into the root, in order.

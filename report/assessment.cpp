@@ -6,6 +6,7 @@
 
 #include "inputs/input_keys.h"
 #include "report/calculator.h"
+#include "report/failure_text.h"
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
@@ -93,15 +94,9 @@ std::string FailedFormula(const std::vector<Behind>& formulas, ResultRows& rows,
   for (const Behind& behind : formulas) {
     const FormulaEvaluator& formula = *behind.formula;
     if (formula.errorKind() == FormulaError::None) continue;
-    std::string text = formula.formula();
-    if (!text.empty() && text.back() == '\x01') text.pop_back();  // the end mark
-    std::string line = "не вычислена формула «" + text + "»";
-    if (behind.row > 0) {
-      line += " строки " + std::to_string(behind.row) + " «" +
-              std::string(Trimmed(rows.caption(behind.row))) + "»";
-    }
-    return line + " страницы «" + page +
-           "»: " + OneLine(FormulaErrorMessage(formula.errorKind(), formula.position()));
+    return FailedFormulaLine(formula, behind.row,
+                             behind.row > 0 ? std::string(Trimmed(rows.caption(behind.row))) : std::string(),
+                             page);
   }
   return "ошибка вычисления";
 }
@@ -275,12 +270,11 @@ Assessment AssessCalculated(Calculator& calculator, AssessmentScope scope) {
   if (!base.workingCurrent) {
     assessment.messages.push_back(
         "погрешность в рабочей точке не определена: " +
-        FailedFormula(WorkingFormulas(root), relative, root.relativeError().box().text));
+        FailedFormula(WorkingFormulas(root), relative, kRelativeErrorPage));
   }
   if (!base.edgeCurrent) {
-    assessment.messages.push_back(
-        "погрешность при Tmin, Pmin не определена: " +
-        FailedFormula(EdgeFormulas(root), limit, root.errorLimit().box().text));
+    assessment.messages.push_back("погрешность при Tmin, Pmin не определена: " +
+                                  FailedFormula(EdgeFormulas(root), limit, kErrorLimitPage));
   }
   if (base.failed && base.workingCurrent && base.edgeCurrent) {
     assessment.messages.push_back("расчет не выполнен полностью: " + firstMessage);

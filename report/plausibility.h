@@ -32,8 +32,13 @@ std::span<const PlausibilityCheck> PlausibilityChecks();
 // The warnings for the inputs whose texts `textOf` gives (a key's text as its field holds it);
 // a check whose inputs are not all complete numbers stays silent.
 std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf);
-// The same for the fields of `root` as they stand.
+// The same for the fields of `root` as they stand, after a warning for each field that holds
+// no number (IncompleteNumberWarnings).
 std::vector<Warning> CheckPlausibility(SchemaRoot& root);
+
+// What the conclusion says when there are `count` warnings: "есть предупреждения: 2", or ""
+// without any.
+std::string WarningsNote(std::size_t count);
 
 // The section title the reports give the warnings.
 inline constexpr const char* kWarningsTitle = "Предупреждения";

@@ -100,9 +100,17 @@ PrintedReport LayOutReport(const Report& report) {
   printed.sections.push_back(Results(report.relativeTitle, report.relative));
   printed.sections.push_back(Results(report.limitTitle, report.limit));
   printed.conclusion = Conclude(report.assessment, NumberForm::Document);
+  if (!report.warnings.empty()) {
+    printed.conclusion.notes.push_back(WarningsNote(report.warnings.size()));
+  }
   printed.messagesTitle = "Сообщения об ошибках вычисления";
-  for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
-  for (const Warning& warning : report.warnings) printed.warnings.push_back(warning.text);
+  // The program's own sentences, written as the document writes numbers.
+  for (const std::string& message : report.messages) {
+    printed.messages.push_back(DecimalComma(OneLine(message)));
+  }
+  for (const Warning& warning : report.warnings) {
+    printed.warnings.push_back(DecimalComma(warning.text));
+  }
   printed.workingTitle = "Расчет";
   printed.working.push_back(Working(report.relativeTitle, report.relative));
   printed.working.push_back(Working(report.limitTitle, report.limit));

@@ -9,6 +9,7 @@
 
 #include "inputs/input_keys.h"
 #include "report/calculator.h"
+#include "report/failure_text.h"
 #include "schema/choice.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
@@ -23,11 +24,9 @@ namespace {
 
 ReportWorking WorkingOf(const FormulaEvaluator& formula, bool current) {
   ReportWorking working;
-  working.formula = "δ = " + OrdinaryNotation(formula.text(), [&formula](int k) {
-                      return formula.argumentSymbol(k);
-                    });
+  working.formula = FormulaInOrdinaryNotation(formula);
   if (formula.errorKind() != FormulaError::None) {
-    working.message = OneLine(FormulaErrorMessage(formula.errorKind(), formula.position()));
+    working.message = OneLine(formula.failureMessage());
     return working;
   }
   if (!current) {
@@ -53,16 +52,6 @@ std::vector<ReportRow> RowsOf(ResultRows& rows,
         {rows.caption(row), rows.field(row).text(), current, WorkingOf(formulaOf(row), current)});
   }
   return result;
-}
-
-// The label beside each list in the instrument box; the method choice, which has no label,
-// is named after its box.
-std::string_view ChoiceCaption(std::string_view key) {
-  if (key == "instrument.corrector") return "Корректор газа";
-  if (key == "instrument.meter") return "Счетчик газа";
-  if (key == "instrument.pressure_sensor") return "Датчик давления";
-  if (key == "instrument.temperature_sensor") return "Датчик температуры";
-  return "Метод расчета коэффициента сжимаемости природного газа";
 }
 
 std::string Now() {
@@ -98,7 +87,7 @@ Report ReadShown(const std::string& source, SchemaRoot& root, std::vector<std::s
     const ChoiceGroup& group = choice.choice(root);
     const int selected = group.selected();
     report.inputs.push_back(
-        {std::string(choice.key), kChoicesGroup, std::string(ChoiceCaption(choice.key)), "",
+        {std::string(choice.key), kChoicesGroup, std::string(choice.caption), "",
          selected >= 0 ? group.items()[static_cast<std::size_t>(selected)] : ""});
   }
   report.meterErrorCaption = root.flow().meterErrorCaption().caption();

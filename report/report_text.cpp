@@ -95,6 +95,7 @@ std::string RenderText(const Report& report, bool working) {
     }
   }
   for (const std::string& message : assessment.messages) out << "  " << message << "\n";
+  if (!report.warnings.empty()) out << "  " << WarningsNote(report.warnings.size()) << "\n";
   if (!report.messages.empty()) {
     out << "\nMessages\n";
     for (const std::string& message : report.messages) out << "  " << OneLine(message) << "\n";

@@ -18,13 +18,19 @@ struct Step {
   const char* symbols;  // how a printed calculation names %1, %2, ... (blank-separated)
 };
 
-const ArgumentName kAccuracyClass{"класс точности датчика давления", "%"};
-const ArgumentName kPressureUpperLimit{"верхний предел измерений датчика", "МПа"};
-const ArgumentName kMinimumPressure{"минимальное давление газа", "МПа"};
-const ArgumentName kMinimumTemperature{"минимальная температура газа", "°C"};
-const ArgumentName kFlowCorrectorError{"приведенная погрешность вычислителя по расходу", "%"};
-const ArgumentName kMeterUpperLimit{"верхний предел счетчика", "м3/час"};
-const ArgumentName kMinimumFlow{"минимальный расход газа", "м3/час"};
+// The inputs by their labels and pages (each read through the named value its field
+// mirrors); the ranges are worked out from the inputs on the operating conditions page.
+const ArgumentName kAccuracyClass{"класс точности первичного преобразователя абсолютного давления",
+                                  "%", kPressurePage};
+const ArgumentName kPressureUpperLimit{"верхний предел измерений абсолютного давления", "МПа",
+                                       kPressurePage};
+const ArgumentName kMinimumPressure{"Давление газа, Мин.", "МПа", kConditionsPage};
+const ArgumentName kMinimumTemperature{"температура газа, Мин.", "°C", kConditionsPage};
+const ArgumentName kFlowCorrectorError{
+    "приведенная погрешность вычислителя, нормированная по каналу измерения расхода", "%",
+    kFlowPage};
+const ArgumentName kMeterUpperLimit{"Верхний предел измерения счетчика", "м3/час", kFlowPage};
+const ArgumentName kMinimumFlow{"Расход газа, Мин.", "м3/час", kConditionsPage};
 const ArgumentName kMethodComponent{"составляющая методики", "%"};
 
 // E1..E8 in the order of evaluation.
@@ -44,7 +50,8 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
      4,
      2,
      {{"строка 1", "%"},
-      {"приведенная погрешность вычислителя по давлению", "%"},
+      {"приведенная погрешность вычислителя, нормированная по каналу измерения давления", "%",
+       kPressurePage},
       kPressureUpperLimit,
       kMinimumPressure},
      "δ'P γвP Pв Pmin"},
@@ -52,8 +59,10 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
     {"((%1+(%2*%3))/(273.15+%4))*100",
      4,
      3,
-     {{"абсолютная погрешность преобразователя температуры", "°C"},
-      {"множитель при /t/", ""},
+     {{"абсолютная погрешность преобразователя температуры, постоянная часть", "°C",
+       kTemperaturePage},
+      {"абсолютная погрешность преобразователя температуры, множитель при /t/", "",
+       kTemperaturePage},
       {"наибольшее отклонение температуры газа от 20 °C", "°C"},
       kMinimumTemperature},
      "Δ0 k Δtmax tmin"},
@@ -62,14 +71,18 @@ const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{
      3,
      4,
      {{"строка 3", "%"},
-      {"абсолютная погрешность вычислителя по температуре", "°C"},
+      {"абсолютная погрешность вычислителя по показаниям и регистрации температуры", "°C",
+       kTemperaturePage},
       kMinimumTemperature},
      "δ't Δвt tmin"},
     // E5: meter error with the corrector's flow channel error at the minimum flow.
     {"(%1^2+(%2*%3/%4)^2)^0.5",
      4,
      5,
-     {{"погрешность счетчика", "%"}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow},
+     {{"Погрешность счетчика при расчетном расходе", "%", kFlowPage},
+      kFlowCorrectorError,
+      kMeterUpperLimit,
+      kMinimumFlow},
      "δсч γвQ Qв Qmin"},
     // E6: the flow channel term alone.
     {"%2*%3/%4", 4, 0, {{}, kFlowCorrectorError, kMeterUpperLimit, kMinimumFlow}, "- γвQ Qв Qmin"},

@@ -34,14 +34,16 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
   calculation_.CombinedReadsResult(pressureChannelErrorName_);
   calculation_.CombinedReadsResult(temperatureChannelErrorName_);
 
-  calculation_.componentFormula().SetContext(PageRow(kRelativeErrorPage, 5),
-                                             {{"погрешность счетчика", "%"},
-                                              {"приведенная погрешность вычислителя", "%"},
-                                              {"верхний предел счетчика", "м3/час"},
-                                              {"расчетный расход газа", "м3/час"}});
+  calculation_.componentFormula().SetContext(
+      PageRow(kRelativeErrorPage, 5),
+      {{"Погрешность счетчика при расчетном расходе", "%", kFlowPage},
+       {"приведенная погрешность вычислителя, нормированная по каналу измерения расхода", "%",
+        kFlowPage},
+       {"Верхний предел измерения счетчика", "м3/час", kFlowPage},
+       {"Расчетный расход газа", "м3/час", kFlowPage}});
   calculation_.combinedFormula().SetContext(
       PageRow(kRelativeErrorPage, 6), {{"погрешность объема при рабочих условиях (строка 5)", "%"},
-                                       {"относительная погрешность вычислителя", "%"},
+                                       {"относительная погрешность вычислителя", "%", kFlowPage},
                                        {},
                                        {"погрешность канала давления (строка 2)", "%"},
                                        {},

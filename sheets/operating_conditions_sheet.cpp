@@ -28,8 +28,8 @@ TemperatureDeviationBlock::TemperatureDeviationBlock(SheetContext& context, Name
   const std::string where =
       "Характеристики измеряемой среды, наибольшее отклонение температуры "
       "газа от 20 °C";
-  aboveTwenty_.SetContext(where, {{"температура газа «Макс.»", "°C"}});
-  belowTwenty_.SetContext(where, {{"температура газа «Мин.»", "°C"}});
+  aboveTwenty_.SetContext(where, {{"температура газа, Макс.", "°C", kConditionsPage}});
+  belowTwenty_.SetContext(where, {{"температура газа, Мин.", "°C", kConditionsPage}});
   maximumDistance_.first.Connect(PullThrough(maximumInput_), &dispatch_);
   maximumDistance_.result.Connect([this](TData& value) { magnitude_.Calculate(value); },
                                   &dispatch_);

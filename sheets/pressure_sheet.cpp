@@ -30,20 +30,31 @@ PressureSheet::PressureSheet(SheetContext& context, SheetContainer& container)
   calculation_.BindCombined(3, FieldSource(upperLimit_));
   calculation_.BindCombined(4, FieldSource(gasPressure_));
 
-  // What a failure's message names: the fixed factors of the ambient term are left out.
+  // What a failure's message names: the inputs by their labels on this page; the fixed
+  // factors of the ambient term are left out.
+  const ArgumentName accuracyClass{"класс точности первичного преобразователя абсолютного давления",
+                                   "%", kPressurePage};
+  const ArgumentName upperLimit{"верхний предел измерений абсолютного давления", "МПа",
+                                kPressurePage};
+  const ArgumentName gasPressure{"давление газа", "МПа", kPressurePage};
   calculation_.componentFormula().SetContext(
-      PageRow(kRelativeErrorPage, 1), {{"класс точности датчика давления", "%"},
-                                       {"верхний предел измерений датчика", "МПа"},
-                                       {"давление газа", "МПа"},
-                                       {},
-                                       {},
-                                       {"отклонение температуры окружающей среды", "°C"},
-                                       {"диапазон нормирования дополнительной погрешности", "°C"}});
-  calculation_.combinedFormula().SetContext(PageRow(kRelativeErrorPage, 2),
-                                            {{"погрешность датчика давления (строка 1)", "%"},
-                                             {"приведенная погрешность вычислителя", "%"},
-                                             {"верхний предел измерений датчика", "МПа"},
-                                             {"давление газа", "МПа"}});
+      PageRow(kRelativeErrorPage, 1),
+      {accuracyClass,
+       upperLimit,
+       gasPressure,
+       {},
+       {},
+       {"отклонение температуры окружающей среды от стандартного значения", "°C", kPressurePage},
+       {"диапазон изменения температуры окружающей среды, для которого нормирован предел "
+        "дополнительной погрешности",
+        "°C", kPressurePage}});
+  calculation_.combinedFormula().SetContext(
+      PageRow(kRelativeErrorPage, 2),
+      {{"погрешность датчика давления (строка 1)", "%"},
+       {"приведенная погрешность вычислителя, нормированная по каналу измерения давления", "%",
+        kPressurePage},
+       upperLimit,
+       gasPressure});
 
   MirrorField(accuracyClass_, accuracyClassName_, context.dispatch);
   MirrorField(upperLimit_, upperLimitName_, context.dispatch);

@@ -38,7 +38,7 @@ RelativeErrorSheet::RelativeErrorSheet(SheetContext& context, SheetContainer& co
   energyContent_.Argument(2).Connect(NameSource(calorificValueError_), gate);
   energyContent_.SetContext(PageRow(kRelativeErrorPage, 7),
                             {{"погрешность объема при стандартных условиях (строка 6)", "%"},
-                             {"погрешность определения теплоты сгорания", "%"}});
+                             {"Погрешность определения теплоты сгорания", "%", kConditionsPage}});
   energyContent_.result.Connect([this](TData& value) { rows_.field(7).SetText(value); }, gate);
   energyContent_.SetArgumentSymbols({"δVс", "δHs"});
 

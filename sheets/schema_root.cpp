@@ -20,8 +20,9 @@
 namespace gascalc {
 namespace {
 
-// A failure after the first, on one line: where it stands and what it read (its message's
-// third line), then its position ("...: строка 1 = 0 % (ошибка в позиции 4)").
+// A failure after the first, on one line: where it stands, what went wrong and what it read
+// (its message's third line), then its position ("...: не вычислено значение «строка 1»
+// (ошибка в позиции 4)").
 std::string LaterFailureLine(const std::string& message) {
   const std::size_t second = message.find("\r\n");
   const std::size_t third = second == std::string::npos ? second : message.find("\r\n", second + 2);

@@ -37,6 +37,11 @@ Control ResultFieldControl(EditField& field, Rect rect, Font font = BoldFont());
 // The result pages as their tabs name them, for the line a formula failure's message gains.
 inline constexpr const char* kRelativeErrorPage = "Расчет относительной погрешности";
 inline constexpr const char* kErrorLimitPage = "Расчет предела погрешности";
+// The input pages as their tabs name them: a failure's message names an input by its page.
+inline constexpr const char* kPressurePage = "Давление газа";
+inline constexpr const char* kTemperaturePage = "Температура газа";
+inline constexpr const char* kFlowPage = "Расход газа";
+inline constexpr const char* kConditionsPage = "Характеристики измеряемой среды";
 // "<page>, строка <row>".
 std::string PageRow(const char* page, int row);
 

@@ -25,16 +25,22 @@ TemperatureSheet::TemperatureSheet(SheetContext& context, SheetContainer& contai
   calculation_.BindCombined(3, FieldSource(gasTemperature_));
   calculation_.BindCombined(4, kelvinOffset_.Source());
 
+  const ArgumentName gasTemperature{"температура газа", "°C", kTemperaturePage};
   calculation_.componentFormula().SetContext(
-      PageRow(kRelativeErrorPage, 3), {{"постоянная часть погрешности преобразователя", "°C"},
-                                       {"множитель при /t/", ""},
-                                       {"температура газа", "°C"},
-                                       {}});
+      PageRow(kRelativeErrorPage, 3),
+      {{"абсолютная погрешность преобразователя температуры, постоянная часть", "°C",
+        kTemperaturePage},
+       {"абсолютная погрешность преобразователя температуры, множитель при /t/", "",
+        kTemperaturePage},
+       gasTemperature,
+       {}});
   calculation_.combinedFormula().SetContext(
-      PageRow(kRelativeErrorPage, 4), {{"погрешность преобразователя температуры (строка 3)", "%"},
-                                       {"абсолютная погрешность вычислителя", "°C"},
-                                       {"температура газа", "°C"},
-                                       {}});
+      PageRow(kRelativeErrorPage, 4),
+      {{"погрешность преобразователя температуры (строка 3)", "%"},
+       {"абсолютная погрешность вычислителя по показаниям и регистрации температуры", "°C",
+        kTemperaturePage},
+       gasTemperature,
+       {}});
 
   MirrorField(constantTerm_, constantTermName_, context.dispatch);
   MirrorField(coefficient_, coefficientName_, context.dispatch);

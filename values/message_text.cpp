@@ -1,5 +1,8 @@
 #include "values/message_text.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace gascalc {
 namespace {
 
@@ -126,6 +129,70 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+std::string SystemErrorInRussian(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT:
+      return "нет такого файла или каталога";
+    case EACCES:
+      return "отказано в доступе";
+    case EPERM:
+      return "операция не позволена";
+    case EISDIR:
+      return "это каталог";
+    case ENOTDIR:
+      return "это не каталог";
+    case EEXIST:
+      return "файл существует";
+    case ENOSPC:
+      return "на устройстве не осталось свободного места";
+    case EROFS:
+      return "файловая система доступна только для чтения";
+    case ENAMETOOLONG:
+      return "слишком длинное имя файла";
+    case EMFILE:
+      return "слишком много открытых файлов";
+    case ENFILE:
+      return "слишком много открытых файлов в системе";
+    case EIO:
+      return "ошибка ввода-вывода";
+    case EFBIG:
+      return "файл слишком велик";
+    case EBUSY:
+      return "устройство или ресурс заняты";
+    case ENOMEM:
+      return "недостаточно памяти";
+    case EINVAL:
+      return "недопустимый аргумент";
+    case EXDEV:
+      return "перенос между разными файловыми системами невозможен";
+    case ENXIO:
+      return "нет такого устройства или адреса";
+    case ENODEV:
+      return "нет такого устройства";
+    case EPIPE:
+      return "канал закрыт";
+    case EBADF:
+      return "неверный дескриптор файла";
+    case EAGAIN:
+      return "ресурс временно недоступен";
+#ifdef ELOOP
+    case ELOOP:
+      return "слишком много уровней символических ссылок";
+#endif
+#ifdef EDQUOT
+    case EDQUOT:
+      return "превышена дисковая квота";
+#endif
+#ifdef ETXTBSY
+    case ETXTBSY:
+      return "файл занят";
+#endif
+    default:
+      return "ошибка системы " + std::to_string(errorNumber) + " (" +
+             std::string(std::strerror(errorNumber)) + ")";
+  }
 }
 
 }  // namespace gascalc

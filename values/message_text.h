@@ -39,4 +39,9 @@ std::string OneLine(std::string text);
 // as typed are the same input; a caption's trailing blanks are the window's, not its words'.
 std::string_view Trimmed(std::string_view text);
 
+// The system's reason for a failed file call (an errno value) as a Russian message says it,
+// in lower case: "нет такого файла или каталога". A reason without a Russian text here is
+// named by its number and the system's own words.
+std::string SystemErrorInRussian(int errorNumber);
+
 }  // namespace gascalc

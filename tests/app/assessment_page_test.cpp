@@ -103,6 +103,9 @@ TEST_F(AssessmentPageTest, ChangesOnlyOnCalculateAndShowsTheConclusionOfTheInput
   EXPECT_EQ(budget, 6);
   EXPECT_EQ(required, 8);
   EXPECT_FALSE(View().stale());
+  // The defaults' gas temperature lies outside the operating range: the conclusion says that
+  // there are warnings, last.
+  EXPECT_EQ(lines.back(), QString::fromUtf8("есть предупреждения: 1"));
 
   // A new limit typed: nothing changes until "Расчет".
   TypeOver(root_.assessment().permittedError(), QStringLiteral("1"));
@@ -165,8 +168,12 @@ TEST_F(AssessmentPageTest, AFailedCalculationKeepsTheOlderBudgetStale) {
   EXPECT_EQ(View().shown().OverallText(), "не определено");
   // The edge's formula is named; the budget and the search of the last good calculation stay.
   ASSERT_FALSE(View().shown().messages.empty());
-  EXPECT_NE(View().shown().messages.front().find("страницы «Предел погрешности»"),
-            std::string::npos);
+  // The page as its tab names it, the formula in ordinary notation, what went wrong.
+  EXPECT_NE(View().shown().messages.front().find("страницы «Расчет предела погрешности»: деление "
+                                                 "на ноль"),
+            std::string::npos)
+      << View().shown().messages.front();
+  EXPECT_EQ(View().shown().messages.front().find("%1"), std::string::npos);
   EXPECT_EQ(View().shown().edgeBudget.size(), 6U);
   EXPECT_EQ(View().shown().edgeBudget[2].share, before.edgeBudget[2].share);
   EXPECT_EQ(View().shown().required.size(), 8U);

@@ -179,14 +179,25 @@ TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
         "«1e» не является числом"}},
       {"item_not_in_list",
        "instrument.meter = nothing of the kind\n",
-       {"строка 1: список [instrument.meter]: «nothing of the kind» нет в списке"}},
+       {"строка 1: список «Счетчик газа»: «nothing of the kind» нет в списке"}},
+      {"repeated_list",
+       "method = x\nmethod = y\n",
+       {"строка 2: список «Метод расчета коэффициента сжимаемости природного газа» задан "
+        "повторно (впервые в строке 1)"}},
+      {"repeated_unknown_key", "zz = 1\nzz = 2\n", {"строка 2: ключ «zz» задан повторно"}},
+      // Lines that do not parse and values that are wrong, all in one message, by line.
+      {"syntax_and_values_together",
+       "flow.design_flow = 1e\nno equals here\ninstrument.meter = XYZ\n",
+       {"строка 1: поле «Расчетный расход газа», страница «Расход газа» [flow.design_flow]: "
+        "«1e» не является числом\nстрока 2: ожидается «ключ = значение»\nстрока 3: список "
+        "«Счетчик газа»: «XYZ» нет в списке"}},
       {"no_equals_sign", "flow.design_flow 30\n", {"строка 1: ожидается «ключ = значение»"}},
       {"every_problem_listed", "a = 1\nflow.design_flow = 30\nb = 2\n", {"строка 1:", "строка 3:"}},
       {"nul_byte", std::string("flow.design_flow = 3\0", 21) + "0\n", {"строка 1: нулевой байт"}},
       {"not_utf8", "flow.design_flow = \xff\xfe\n", {"строка 1: текст не в кодировке UTF-8"}},
       {"empty", "", {"нет ни одного значения"}},
       {"only_comments", "# gascalc\n\n   \n", {"нет ни одного значения"}},
-      {"over_one_mebibyte", Repeated("# a comment line\n", 2 * 1024 * 1024 / 17), {"1 MiB"}},
+      {"over_one_mebibyte", Repeated("# a comment line\n", 2 * 1024 * 1024 / 17), {"1 МиБ"}},
   };
   TypeDesignFlow("42");
   const std::vector<std::string> before = ShownInputs(root_);
@@ -207,12 +218,16 @@ TEST_F(InputSetFileTest, RefusesABadFileWholeAndChangesNoField) {
     EXPECT_TRUE(window_.files().path().isEmpty());
     EXPECT_EQ(window_.windowTitle(), caption);
   }
-  for (const QString& path : {files_.path(), PathOf("missing.gascalc")}) {
+  // The system's reason in the message's own language.
+  const std::pair<QString, const char*> unreadable[] = {
+      {files_.path(), "это каталог"}, {PathOf("missing.gascalc"), "нет такого файла или каталога"}};
+  for (const auto& [path, reason] : unreadable) {
     SCOPED_TRACE(path.toStdString());
     fileMessages_.clear();
     EXPECT_FALSE(window_.files().LoadInputSet(path));
     ASSERT_EQ(fileMessages_.size(), 1U);
     EXPECT_NE(fileMessages_.front().find(path.toStdString()), std::string::npos);
+    EXPECT_NE(fileMessages_.front().find(reason), std::string::npos) << fileMessages_.front();
     EXPECT_EQ(ShownInputs(root_), before);
   }
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #if GASCALC_WITH_SVG
@@ -326,6 +327,15 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
     EXPECT_TRUE(svgText.contains(text.toHtmlEscaped())) << text.toStdString();
   }
   EXPECT_FALSE(svgText.contains(ShownRelativeCaption(1).toHtmlEscaped()));
+  // A document writes its numbers with the decimal comma: the percent axis's ticks.
+  const QRegularExpression tick(QStringLiteral(">\\s*-?\\d+([.,])\\d+\\s*<"));
+  int commas = 0;
+  for (auto match = tick.globalMatch(svgText); match.hasNext();) {
+    const QRegularExpressionMatch label = match.next();
+    EXPECT_EQ(label.captured(1), QStringLiteral(",")) << label.captured(0).toStdString();
+    ++commas;
+  }
+  EXPECT_GT(commas, 0);
 #endif
 
   // The Russian spreadsheet's CSV: ";", decimal commas, captions as the header.
@@ -372,7 +382,7 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
 
   // A folder that does not exist: the reason is returned and shown, nothing else happens.
   const QString problem = plot.ExportCsv(dir.filePath("missing/plot.csv"));
-  EXPECT_FALSE(problem.isEmpty());
+  EXPECT_EQ(problem, QString::fromUtf8("нет такого файла или каталога"));
   EXPECT_TRUE(plot.statusLabel().text().contains(problem));
   EXPECT_TRUE(reports_.empty());
 }

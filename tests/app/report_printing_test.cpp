@@ -219,6 +219,21 @@ TEST_F(StaleRowsTest, RowsShownFirstAfterAFailedCalculationLookStale) {
   ASSERT_TRUE(root_.errorLimit().row(1).stale());
   window_.resultTabs().SelectAsUser(1);
   ExpectRows(root_.errorLimit().rows(), {1, 2, 6, 7}, "limit", LastBoxFailure());
+  // The box says what went wrong and names the inputs by page and caption; the row that read
+  // the failed one lists no value for it.
+  ASSERT_EQ(reports_.size(), 1U);
+  const QStringList lines = QString::fromStdString(reports_[0]).split("\r\n");
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], QString::fromUtf8("String-Debug: Ошибка вычисления в элементе MathParser"));
+  EXPECT_TRUE(lines[2].startsWith(
+      QString::fromUtf8("Расчет предела погрешности, строка 1: деление на ноль; «Давление газа» "
+                        "→ класс точности первичного преобразователя абсолютного давления = "
+                        "0.25 %, верхний предел измерений абсолютного давления = 0.63 МПа; "
+                        "«Характеристики измеряемой среды» → Давление газа, Мин. = 0 МПа")))
+      << lines[2].toStdString();
+  EXPECT_EQ(lines[3], QString::fromUtf8("Не вычислено также: Расчет предела погрешности, строка "
+                                        "2: не вычислено значение «строка 1» (ошибка в позиции "
+                                        "4)"));
 }
 
 // The name on "Расчет выполнил" is remembered in the user's settings: a test puts back what

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/output_file.h"
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "sheets/error_limit_sheet.h"
@@ -242,8 +243,9 @@ TEST_F(CommandLine, FailedFormulaIsReportedWithExitCodeThree) {
   // The element's two lines, then the row whose formula failed and the inputs it read.
   EXPECT_EQ(report["messages"][0],
             "Ошибка вычисления в элементе MathParser\r\nОбнаружена в позиции 12\r\n"
-            "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
-            "верхний предел измерений датчика = 0.63 МПа, давление газа = 0 МПа");
+            "Расчет относительной погрешности, строка 1: деление на ноль; «Давление газа» → "
+            "класс точности первичного преобразователя абсолютного давления = 0.25 %, верхний "
+            "предел измерений абсолютного давления = 0.63 МПа, давление газа = 0 МПа");
   EXPECT_NE(run.err.find("Обнаружена в позиции 12"), std::string::npos);
   // The rows stand as the window would show them: the pressure rows never written.
   EXPECT_EQ(report["relative_error"][0]["value"], "");
@@ -752,8 +754,9 @@ TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
        3,
        {"0", "0.2", "0.4", "0.6"},
        "gascalc: при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12; "
-       "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
-       "верхний предел измерений датчика = 1 МПа, давление газа = 0 МПа\n"},
+       "Расчет относительной погрешности, строка 1: деление на ноль; «Давление газа» → класс "
+       "точности первичного преобразователя абсолютного давления = 0.25 %, верхний предел "
+       "измерений абсолютного давления = 1 МПа, давление газа = 0 МПа\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -785,8 +788,9 @@ TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
   EXPECT_EQ(sweep["failures"],
             nlohmann::json::array(
                 {"при 0 МПа: Ошибка вычисления в элементе MathParser; Обнаружена в позиции 12; "
-                 "Расчет относительной погрешности, строка 1: класс точности датчика давления = "
-                 "0.25 %, верхний предел измерений датчика = 1 МПа, давление газа = 0 МПа"}));
+                 "Расчет относительной погрешности, строка 1: деление на ноль; «Давление газа» → "
+                 "класс точности первичного преобразователя абсолютного давления = 0.25 %, "
+                 "верхний предел измерений абсолютного давления = 1 МПа, давление газа = 0 МПа"}));
   // The limit line: the error limit page's standard volume row at the input set.
   SchemaRoot root;
   root.Start();
@@ -889,6 +893,31 @@ TEST_F(CommandLineFiles, OutputNeverReplacesWhatIsNotARegularFileAndKeepsWhatItR
        "stat -c %F DIR/folder", "directory\n"},
       {"true", "G --calculate IN --output -", 0, "", "ls DIR", "earlier.txt\nin.txt\nstderr.txt\n"},
   });
+}
+
+// The window's messages are Russian: the same reasons, in Russian, and the files as they were.
+TEST_F(CommandLineFiles, TheWritersReasonsReadTheSameInEnglishAndInRussian) {
+  fs::remove_all(dir_);
+  fs::create_directories(dir_ / "folder");
+  fs::create_symlink("loop", dir_ / "loop");
+  const struct {
+    const char* name;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {"no-such-folder/out.txt", "No such file or directory", "нет такого файла или каталога"},
+      {"folder", "Is a directory", "это каталог"},
+      {"loop", "Too many levels of symbolic links", "слишком много уровней символических ссылок"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir_ / c.name).string();
+    EXPECT_EQ(cli::WriteFileAtomically(path, "x"), c.english);
+    EXPECT_EQ(cli::WriteFileAtomically(path, "x", cli::ReasonLanguage::Russian), c.russian);
+  }
+  EXPECT_EQ(
+      cli::WriteFileAtomically((dir_ / "made.txt").string(), "x", cli::ReasonLanguage::Russian),
+      "");
 }
 
 TEST_F(CommandLineFiles, OutputIntoACharacterDeviceIsWrittenStraightIntoIt) {

@@ -827,6 +827,90 @@ TEST(FormulaElement, MessagesAreByteExact) {
   EXPECT_EQ(kFailedResultText, "MathParse Exception");
 }
 
+// What went wrong, as the engineer is told it: told by the step that failed, whatever the
+// operands' route to it.
+TEST(FormulaFaults, EachFailureSaysWhatWentWrong) {
+  FormulaEvaluator failed("1/0", 0);
+  failed.Calculate(TData{});
+  struct Row {
+    int line;
+    std::string formula;
+    std::vector<Wire> wires;
+    FormulaFault fault;
+  };
+  const Wire failedResult = failed.Result();
+  const Row rows[] = {
+      {__LINE__, "1/%1", {Real(0)}, FormulaFault::DivisionByZero},
+      {__LINE__, "(1+%1)/(%1-%1)", {Real(3)}, FormulaFault::DivisionByZero},
+      {__LINE__, "%1^(-1)", {Real(0)}, FormulaFault::DivisionByZero},
+      {__LINE__, "%1^(-0.5)", {Real(0)}, FormulaFault::DivisionByZero},
+      {__LINE__, "%1 div %2", {Real(5), Real(0.4)}, FormulaFault::DivisionByZero},
+      {__LINE__, "ln(%1)", {Real(0)}, FormulaFault::DivisionByZero},
+      {__LINE__, "(%1^2)^0.5", {Real(-3)}, FormulaFault::None},
+      {__LINE__, "%1^0.5", {Real(-4)}, FormulaFault::NegativeRoot},
+      {__LINE__, "sqrt(%1)", {Real(-4)}, FormulaFault::NegativeRoot},
+      {__LINE__, "%1^1.5", {Real(-2)}, FormulaFault::NegativePower},
+      {__LINE__, "%1*%1", {Real(1e200)}, FormulaFault::Overflow},
+      {__LINE__, "%1+%1", {Real(1.7e308)}, FormulaFault::Overflow},
+      {__LINE__, "10^%1", {Real(400)}, FormulaFault::Overflow},
+      {__LINE__, "exp(%1)", {Real(1000)}, FormulaFault::Overflow},
+      {__LINE__, "%1+1", {Text("1e400")}, FormulaFault::Overflow},
+      {__LINE__, "ln(%1)", {Real(-1)}, FormulaFault::InvalidOperation},
+      {__LINE__, "(1", {}, FormulaFault::Syntax},
+      {__LINE__, "2*%1", {failedResult}, FormulaFault::ArgumentNotCalculated},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "line " << row.line << ", '" << row.formula << "'");
+    Bench bench(row.formula, row.wires);
+    bench.Calculate();
+    EXPECT_EQ(bench.element.fault(), row.fault) << FaultText(bench.element.fault());
+    if (row.fault != FormulaFault::None) {
+      EXPECT_TRUE(bench.element.failureDetail().starts_with(FaultText(row.fault)));
+    } else {
+      EXPECT_EQ(bench.element.failureDetail(), "");
+    }
+  }
+  EXPECT_EQ(FaultText(FormulaFault::DivisionByZero), "деление на ноль");
+  EXPECT_EQ(FaultText(FormulaFault::NegativeRoot), "корень из отрицательного числа");
+  EXPECT_EQ(FaultText(FormulaFault::Overflow), "переполнение");
+}
+
+// The third line: where, what went wrong, then the inputs read under their pages; an argument
+// that is a failed formula's result is named as the value missing and lists no value.
+TEST(FormulaFaults, TheThirdLineNamesInputsByPageAndNoValueForWhatWasNotCalculated) {
+  FormulaEvaluator failed("1/0", 0);
+  failed.Calculate(TData{});
+  struct Row {
+    int line;
+    std::vector<Wire> wires;
+    std::string third;
+  };
+  const Row rows[] = {
+      {__LINE__,
+       {Real(0.25), Real(0.63), Real(0), Real(20), Real(5)},
+       "Страница расчета, строка 1: деление на ноль; «Давление» → класс = 0.25 %, предел = 0.63 "
+       "МПа; «Среда» → Давление, Мин. = 0 МПа"},
+      {__LINE__,
+       {Real(0.25), Real(0.63), Real(1), Real(20), failed.Result()},
+       "Страница расчета, строка 1: не вычислено значение «строка 0»; «Давление» → класс = 0.25 "
+       "%, предел = 0.63 МПа; «Среда» → Давление, Мин. = 1 МПа; диапазон = 20 °C"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "line " << row.line);
+    // The arguments are read in order: a failure stops the reading.
+    Bench bench("%1*%2/%3 + %4 + %5", row.wires);
+    bench.element.SetContext("Страница расчета, строка 1", {{"класс", "%", "Давление"},
+                                                            {"предел", "МПа", "Давление"},
+                                                            {"Давление, Мин.", "МПа", "Среда"},
+                                                            {"диапазон", "°C"},
+                                                            {"строка 0", "%"}});
+    const Outcome got = bench.Calculate();
+    ASSERT_EQ(got.messages.size(), 1U);
+    EXPECT_EQ(got.messages[0], FormulaErrorMessage(got.kind, got.position) + "\r\n" + row.third);
+    EXPECT_EQ(bench.element.failureMessage(), got.messages[0]);
+  }
+}
+
 TEST(FormulaElement, IntegerResultKindRoundsHalfToEven) {
   for (const auto& [formula, expected] :
        std::vector<std::pair<const char*, int>>{{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"7/2", 4}}) {

@@ -110,6 +110,35 @@ TEST(CheckInputSet, RefusesUnknownKeysIncompleteNumbersAndItemsNotInTheirList) {
                       }));
 }
 
+// A file with lines that do not parse and values that are wrong tells them all at once, in
+// the order of its lines, each in the window's Russian as its kind of key reads.
+TEST(ParseAndCheckInputSet, ListsSyntaxAndValueProblemsTogetherInLineOrder) {
+  SchemaRoot root;
+  root.Start();
+  const ParsedInputSet set = ParseAndCheckInputSet(
+      "instrument.meter = XYZ\n"
+      "no equals sign\n"
+      "flow.design_flow = 1e\n"
+      "instrument.meter = ABC\n"
+      "flow.design_flow = 2\n"
+      "zz = 1\n"
+      "zz = 2\n",
+      root);
+  std::vector<std::string> problems;
+  for (const InputProblem& p : set.problems) problems.push_back(FormatProblemInRussian(p));
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "строка 1: список «Счетчик газа»: «XYZ» нет в списке",
+                          "строка 2: ожидается «ключ = значение»",
+                          "строка 3: поле «Расчетный расход газа», страница «Расход газа» "
+                          "[flow.design_flow]: «1e» не является числом",
+                          "строка 4: список «Счетчик газа» задан повторно (впервые в строке 1)",
+                          "строка 5: поле «Расчетный расход газа», страница «Расход газа» "
+                          "[flow.design_flow] задано повторно (впервые в строке 3)",
+                          "строка 6: неизвестный ключ «zz»",
+                          "строка 7: ключ «zz» задан повторно (впервые в строке 6)",
+                      }));
+}
+
 TEST(ApplyInputSet, EntersValuesInOrderSoTheDesignFlowRuleRunsFirst) {
   for (const auto& [text, meterError] : std::vector<std::pair<std::string, std::string>>{
            {"flow.design_flow = 30\n", "2"},

@@ -128,34 +128,41 @@ TEST(AssessmentVerdict, WithoutALimitThereIsNoVerdictButABudget) {
 }
 
 // A formula that fails leaves its row undetermined: no verdict there, no overall verdict, no
-// budget and no search; the message names the formula, its row and page and the failure.
+// budget and no search; the message names the formula in ordinary notation (never its "%1"
+// form), its row and page as the tab names it, and what went wrong with the inputs read.
 TEST(AssessmentVerdict, AFailedCalculationIsUndeterminedAndNamesTheFormula) {
   struct Case {
     const char* name;
     Typed typed;
     bool workingDetermined;
     bool edgeDetermined;
-    std::vector<std::string> messages;
+    std::string before;  // the message up to the formula
+    std::string after;   // the message after it
   };
-  const std::string edgeRow1 =
-      "погрешность при Tmin, Pmin не определена: не вычислена формула "
-      "«((%1*%2/%3)^2+(0.025*%2/%3+0.125)^2*(%4/%5)^2)^0.5» строки 1 «Составляющая "
-      "относительной погрешности измерения абсолютного давления» страницы «Предел "
-      "погрешности»: Ошибка вычисления в элементе MathParser; Обнаружена в позиции ";
   const Case cases[] = {
       // A minimum pressure of 0 divides by zero in E1: the edge only.
-      {"minimum pressure 0", {{"conditions.pressure_min", "0"}}, true, false, {edgeRow1}},
+      {"minimum pressure 0",
+       {{"conditions.pressure_min", "0"}},
+       true,
+       false,
+       "погрешность при Tmin, Pmin не определена: не вычислена формула «δ = ",
+       "» строки 1 «Составляющая относительной погрешности измерения абсолютного давления» "
+       "страницы «Расчет предела погрешности»: деление на ноль; «Давление газа» → класс "
+       "точности первичного преобразователя абсолютного давления = 0.25 %, верхний предел "
+       "измерений абсолютного давления = 0.63 МПа; «Характеристики измеряемой среды» → "
+       "Давление газа, Мин. = 0 МПа"},
       // A gas pressure of 0 divides by zero in the pressure sensor's formula: the working
       // point only.
       {"gas pressure 0",
        {{"pressure.gas_pressure", "0"}},
        false,
        true,
-       {"погрешность в рабочей точке не определена: не вычислена формула "
-        "«((%1*(%2/%3))^2+(%4*%2/%3+%5)^2+(%6/%7)^2)^0.5» строки 1 «Составляющая "
-        "относительной погрешности измерения абсолютного давления, обусловленную "
-        "погрешностью первичного преобразователя давления» страницы «Относительная "
-        "погрешность»: Ошибка вычисления в элементе MathParser; Обнаружена в позиции "}},
+       "погрешность в рабочей точке не определена: не вычислена формула «δ = ",
+       "» строки 1 «Составляющая относительной погрешности измерения абсолютного давления, "
+       "обусловленную погрешностью первичного преобразователя давления» страницы «Расчет "
+       "относительной погрешности»: деление на ноль; «Давление газа» → класс точности "
+       "первичного преобразователя абсолютного давления = 0.25 %, верхний предел измерений "
+       "абсолютного давления = 0.63 МПа, давление газа = 0 МПа"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,15 +174,17 @@ TEST(AssessmentVerdict, AFailedCalculationIsUndeterminedAndNamesTheFormula) {
     EXPECT_TRUE(assessment.workingBudget.empty());
     EXPECT_TRUE(assessment.edgeBudget.empty());
     EXPECT_TRUE(assessment.required.empty());
-    ASSERT_EQ(assessment.messages.size(), c.messages.size());
-    for (std::size_t i = 0; i < c.messages.size(); ++i) {
-      // The position is the evaluator's; the rest is this page's own text.
-      const std::string& message = assessment.messages[i];
-      EXPECT_EQ(message.substr(0, c.messages[i].size()), c.messages[i]);
-      const std::string position = message.substr(std::min(message.size(), c.messages[i].size()));
-      EXPECT_FALSE(position.empty());
-      EXPECT_EQ(position.find_first_not_of("0123456789"), std::string::npos) << message;
-    }
+    ASSERT_EQ(assessment.messages.size(), 1U);
+    const std::string& message = assessment.messages[0];
+    EXPECT_TRUE(message.starts_with(c.before)) << message;
+    EXPECT_TRUE(message.ends_with(c.after)) << message;
+    // The formula between: its symbols, a square root and squares, no argument numbers.
+    const std::string formula =
+        message.substr(std::min(message.size(), c.before.size()),
+                       message.size() - std::min(message.size(), c.before.size() + c.after.size()));
+    EXPECT_EQ(formula.find('%'), std::string::npos) << formula;
+    EXPECT_NE(formula.find("√("), std::string::npos) << formula;
+    EXPECT_NE(formula.find("Pв"), std::string::npos) << formula;
   }
 }
 

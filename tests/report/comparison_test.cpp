@@ -137,6 +137,29 @@ TEST(Comparison, AFailedColumnIsStaleWhileTheOthersStayWhole) {
   };
   EXPECT_NE(noteOf("failing: ").find("= 0,63 МПа"), std::string::npos) << noteOf("failing: ");
   EXPECT_EQ(noteOf("refused: "), "refused: refused:1: unknown key 'x'");
+  // No number of the program's own with a decimal point anywhere else in the document (the
+  // refusal quotes its file as it came, and "0.1" is no file name here).
+  const auto pointed = [](const std::string& text) {
+    for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+      if (text[at] == '.' && std::isdigit(static_cast<unsigned char>(text[at - 1])) &&
+          std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const ComparisonRow& row : printed.table.rows) {
+    for (const ComparisonCell& cell : row.cells) {
+      if (row.key != "state") {
+        EXPECT_FALSE(pointed(cell.text)) << row.key << ": " << cell.text;
+      }
+    }
+  }
+  for (const std::string& note : printed.notes) {
+    if (!note.starts_with("refused: ")) {
+      EXPECT_FALSE(pointed(note)) << note;
+    }
+  }
 }
 
 TEST(Comparison, TheConclusionRowsComeWithAPermittedError) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "inputs/input_keys.h"
@@ -18,8 +19,11 @@ namespace {
 
 using Texts = std::map<std::string, std::string>;
 
-// The warnings for the defaults of a fresh root with `typed` in place of some fields.
-std::vector<Warning> WarningsFor(const Texts& typed) {
+// The warnings for the defaults of a fresh root with `typed` in place of some fields; the gas
+// temperature inside the default operating range unless typed (the default 15 °C lies outside
+// -10...10 °C and is told).
+std::vector<Warning> WarningsFor(Texts typed) {
+  typed.emplace("temperature.gas_temperature", "5");
   SchemaRoot root;
   return CheckPlausibility([&](std::string_view key) {
     const auto at = typed.find(std::string(key));
@@ -27,90 +31,182 @@ std::vector<Warning> WarningsFor(const Texts& typed) {
   });
 }
 
+using K = std::vector<std::string>;
+
 struct BoundaryCase {
   int line;
   Texts typed;
-  std::vector<std::string> fired;  // the keys of the one warning expected, or none
+  std::vector<K> fired;  // the keys of each warning expected, in order
 };
 
-TEST(PlausibilityChecks, EachFiresPastItsBoundaryAndNotOnIt) {
-  using K = std::vector<std::string>;
-  const BoundaryCase cases[] = {
-      {__LINE__, {{"pressure.upper_limit", "0"}}, K{"pressure.upper_limit"}},
-      {__LINE__, {{"pressure.upper_limit", "-0.5"}}, K{"pressure.upper_limit"}},
-      {__LINE__, {{"pressure.upper_limit", "0.001"}, {"pressure.gas_pressure", "0.001"}}, K{}},
-      {__LINE__, {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.63"}}, K{}},
-      {__LINE__,
-       {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.6301"}},
-       K{"pressure.gas_pressure", "pressure.upper_limit"}},
-      {__LINE__, {{"flow.upper_limit", "400"}, {"flow.design_flow", "400"}}, K{}},
-      {__LINE__,
-       {{"flow.upper_limit", "400"}, {"flow.design_flow", "400.5"}},
-       K{"flow.design_flow", "flow.upper_limit"}},
-      {__LINE__, {{"flow.lower_limit", "40"}, {"flow.design_flow", "40"}}, K{}},
-      {__LINE__,
-       {{"flow.lower_limit", "40"}, {"flow.design_flow", "39.9"}},
-       K{"flow.design_flow", "flow.lower_limit"}},
-      {__LINE__, {{"conditions.flow_min", "350"}, {"conditions.flow_max", "350"}}, K{}},
-      {__LINE__,
-       {{"conditions.flow_min", "351"}, {"conditions.flow_max", "350"}},
-       K{"conditions.flow_min", "conditions.flow_max"}},
-      {__LINE__, {{"conditions.temperature_min", "10"}, {"conditions.temperature_max", "10"}}, K{}},
-      {__LINE__,
-       {{"conditions.temperature_min", "10.1"}, {"conditions.temperature_max", "10"}},
-       K{"conditions.temperature_min", "conditions.temperature_max"}},
-      {__LINE__, {{"conditions.pressure_min", "0.6"}, {"conditions.pressure_max", "0.6"}}, K{}},
-      {__LINE__,
-       {{"conditions.pressure_min", "0.61"}, {"conditions.pressure_max", "0.6"}},
-       K{"conditions.pressure_min", "conditions.pressure_max"}},
-      {__LINE__, {{"conditions.density", "0"}}, K{}},
-      {__LINE__, {{"conditions.density", "-0.001"}}, K{"conditions.density"}},
-      {__LINE__, {{"conditions.nitrogen", "100"}}, K{}},
-      {__LINE__, {{"conditions.nitrogen", "0"}}, K{}},
-      {__LINE__, {{"conditions.nitrogen", "100.01"}}, K{"conditions.nitrogen"}},
-      {__LINE__, {{"conditions.nitrogen", "-0.01"}}, K{"conditions.nitrogen"}},
-      {__LINE__, {{"conditions.carbon_dioxide", "100"}}, K{}},
-      {__LINE__, {{"conditions.carbon_dioxide", "0"}}, K{}},
-      {__LINE__, {{"conditions.carbon_dioxide", "100.5"}}, K{"conditions.carbon_dioxide"}},
-      {__LINE__, {{"conditions.carbon_dioxide", "-1"}}, K{"conditions.carbon_dioxide"}},
-      {__LINE__, {{"temperature.gas_temperature", "-273.15"}}, K{}},
-      {__LINE__, {{"temperature.gas_temperature", "-273.16"}}, K{"temperature.gas_temperature"}},
-      {__LINE__, {{"conditions.ambient_upper", "-273.15"}}, K{}},
-      {__LINE__, {{"conditions.ambient_upper", "-274"}}, K{"conditions.ambient_upper"}},
-      {__LINE__, {{"conditions.ambient_lower", "-273.15"}}, K{}},
-      {__LINE__, {{"conditions.ambient_lower", "-1e3"}}, K{"conditions.ambient_lower"}},
-      {__LINE__, {{"conditions.temperature_min", "-273.15"}}, K{}},
-      {__LINE__, {{"conditions.temperature_min", "-300"}}, K{"conditions.temperature_min"}},
-      // A maximum below absolute zero with a minimum not above it has both below: the minimum
-      // is left a prefix so that the maximum's check speaks alone.
-      {__LINE__,
-       {{"conditions.temperature_max", "-273.15"}, {"conditions.temperature_min", "-273.15"}},
-       K{}},
-      {__LINE__,
-       {{"conditions.temperature_max", "-273.2"}, {"conditions.temperature_min", "-"}},
-       K{"conditions.temperature_max"}},
-      // A field holding a prefix of a number is not judged.
-      {__LINE__, {{"pressure.upper_limit", "-"}}, K{}},
-      {__LINE__, {{"conditions.density", "-"}}, K{}},
-      {__LINE__, {{"conditions.nitrogen", "1e"}}, K{}},
-  };
+void CheckBoundaries(const std::vector<BoundaryCase>& cases) {
   for (const BoundaryCase& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line));
-    const std::vector<Warning> warnings = WarningsFor(c.typed);
-    if (c.fired.empty()) {
-      EXPECT_TRUE(warnings.empty()) << warnings.front().text;
-    } else {
-      ASSERT_EQ(warnings.size(), 1u);
-      EXPECT_EQ(warnings.front().keys, c.fired) << warnings.front().text;
+    std::vector<K> fired;
+    std::string texts;
+    for (const Warning& warning : WarningsFor(c.typed)) {
+      fired.push_back(warning.keys);
+      texts += warning.text + "\n";
     }
+    EXPECT_EQ(fired, c.fired) << texts;
   }
 }
 
-TEST(PlausibilityChecks, EveryCheckNamesKnownFieldsAndTheDefaultsPass) {
+TEST(PlausibilityChecks, EachFiresPastItsBoundaryAndNotOnIt) {
+  CheckBoundaries({
+      {__LINE__, {{"pressure.upper_limit", "0"}}, {K{"pressure.upper_limit"}}},
+      {__LINE__, {{"pressure.upper_limit", "-0.5"}}, {K{"pressure.upper_limit"}}},
+      {__LINE__,
+       {{"pressure.upper_limit", "0.001"},
+        {"pressure.gas_pressure", "0.001"},
+        {"conditions.pressure_min", "0.001"},
+        {"conditions.pressure_max", "0.001"}},
+       {}},
+      {__LINE__,
+       {{"pressure.upper_limit", "0.63"},
+        {"pressure.gas_pressure", "0.63"},
+        {"conditions.pressure_max", "0.63"}},
+       {}},
+      {__LINE__,
+       {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.6301"}},
+       {K{"pressure.gas_pressure", "pressure.upper_limit"},
+        K{"pressure.gas_pressure", "conditions.pressure_min", "conditions.pressure_max"}}},
+      {__LINE__,
+       {{"flow.upper_limit", "400"}, {"flow.design_flow", "400"}, {"conditions.flow_max", "400"}},
+       {}},
+      {__LINE__,
+       {{"flow.upper_limit", "400"}, {"flow.design_flow", "400.5"}},
+       {K{"flow.design_flow", "flow.upper_limit"},
+        K{"flow.design_flow", "conditions.flow_min", "conditions.flow_max"}}},
+      {__LINE__,
+       {{"flow.lower_limit", "40"}, {"flow.design_flow", "40"}, {"conditions.flow_min", "40"}},
+       {}},
+      {__LINE__,
+       {{"flow.lower_limit", "40"}, {"flow.design_flow", "39.9"}},
+       {K{"flow.design_flow", "flow.lower_limit"},
+        K{"flow.design_flow", "conditions.flow_min", "conditions.flow_max"}}},
+      {__LINE__,
+       {{"conditions.flow_min", "350"},
+        {"conditions.flow_max", "350"},
+        {"flow.design_flow", "350"}},
+       {}},
+      // A reversed range is told once: nothing is judged against it.
+      {__LINE__,
+       {{"conditions.flow_min", "351"}, {"conditions.flow_max", "350"}},
+       {K{"conditions.flow_min", "conditions.flow_max"}}},
+      {__LINE__,
+       {{"conditions.temperature_min", "10"},
+        {"conditions.temperature_max", "10"},
+        {"temperature.gas_temperature", "10"}},
+       {}},
+      {__LINE__,
+       {{"conditions.temperature_min", "10.1"}, {"conditions.temperature_max", "10"}},
+       {K{"conditions.temperature_min", "conditions.temperature_max"}}},
+      {__LINE__,
+       {{"conditions.pressure_min", "0.6"},
+        {"conditions.pressure_max", "0.6"},
+        {"pressure.gas_pressure", "0.6"}},
+       {}},
+      {__LINE__,
+       {{"conditions.pressure_min", "0.61"}, {"conditions.pressure_max", "0.6"}},
+       {K{"conditions.pressure_min", "conditions.pressure_max"}}},
+      {__LINE__, {{"conditions.density", "0"}}, {}},
+      {__LINE__, {{"conditions.density", "-0.001"}}, {K{"conditions.density"}}},
+      {__LINE__, {{"conditions.nitrogen", "100"}}, {}},
+      {__LINE__, {{"conditions.nitrogen", "0"}}, {}},
+      {__LINE__, {{"conditions.nitrogen", "100.01"}}, {K{"conditions.nitrogen"}}},
+      {__LINE__, {{"conditions.nitrogen", "-0.01"}}, {K{"conditions.nitrogen"}}},
+      {__LINE__, {{"conditions.carbon_dioxide", "100"}}, {}},
+      {__LINE__, {{"conditions.carbon_dioxide", "0"}}, {}},
+      {__LINE__, {{"conditions.carbon_dioxide", "100.5"}}, {K{"conditions.carbon_dioxide"}}},
+      {__LINE__, {{"conditions.carbon_dioxide", "-1"}}, {K{"conditions.carbon_dioxide"}}},
+      {__LINE__,
+       {{"temperature.gas_temperature", "-273.15"}, {"conditions.temperature_min", "-273.15"}},
+       {}},
+      {__LINE__,
+       {{"temperature.gas_temperature", "-273.16"}},
+       {K{"temperature.gas_temperature"},
+        K{"temperature.gas_temperature", "conditions.temperature_min",
+          "conditions.temperature_max"}}},
+      {__LINE__, {{"conditions.ambient_upper", "-273.15"}}, {}},
+      {__LINE__, {{"conditions.ambient_upper", "-274"}}, {K{"conditions.ambient_upper"}}},
+      {__LINE__, {{"conditions.ambient_lower", "-273.15"}}, {}},
+      {__LINE__, {{"conditions.ambient_lower", "-1e3"}}, {K{"conditions.ambient_lower"}}},
+      {__LINE__, {{"conditions.temperature_min", "-273.15"}}, {}},
+      {__LINE__, {{"conditions.temperature_min", "-300"}}, {K{"conditions.temperature_min"}}},
+      // A maximum below absolute zero with a minimum not above it has both below: the minimum
+      // is left a prefix so that the maximum's check speaks alone.
+      {__LINE__,
+       {{"conditions.temperature_max", "-273.15"},
+        {"conditions.temperature_min", "-273.15"},
+        {"temperature.gas_temperature", "-273.15"}},
+       {}},
+      {__LINE__,
+       {{"conditions.temperature_max", "-273.2"}, {"conditions.temperature_min", "-"}},
+       {K{"conditions.temperature_max"}}},
+      // A field holding a prefix of a number is not judged.
+      {__LINE__, {{"pressure.upper_limit", "-"}}, {}},
+      {__LINE__, {{"conditions.density", "-"}}, {}},
+      {__LINE__, {{"conditions.nitrogen", "1e"}}, {}},
+  });
+}
+
+// The operating range against the instruments' limits, the working point against the
+// operating range, and errors that cannot be negative.
+TEST(PlausibilityChecks, TheRangeAgainstTheInstrumentsAndTheWorkingPointAgainstTheRange) {
+  const K pressureRange{"pressure.gas_pressure", "conditions.pressure_min",
+                        "conditions.pressure_max"};
+  const K temperatureRange{"temperature.gas_temperature", "conditions.temperature_min",
+                           "conditions.temperature_max"};
+  const K flowRange{"flow.design_flow", "conditions.flow_min", "conditions.flow_max"};
+  CheckBoundaries({
+      {__LINE__, {{"conditions.pressure_max", "0.63"}}, {}},
+      {__LINE__,
+       {{"conditions.pressure_max", "0.64"}},
+       {K{"conditions.pressure_max", "pressure.upper_limit"}}},
+      // A sensor without an upper limit is told once.
+      {__LINE__,
+       {{"conditions.pressure_max", "1"}, {"pressure.upper_limit", "0"}},
+       {K{"pressure.upper_limit"}}},
+      {__LINE__, {{"conditions.flow_max", "400"}}, {}},
+      {__LINE__,
+       {{"conditions.flow_max", "400.1"}},
+       {K{"conditions.flow_max", "flow.upper_limit"}}},
+      {__LINE__, {{"conditions.flow_min", "40"}}, {}},
+      {__LINE__, {{"conditions.flow_min", "39.5"}}, {K{"conditions.flow_min", "flow.lower_limit"}}},
+      {__LINE__, {{"pressure.gas_pressure", "0.1"}}, {}},
+      {__LINE__, {{"pressure.gas_pressure", "0.099"}}, {pressureRange}},
+      {__LINE__, {{"pressure.gas_pressure", "0.6"}}, {}},
+      {__LINE__, {{"pressure.gas_pressure", "0.61"}}, {pressureRange}},
+      {__LINE__, {{"temperature.gas_temperature", "-10"}}, {}},
+      {__LINE__, {{"temperature.gas_temperature", "-10.5"}}, {temperatureRange}},
+      {__LINE__, {{"temperature.gas_temperature", "10"}}, {}},
+      {__LINE__, {{"temperature.gas_temperature", "15"}}, {temperatureRange}},
+      {__LINE__, {{"flow.design_flow", "70"}}, {}},
+      {__LINE__, {{"flow.design_flow", "69"}}, {flowRange}},
+      {__LINE__, {{"flow.design_flow", "350"}}, {}},
+      {__LINE__, {{"flow.design_flow", "351"}}, {flowRange}},
+  });
+  for (const char* key :
+       {"pressure.accuracy_class", "pressure.corrector_error", "temperature.constant_term",
+        "temperature.coefficient", "temperature.corrector_relative_error",
+        "temperature.corrector_absolute_error", "flow.meter_error", "flow.corrector_relative_error",
+        "flow.corrector_reduced_error", "conditions.calorific_value_error"}) {
+    SCOPED_TRACE(key);
+    CheckBoundaries({{__LINE__, {{key, "0"}}, {}},
+                     {__LINE__, {{key, "-0.01"}}, {K{key}}},
+                     {__LINE__, {{key, "-"}}, {}}});
+  }
+}
+
+TEST(PlausibilityChecks, EveryCheckNamesKnownFieldsAndTheDefaultsDrawOnlyTheTemperature) {
   for (const PlausibilityCheck& check : PlausibilityChecks()) {
     for (std::string_view key : check.keys) EXPECT_NE(FindFieldKey(key), nullptr) << key;
   }
-  EXPECT_TRUE(WarningsFor({}).empty());
+  SchemaRoot root;
+  const std::vector<Warning> defaults = CheckPlausibility(root);
+  ASSERT_EQ(defaults.size(), 1U);
+  EXPECT_EQ(defaults.front().text, "Температура газа 15 °C вне рабочего диапазона от -10 до 10 °C");
 }
 
 TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
@@ -128,11 +224,20 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
        "Расчетный расход газа 5 м3/час ниже нижнего предела счетчика 6 м3/час: по правилу "
        "расчетного расхода погрешность счетчика принята 2 %"},
       {{{"conditions.nitrogen", "120"}}, "Содержание азота 120 мол. % вне пределов от 0 до 100 %"},
+      {{{"conditions.pressure_max", "0.7"}},
+       "Давление газа «Макс.» 0.7 МПа выше верхнего предела датчика 0.63 МПа"},
+      {{{"conditions.flow_min", "30"}},
+       "Расход газа «Мин.» 30 м3/час ниже нижнего предела счетчика 40 м3/час"},
+      {{{"flow.design_flow", "2e1"}},
+       "Расчетный расход газа 2e1 м3/час вне рабочего диапазона от 70 до 350 м3/час"},
+      {{{"pressure.accuracy_class", "-0.25"}},
+       "Класс точности датчика давления -0.25 % меньше нуля"},
   };
   for (const Case& c : cases) {
-    const std::vector<Warning> warnings = WarningsFor(c.typed);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front().text, c.text);
+    std::vector<std::string> texts;
+    for (const Warning& warning : WarningsFor(c.typed)) texts.push_back(warning.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end())
+        << ::testing::PrintToString(texts);
   }
 }
 
@@ -146,21 +251,25 @@ TEST(PlausibilityChecks, ReachEveryReport) {
     root.Calculate();
     return CollectReport("set", root, {});
   };
-  const Report plain = calculate("pressure.gas_pressure = 0.5\n");
-  const Report warned = calculate("pressure.gas_pressure = 0.8\n");
+  const Report plain = calculate("temperature.gas_temperature = 5\n");
+  const Report warned = calculate("temperature.gas_temperature = 5\nconditions.density = -1\n");
   EXPECT_TRUE(plain.warnings.empty());
   ASSERT_EQ(warned.warnings.size(), 1u);
   const std::string sentence = warned.warnings.front().text;
   EXPECT_NE(RenderText(warned).find("Warnings\n  " + sentence + "\n"), std::string::npos);
   EXPECT_EQ(RenderText(plain).find("Warnings"), std::string::npos);
   EXPECT_NE(RenderJson(warned).find("\"warnings\": [\n    {\n      \"keys\": [\n        "
-                                    "\"pressure.gas_pressure\",\n        \"pressure.upper_limit\"\n"
-                                    "      ],\n      \"text\": \"" +
+                                    "\"conditions.density\"\n      ],\n      \"text\": \"" +
                                     sentence + "\""),
             std::string::npos);
   EXPECT_NE(RenderJson(plain).find("\"warnings\": []"), std::string::npos);
   EXPECT_NE(RenderHtml(warned).find("<li>" + sentence + "</li>"), std::string::npos);
-  EXPECT_EQ(LayOutReport(warned).warnings, std::vector<std::string>{sentence});
+  // The printed report writes numbers as its own pages do; its conclusion counts the warnings.
+  EXPECT_EQ(LayOutReport(warned).warnings, std::vector<std::string>{DecimalComma(sentence)});
+  EXPECT_EQ(LayOutReport(warned).conclusion.notes.back(), "есть предупреждения: 1");
+  EXPECT_TRUE(LayOutReport(plain).conclusion.notes.empty());
+  EXPECT_NE(RenderText(warned).find("\n  есть предупреждения: 1\n"), std::string::npos);
+  EXPECT_EQ(RenderText(plain).find("есть предупреждения"), std::string::npos);
 }
 
 }  // namespace

@@ -148,7 +148,12 @@ TEST_F(WorkingOfRows, AFailedRowShowsItsFormulaAndTheMessageAndTheRowsAfterItWhy
   EXPECT_EQ(failed.formula, "δ = √((K·(Pв/P))² + (a·Pв/P + b)² + (Δt/Δtн)²)");
   EXPECT_FALSE(failed.unrounded.has_value());
   EXPECT_TRUE(failed.substituted.empty());
-  EXPECT_EQ(failed.message, OneLine(gascalc::testing::CalculationError(12)));
+  // The element's two lines, then what went wrong and the inputs it read, on one line.
+  EXPECT_EQ(failed.message, OneLine(gascalc::testing::CalculationError(12)) +
+                                "; Расчет относительной погрешности, строка 1: деление на ноль; "
+                                "«Давление газа» → класс точности первичного преобразователя "
+                                "абсолютного давления = 0.25 %, верхний предел измерений "
+                                "абсолютного давления = 0.63 МПа, давление газа = 0 МПа");
   EXPECT_EQ(WorkingLine(report.relative[0]), failed.formula + ": " + failed.message);
   // Row 2 was not calculated: its formula and why it shows an older value.
   EXPECT_FALSE(report.relative[1].working.unrounded.has_value());
@@ -162,7 +167,10 @@ TEST_F(WorkingOfRows, AFailedRowShowsItsFormulaAndTheMessageAndTheRowsAfterItWhy
   EXPECT_EQ(first["message"], failed.message);
   EXPECT_FALSE(first.contains("substituted"));
   EXPECT_FALSE(first.contains("unrounded"));
-  EXPECT_EQ(LayOutReport(report).working[0].lines[0], "1. " + WorkingLine(report.relative[0]));
+  // The printed working writes the message's numbers as the document does.
+  EXPECT_EQ(LayOutReport(report).working[0].lines[0],
+            "1. " + DecimalComma(WorkingLine(report.relative[0])));
+  EXPECT_NE(LayOutReport(report).working[0].lines[0].find("= 0,63 МПа"), std::string::npos);
 }
 
 }  // namespace

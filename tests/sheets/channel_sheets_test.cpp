@@ -79,8 +79,9 @@ TEST_F(ChannelSheets, FailedPressureFormulaReportsAndPublishesNothing) {
   EXPECT_EQ(messages_[0].caption, "String-Debug");
   EXPECT_EQ(FirstFailure(messages_[0].text), CalculationError(12));
   EXPECT_EQ(FailureContext(messages_[0].text),
-            "Расчет относительной погрешности, строка 1: класс точности датчика давления = 0.25 %, "
-            "верхний предел измерений датчика = 0.63 МПа, давление газа = 0 МПа");
+            "Расчет относительной погрешности, строка 1: деление на ноль; «Давление газа» → "
+            "класс точности первичного преобразователя абсолютного давления = 0.25 %, верхний "
+            "предел измерений абсолютного давления = 0.63 МПа, давление газа = 0 МПа");
   EXPECT_EQ(Named(Name::PressureSensorError), "");
   EXPECT_EQ(Named(Name::PressureChannelError), "");
   EXPECT_EQ(root_.pressure().sensorResult().text(), "0");

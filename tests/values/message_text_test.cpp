@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace gascalc {
 namespace {
 
@@ -64,6 +67,15 @@ TEST(Printable, CutsAfterTheLimitCountingCharacters) {
 TEST(FormatProblem, NamesSourceAndLine) {
   EXPECT_EQ(FormatProblem("set.gascalc", {12, "expected 'key = value'"}),
             "set.gascalc:12: expected 'key = value'");
+}
+
+TEST(SystemErrorInRussian, NamesTheCommonReasonsAndNumbersTheRest) {
+  EXPECT_EQ(SystemErrorInRussian(ENOENT), "нет такого файла или каталога");
+  EXPECT_EQ(SystemErrorInRussian(EACCES), "отказано в доступе");
+  EXPECT_EQ(SystemErrorInRussian(ENOSPC), "на устройстве не осталось свободного места");
+  // A reason without a Russian text here keeps the system's words after its number.
+  const std::string other = SystemErrorInRussian(EDOM);
+  EXPECT_EQ(other, "ошибка системы " + std::to_string(EDOM) + " (" + std::strerror(EDOM) + ")");
 }
 
 }  // namespace
