@@ -75,10 +75,6 @@ struct Sweep {
   std::vector<SweepPoint> points;
 };
 
-// The inputs as `root`'s fields and lists hold them, in the key table's order: typed into a
-// fresh root they give the same texts (the design flow before the meter error it sets).
-std::vector<InputEntry> CurrentInputs(SchemaRoot& root);
-
 // The operating range of the variable as the inputs give it ("Мин." to "Макс."); nullopt when
 // either field does not hold a complete number.
 struct SweepRange {
