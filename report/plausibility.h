@@ -25,6 +25,9 @@ struct PlausibilityCheck {
   bool (*fails)(const std::vector<double>& values);
   // "%1", "%2" stand for the texts of the keys as typed.
   std::string_view pattern;
+  // The pattern names the compressibility method after the keys' texts ("метода NX19 мод."),
+  // as the method choice stands.
+  bool namesMethod = false;
 };
 
 std::span<const PlausibilityCheck> PlausibilityChecks();
@@ -34,6 +37,9 @@ std::span<const PlausibilityCheck> PlausibilityChecks();
 std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf);
 // The same for the fields of `root` as they stand.
 std::vector<Warning> CheckPlausibility(SchemaRoot& root);
+
+// The text of the input `key` of `root`: a field's text, or a list's chosen item ("method").
+std::string InputText(SchemaRoot& root, std::string_view key);
 
 // The section title the reports give the warnings.
 inline constexpr const char* kWarningsTitle = "Предупреждения";

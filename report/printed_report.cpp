@@ -73,6 +73,26 @@ PrintedConclusion Conclusion(const Assessment& assessment) {
   return conclusion;
 }
 
+PrintedGas Gas(const GasProperties& gas) {
+  const GasLayout layout = LayOutGas(gas);
+  PrintedGas printed;
+  if (layout.facts.empty()) return printed;  // no section
+  printed.title = kGasPropertiesTitle;
+  for (const auto& [label, text] : layout.facts) {
+    printed.facts.push_back({label, DecimalComma(text), "", true});
+  }
+  const auto commas = [](std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows) {
+      for (std::string& cell : row) cell = DecimalComma(cell);
+    }
+    return rows;
+  };
+  printed.points = commas(layout.points);
+  printed.flows = commas(layout.flows);
+  for (const std::string& note : layout.notes) printed.notes.push_back(DecimalComma(note));
+  return printed;
+}
+
 PrintedWorking Working(const std::string& title, const std::vector<ReportRow>& rows) {
   PrintedWorking working{title, {}};
   int number = 0;
@@ -139,6 +159,7 @@ PrintedReport LayOutReport(const Report& report) {
   printed.sections.push_back(Results(report.relativeTitle, report.relative));
   printed.sections.push_back(Results(report.limitTitle, report.limit));
   printed.conclusion = Conclusion(report.assessment);
+  printed.gas = Gas(report.gas);
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
   for (const Warning& warning : report.warnings) printed.warnings.push_back(warning.text);

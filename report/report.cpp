@@ -120,6 +120,7 @@ Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<st
   report.messages = std::move(messages);
   report.assessment = Assess(CurrentInputs(root), scope);
   report.warnings = CheckPlausibility(root);
+  report.gas = ComputeGasProperties(root);
   return report;
 }
 

@@ -23,22 +23,33 @@ std::vector<Warning> WarningsFor(const Texts& typed) {
   SchemaRoot root;
   return CheckPlausibility([&](std::string_view key) {
     const auto at = typed.find(std::string(key));
-    return at != typed.end() ? at->second : FindFieldKey(key)->field(root).text();
+    return at != typed.end() ? at->second : InputText(root, key);
   });
 }
 
 struct BoundaryCase {
   int line;
   Texts typed;
-  std::vector<std::string> fired;  // the keys of the one warning expected, or none
+  std::vector<std::string> fired;  // the keys of the first warning expected, or none
+  // Words of that warning's sentence, telling apart two checks on the same input.
+  std::string says = "";
+  // How many more warnings follow it.
+  std::size_t more = 0;
 };
+
+// What the gas's range checks say, naming the default method.
+const std::string kOutsideNx19 = "вне области применения метода NX19 мод.";
 
 TEST(PlausibilityChecks, EachFiresPastItsBoundaryAndNotOnIt) {
   using K = std::vector<std::string>;
   const BoundaryCase cases[] = {
       {__LINE__, {{"pressure.upper_limit", "0"}}, K{"pressure.upper_limit"}},
       {__LINE__, {{"pressure.upper_limit", "-0.5"}}, K{"pressure.upper_limit"}},
-      {__LINE__, {{"pressure.upper_limit", "0.001"}, {"pressure.gas_pressure", "0.001"}}, K{}},
+      // A gas pressure below the compressibility methods' range is told by that check alone.
+      {__LINE__,
+       {{"pressure.upper_limit", "0.001"}, {"pressure.gas_pressure", "0.001"}},
+       K{"pressure.gas_pressure"},
+       kOutsideNx19},
       {__LINE__, {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.63"}}, K{}},
       {__LINE__,
        {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.6301"}},
@@ -63,32 +74,51 @@ TEST(PlausibilityChecks, EachFiresPastItsBoundaryAndNotOnIt) {
       {__LINE__,
        {{"conditions.pressure_min", "0.61"}, {"conditions.pressure_max", "0.6"}},
        K{"conditions.pressure_min", "conditions.pressure_max"}},
-      {__LINE__, {{"conditions.density", "0"}}, K{}},
-      {__LINE__, {{"conditions.density", "-0.001"}}, K{"conditions.density"}},
-      {__LINE__, {{"conditions.nitrogen", "100"}}, K{}},
+      {__LINE__, {{"conditions.density", "0"}}, K{"conditions.density"}, kOutsideNx19},
+      {__LINE__, {{"conditions.density", "-0.001"}}, K{"conditions.density"}, "меньше нуля"},
+      {__LINE__, {{"conditions.nitrogen", "100"}}, K{"conditions.nitrogen"}, kOutsideNx19},
       {__LINE__, {{"conditions.nitrogen", "0"}}, K{}},
-      {__LINE__, {{"conditions.nitrogen", "100.01"}}, K{"conditions.nitrogen"}},
-      {__LINE__, {{"conditions.nitrogen", "-0.01"}}, K{"conditions.nitrogen"}},
-      {__LINE__, {{"conditions.carbon_dioxide", "100"}}, K{}},
+      {__LINE__, {{"conditions.nitrogen", "100.01"}}, K{"conditions.nitrogen"}, "от 0 до 100"},
+      {__LINE__, {{"conditions.nitrogen", "-0.01"}}, K{"conditions.nitrogen"}, "от 0 до 100"},
+      {__LINE__,
+       {{"conditions.carbon_dioxide", "100"}},
+       K{"conditions.carbon_dioxide"},
+       kOutsideNx19},
       {__LINE__, {{"conditions.carbon_dioxide", "0"}}, K{}},
       {__LINE__, {{"conditions.carbon_dioxide", "100.5"}}, K{"conditions.carbon_dioxide"}},
       {__LINE__, {{"conditions.carbon_dioxide", "-1"}}, K{"conditions.carbon_dioxide"}},
-      {__LINE__, {{"temperature.gas_temperature", "-273.15"}}, K{}},
-      {__LINE__, {{"temperature.gas_temperature", "-273.16"}}, K{"temperature.gas_temperature"}},
+      // So cold a gas is outside the methods' range too.
+      {__LINE__,
+       {{"temperature.gas_temperature", "-273.15"}},
+       K{"temperature.gas_temperature"},
+       kOutsideNx19},
+      {__LINE__,
+       {{"temperature.gas_temperature", "-273.16"}},
+       K{"temperature.gas_temperature"},
+       "абсолютного нуля"},
       {__LINE__, {{"conditions.ambient_upper", "-273.15"}}, K{}},
       {__LINE__, {{"conditions.ambient_upper", "-274"}}, K{"conditions.ambient_upper"}},
       {__LINE__, {{"conditions.ambient_lower", "-273.15"}}, K{}},
       {__LINE__, {{"conditions.ambient_lower", "-1e3"}}, K{"conditions.ambient_lower"}},
-      {__LINE__, {{"conditions.temperature_min", "-273.15"}}, K{}},
-      {__LINE__, {{"conditions.temperature_min", "-300"}}, K{"conditions.temperature_min"}},
+      {__LINE__,
+       {{"conditions.temperature_min", "-273.15"}},
+       K{"conditions.temperature_min"},
+       kOutsideNx19},
+      {__LINE__,
+       {{"conditions.temperature_min", "-300"}},
+       K{"conditions.temperature_min"},
+       "абсолютного нуля"},
       // A maximum below absolute zero with a minimum not above it has both below: the minimum
       // is left a prefix so that the maximum's check speaks alone.
       {__LINE__,
        {{"conditions.temperature_max", "-273.15"}, {"conditions.temperature_min", "-273.15"}},
-       K{}},
+       K{"conditions.temperature_min"},
+       kOutsideNx19,
+       1},
       {__LINE__,
        {{"conditions.temperature_max", "-273.2"}, {"conditions.temperature_min", "-"}},
-       K{"conditions.temperature_max"}},
+       K{"conditions.temperature_max"},
+       "абсолютного нуля"},
       // A field holding a prefix of a number is not judged.
       {__LINE__, {{"pressure.upper_limit", "-"}}, K{}},
       {__LINE__, {{"conditions.density", "-"}}, K{}},
@@ -100,8 +130,9 @@ TEST(PlausibilityChecks, EachFiresPastItsBoundaryAndNotOnIt) {
     if (c.fired.empty()) {
       EXPECT_TRUE(warnings.empty()) << warnings.front().text;
     } else {
-      ASSERT_EQ(warnings.size(), 1u);
+      ASSERT_EQ(warnings.size(), 1u + c.more) << warnings.front().text;
       EXPECT_EQ(warnings.front().keys, c.fired) << warnings.front().text;
+      EXPECT_NE(warnings.front().text.find(c.says), std::string::npos) << warnings.front().text;
     }
   }
 }
@@ -128,12 +159,54 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
        "Расчетный расход газа 5 м3/час ниже нижнего предела счетчика 6 м3/час: по правилу "
        "расчетного расхода погрешность счетчика принята 2 %"},
       {{{"conditions.nitrogen", "120"}}, "Содержание азота 120 мол. % вне пределов от 0 до 100 %"},
+      // The compressibility methods' range names the method chosen, or both without one.
+      {{{"conditions.density", "1.2"}},
+       "Плотность газа в стандартных условиях 1.2 кг/м3 вне области применения метода NX19 "
+       "мод.: от 0.66 до 1.05 кг/м3"},
+      {{{"conditions.nitrogen", "25"}, {"method", "GERG-91"}},
+       "Содержание азота 25 мол. % вне области применения метода GERG-91 мод.: от 0 до 20 мол. %"},
+      {{{"conditions.pressure_max", "12.5 "}, {"method", "ГОСТ 8.563.2-97"}},
+       "Давление газа «Макс.» 12.5 МПа вне области применения методов NX19 мод. и GERG-91 мод.: "
+       "от 0.1 до 12 МПа"},
+      {{{"temperature.gas_temperature", "-23.2"}, {"method", "GERG-91"}},
+       "Температура газа -23.2 °C вне области применения метода GERG-91 мод.: от -23.15 до "
+       "66.85 °C"},
   };
   for (const Case& c : cases) {
     const std::vector<Warning> warnings = WarningsFor(c.typed);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings.front().text, c.text);
   }
+}
+
+// Each point inside the methods' range where NX19 mod. is not defined is told with its pressure
+// and temperature, named by the inputs it is read from; a point outside the range is told by
+// the range check of its input alone. A heavy gas (1.05 kg/m3, the range's edge) is too cold
+// for NX19 mod. below about 17 °C.
+TEST(PlausibilityChecks, PointsInsideTheRangeWhereNx19IsNotDefinedAreTold) {
+  const std::vector<Warning> warnings =
+      WarningsFor({{"conditions.density", "1.05"}, {"temperature.gas_temperature", "150"}});
+  std::vector<std::vector<std::string>> keys;
+  for (const Warning& warning : warnings) keys.push_back(warning.keys);
+  EXPECT_EQ(keys, (std::vector<std::vector<std::string>>{
+                      {"temperature.gas_temperature"},
+                      {"conditions.pressure_min", "conditions.temperature_min"},
+                      {"conditions.pressure_min", "conditions.temperature_max"},
+                      {"conditions.pressure_max", "conditions.temperature_min"},
+                      {"conditions.pressure_max", "conditions.temperature_max"}}));
+  ASSERT_EQ(warnings.size(), 5u);
+  EXPECT_EQ(warnings[1].text,
+            "NX19 мод. не определен при p = 0.1 МПа, t = -10 °C: точка вне областей метода "
+            "(Pmin, Tmin)");
+  EXPECT_EQ(warnings[4].text,
+            "NX19 мод. не определен при p = 0.6 МПа, t = 10 °C: точка вне областей метода "
+            "(Pmax, Tmax)");
+  // The same gas at 20 °C and above is inside NX19's regions: nothing to tell.
+  EXPECT_TRUE(WarningsFor({{"conditions.density", "1.05"},
+                           {"conditions.temperature_min", "20"},
+                           {"conditions.temperature_max", "30"},
+                           {"temperature.gas_temperature", "25"}})
+                  .empty());
 }
 
 // Typed into a root and calculated: every rendering carries the warning.
