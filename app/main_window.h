@@ -40,6 +40,7 @@ class SchemaRoot;
 namespace gascalc::app {
 
 class AssessmentPage;
+class GasPage;
 class CompareWindow;
 class HelpWindow;
 class InputSetFiles;
@@ -58,7 +59,7 @@ inline constexpr const char* kMainWindowCaption =
 inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
-    "Страницы результатов: Alt+1, Alt+2 и Alt+3\n"
+    "Страницы результатов: Alt+1, Alt+2, Alt+3 и Alt+4\n"
     "Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S, Печать отчета: Ctrl+P\n"
     "Отчет в PDF: Ctrl+Shift+P, Сравнение вариантов: Ctrl+D";
 
@@ -165,6 +166,7 @@ class MainWindow : public QMainWindow {
   PlotWindow* plotWindow_ = nullptr;
   CompareWindow* compareWindow_ = nullptr;
   AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
+  GasPage* gasPage_ = nullptr;                // in the gas sheet's box
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;
   QAction* saveReportPdfAction_ = nullptr;

@@ -60,9 +60,12 @@ std::vector<std::string> FreshResults(const Row& row) {
   if (answer == nullptr) {
     results.insert(results.end(), {"", "", ""});
   } else {
-    results.insert(results.end(),
-                   {GasFigure(answer->points.front().k, 5), GasFigure(answer->points.front().c, 4),
-                    GasFigure(answer->designFlow, 2)});
+    // A value the method does not give (at -300 °C) is an empty cell.
+    const auto cell = [](const std::optional<double>& value, int decimals) {
+      return value ? GasFigure(value, decimals) : std::string();
+    };
+    results.insert(results.end(), {cell(answer->points.front().k, 5),
+                                   cell(answer->points.front().c, 4), cell(answer->designFlow, 2)});
   }
   return results;
 }
