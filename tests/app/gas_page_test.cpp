@@ -1,14 +1,18 @@
 // The gas properties page in the window: Alt+4 brings it up over the other result pages, Tab
 // passes it by, it changes only on "Расчет" and is out of date after an edit until the next.
 #include <QApplication>
+#include <QPushButton>
 
 #include <set>
 
 #include "app/gas_page.h"
 #include "report/gas_properties.h"
+#include "sheets/assessment_sheet.h"
+#include "sheets/error_limit_sheet.h"
 #include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
 #include "sheets/range_panel.h"
+#include "sheets/relative_error_sheet.h"
 #include "tests/app/window_fixture.h"
 
 namespace gascalc::app::testing {
@@ -25,9 +29,7 @@ class GasPageTest : public WindowTest {
   }
 
   // What the page should show for the inputs as they stand.
-  QStringList Expected() {
-    return GasPage::LinesOf(LayOutGas(ComputeGasProperties(root_)));
-  }
+  QStringList Expected() { return GasPage::LinesOf(LayOutGas(ComputeGasProperties(root_))); }
 
   void TypeOver(const EditField& field, const QString& text) {
     FieldEdit* edit = WidgetOfField(field);
@@ -64,12 +66,20 @@ TEST_F(GasPageTest, AltFourShowsThePageAndTabVisitsOnlyWhatIsShown) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_4, Qt::AltModifier);
   EXPECT_EQ(window_.resultTabs().currentIndex(), 3);
   EXPECT_EQ(TopSheetAt(kResultStackRect), QStringLiteral("Свойства газа"));
-  // The page holds nothing to type: the stops are those of the first result page, and the
-  // covered conclusion's field is passed by.
+  // The page holds nothing to type: the stops are the first page's less the covered result
+  // pages' (their rows and the conclusion's field).
   const std::set<QWidget*> shown = TabStops();
-  EXPECT_EQ(shown, before);
+  EXPECT_FALSE(shown.empty());
   EXPECT_FALSE(shown.contains(permitted));
-  for (QWidget* stop : shown) EXPECT_FALSE(Page().isAncestorOf(stop));
+  for (QWidget* stop : shown) {
+    EXPECT_TRUE(before.contains(stop));
+    EXPECT_FALSE(Page().isAncestorOf(stop));
+    for (const Control* box :
+         {&root_.relativeError().box(), &root_.errorLimit().box(), &root_.assessment().box()}) {
+      EXPECT_FALSE(window_.WidgetOf(*box)->isAncestorOf(stop));
+    }
+  }
+  EXPECT_LT(shown.size(), before.size());
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
   EXPECT_EQ(TopSheetAt(kResultStackRect), QStringLiteral("Заключение"));
