@@ -23,6 +23,7 @@
 #include "app/field_hints.h"
 #include "app/flat_button.h"
 #include "app/font_mapping.h"
+#include "app/gas_page.h"
 #include "app/help_window.h"
 #include "app/input_set_files.h"
 #include "app/input_watch.h"
@@ -42,6 +43,7 @@
 #include "print/utf8.h"
 #include "schema/menu_text.h"
 #include "sheets/assessment_sheet.h"
+#include "sheets/gas_sheet.h"
 #include "sheets/result_rows.h"
 #include "sheets/schema_root.h"
 
@@ -114,9 +116,10 @@ MainWindow::MainWindow(SchemaRoot& root)
   setCentralWidget(clientArea_);
 
   // The window's own controls in their creation order; each new one lies on top.
-  resultTabs_ = new TabControl({Utf8("   Расчет относительной погрешности"),
-                                Utf8("   Расчет предела погрешности"), Utf8("   Заключение")},
-                               QApplication::palette().color(QPalette::Button), clientArea_);
+  resultTabs_ = new TabControl(
+      {Utf8("   Расчет относительной погрешности"), Utf8("   Расчет предела погрешности"),
+       Utf8("   Заключение"), Utf8("   Свойства газа")},
+      QApplication::palette().color(QPalette::Button), clientArea_);
   resultTabs_->setObjectName(QStringLiteral("ResultTabs"));
   resultTabs_->setGeometry(ToQRect(kResultTabsRect));
 
@@ -204,6 +207,8 @@ void MainWindow::ReleaseRoot() {
   // The conclusion page lies in its sheet's box, which goes below.
   if (assessmentPage_ != nullptr) assessmentPage_->Unfollow();
   assessmentPage_ = nullptr;
+  if (gasPage_ != nullptr) gasPage_->Unfollow();
+  gasPage_ = nullptr;
   // The widgets showing the root's sheets and help texts go while the root still lives.
   delete agreementWindow_;
   agreementWindow_ = nullptr;
@@ -239,6 +244,7 @@ void MainWindow::FollowInputs() {
   }
   if (assessmentPage_ != nullptr) assessmentPage_->view().ShowAge(age);
   if (warningList_ != nullptr) warningList_->ShowAge(age);
+  if (gasPage_ != nullptr) gasPage_->ShowAge(age);
   files_->InputsChanged();
   if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);
 }
@@ -273,6 +279,8 @@ void MainWindow::RealizeSheets() {
   // The conclusion page below the permitted error, in the box of its sheet.
   assessmentPage_ = new AssessmentPage(declaredControls_->WidgetOf(root_->assessment().box()));
   assessmentPage_->Follow(*root_);
+  gasPage_ = new GasPage(declaredControls_->WidgetOf(root_->gas().box()));
+  gasPage_->Follow(*root_);
   root_->stacking().onRaised = [this](Control& box) {
     QWidget* widget = declaredControls_->WidgetOf(box);
     if (widget == nullptr) return;

@@ -40,6 +40,7 @@ class SchemaRoot;
 namespace gascalc::app {
 
 class AssessmentPage;
+class GasPage;
 class CompareWindow;
 class HelpWindow;
 class InputSetFiles;
@@ -61,7 +62,7 @@ inline constexpr const char* kMainWindowCaption =
 inline constexpr const char* kCalculateShortcutsTip =
     "Расчет: F9 или Ctrl+Enter\n"
     "Страницы исходных данных: Ctrl+Tab и Ctrl+Shift+Tab (Ctrl+PgDn и Ctrl+PgUp)\n"
-    "Страницы результатов: Alt+1, Alt+2 и Alt+3\n"
+    "Страницы результатов: Alt+1, Alt+2, Alt+3 и Alt+4\n"
     "Новый: Ctrl+N, Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S\n"
     "Печать отчета: Ctrl+P, Отчет в PDF: Ctrl+Shift+P, Сравнение вариантов: Ctrl+D, Выход: Ctrl+Q";
 
@@ -171,6 +172,7 @@ class MainWindow : public QMainWindow {
   CompareWindow* compareWindow_ = nullptr;
   AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
   WarningList* warningList_ = nullptr;
+  GasPage* gasPage_ = nullptr;                // in the gas sheet's box
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;
   QAction* saveReportPdfAction_ = nullptr;

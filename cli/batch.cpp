@@ -13,6 +13,7 @@
 #include "inputs/input_set.h"
 #include "report/assessment.h"
 #include "report/calculator.h"
+#include "report/gas_properties.h"
 #include "report/plausibility.h"
 #include "report/report.h"
 #include "sheets/error_limit_sheet.h"
@@ -38,7 +39,20 @@ std::vector<std::string> OutputHeader() {
   header.insert(header.end(),
                 {"permitted", "verdict", "margin.working", "margin.edge", "largest_share"});
   header.push_back("warnings");
+  header.insert(header.end(), {"gas.k", "gas.c", "gas.design_flow_standard"});
   return header;
+}
+
+// The chosen method at the working point as its page shows it: K, C and the design flow at
+// standard conditions; empty cells when no method is chosen or it gives no value.
+std::vector<std::string> GasColumns(const GasProperties& gas) {
+  const GasMethodResult* answer = gas.Answer();
+  if (answer == nullptr) return {"", "", ""};
+  const GasPoint& working = answer->points.front();
+  const auto cell = [](const std::optional<double>& value, int decimals) {
+    return value ? GasFigure(value, decimals) : std::string();
+  };
+  return {cell(working.k, 5), cell(working.c, 4), cell(answer->designFlow, 2)};
 }
 
 // The flow the meter error caption names ("... при расчетном расходе 30 м3/час, %" gives 30).
@@ -201,6 +215,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
     calculator.Apply(entries);
     calculator.Calculate();
     const bool failed = calculator.failed();
+    const std::vector<std::string> gas = GasColumns(ComputeGasProperties(root));
     // The texts the pages show, read as the report reads them (a whole report per row, with
     // every input's caption, would cost a quarter of the row).
     std::vector<std::string> oneLine;
@@ -229,6 +244,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
     std::vector<std::string> warnings;
     for (Warning& warning : CheckPlausibility(root)) warnings.push_back(std::move(warning.text));
     line.push_back(Joined(warnings));
+    line.insert(line.end(), gas.begin(), gas.end());
     if (decimalComma) {
       for (std::size_t i = 3; i < line.size(); ++i) line[i] = WithDecimalComma(std::move(line[i]));
     }

@@ -32,8 +32,9 @@ std::vector<std::string> ExpectedHeader() {
   std::vector<std::string> header = {"row", "status", "reason", "meter_error_flow"};
   for (int row = 1; row <= 7; ++row) header.push_back("relative_error." + std::to_string(row));
   for (int row = 1; row <= 7; ++row) header.push_back("error_limit." + std::to_string(row));
-  header.insert(header.end(), {"permitted", "verdict", "margin.working", "margin.edge",
-                               "largest_share", "warnings"});
+  header.insert(header.end(),
+                {"permitted", "verdict", "margin.working", "margin.edge", "largest_share",
+                 "warnings", "gas.k", "gas.c", "gas.design_flow_standard"});
   return header;
 }
 

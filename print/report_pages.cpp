@@ -268,6 +268,41 @@ class Layout {
             }};
   }
 
+  // A row of a table of figures, its columns `widths` millimetres wide (the last takes what
+  // is left); the head in bold, the figures to the right.
+  Block GridLine(const std::vector<std::string>& cells, const std::vector<double>& widths,
+                 bool head) const {
+    const QFont font = Font(8.5, head);
+    const double pad = mm(kCellPadding);
+    std::vector<double> columns;
+    double used = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      // The right frame line inside the page's clip.
+      const double width =
+          i + 1 < cells.size() && i < widths.size() ? mm(widths[i]) : width_ - mm(0.2) - used;
+      columns.push_back(width);
+      used += width;
+    }
+    double height = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      height = std::max(height, TextHeight(font, Q(cells[i]), columns[i] - 2 * pad));
+    }
+    height += 2 * pad;
+    return {0, height, false, false, [=, this](QPainter& painter, double top) {
+              double left = 0;
+              for (std::size_t i = 0; i < cells.size(); ++i) {
+                painter.setPen(QPen(kRuleColour, mm(0.2)));
+                painter.drawRect(QRectF(left, top, columns[i], height));
+                painter.setPen(Qt::black);
+                painter.setFont(font);
+                painter.drawText(QRectF(left + pad, top + pad, columns[i] - 2 * pad, height),
+                                 Q(cells[i]),
+                                 Wrapping(i == 0 || head ? Qt::AlignLeft : Qt::AlignRight));
+                left += columns[i];
+              }
+            }};
+  }
+
   // A line of a list: a dash, then the text.
   Block ListLine(const QString& text) const {
     const QFont font = Font(9);
@@ -463,6 +498,32 @@ void AddConclusion(const Conclusion& conclusion, const Layout& layout, std::vect
   }
 }
 
+// The gas's properties: the method and Zc, then each table kept whole with its head.
+void AddGas(const PrintedGas& gas, const Layout& layout, std::vector<Block>& blocks) {
+  if (gas.title.empty()) return;
+  blocks.push_back(layout.Heading(Q(gas.title)));
+  for (const PrintedRow& row : gas.facts) {
+    blocks.push_back(layout.Row(row, true));
+    blocks.back().keepWithNext = true;
+  }
+  const auto table = [&](const std::vector<std::vector<std::string>>& rows,
+                         const std::vector<double>& widths) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      blocks.push_back(layout.GridLine(rows[i], widths, i == 0));
+      blocks.back().keepWithNext = i + 1 < rows.size();
+    }
+    if (!rows.empty()) blocks[blocks.size() - rows.size()].spaceBefore = layout.mm(2);
+  };
+  // Wide enough that no head wraps: a cell's second line would come after the next cell's text
+  // when the page is read back.
+  table(gas.points, {24, 16, 15, 17, 17, 17, 30});
+  table(gas.flows, {80, 50});
+  for (const std::string& note : gas.notes) {
+    blocks.back().keepWithNext = true;
+    blocks.push_back(layout.Message(Q(note), Qt::black));
+  }
+}
+
 std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
   std::vector<Block> blocks;
   blocks.push_back(layout.Title(Q(printed.title)));
@@ -475,6 +536,7 @@ std::vector<Block> Blocks(const PrintedReport& printed, const Layout& layout) {
       blocks.back().keepWithNext = &row != &section.rows.back();
     }
   }
+  AddGas(printed.gas, layout, blocks);
   // How each result was obtained, page by page, right after the results.
   blocks.push_back(layout.Heading(Q(printed.workingTitle)));
   for (const PrintedWorking& page : printed.working) {

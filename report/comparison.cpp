@@ -6,6 +6,7 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "report/calculator.h"
+#include "report/gas_comparison.h"
 #include "report/printed_report.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/schema_root.h"
@@ -190,6 +191,7 @@ ComparisonTable TabulateComparison(const std::vector<ComparisonColumn>& columns)
   };
   results(reference->report->relativeTitle, "relative_error", &Report::relative);
   results(reference->report->limitTitle, "error_limit", &Report::limit);
+  AppendGasRows(columns, table);
 
   const bool limited = std::ranges::any_of(columns, [](const ComparisonColumn& column) {
     return column.report && column.report->assessment.permitted.has_value();

@@ -4,6 +4,8 @@
 
 #include "inputs/input_keys.h"
 #include "report/incomplete_numbers.h"
+#include "report/gas_properties.h"
+#include "schema/choice.h"
 #include "sheets/sheet_parts.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
@@ -93,7 +95,36 @@ const PlausibilityCheck kChecks[] = {
      "Приведенная погрешность вычислителя по каналу расхода %1 % меньше нуля"},
     {{"conditions.calorific_value_error"}, Negative,
      "Погрешность определения теплоты сгорания %1 % меньше нуля"},
+    // Where the compressibility methods apply; an input that one of the checks above already
+    // finds impossible is not told again.
+    {{"conditions.density"}, [](Values v) { return v[0] >= 0 && !gas::kDensityRange.contains(v[0]); },
+     "Плотность газа в стандартных условиях %1 кг/м3 вне области применения %2: от 0.66 до 1.05 кг/м3", true},
+    {{"conditions.nitrogen"}, [](Values v) { return v[0] >= 0 && v[0] <= 100 && !gas::kNitrogenRange.contains(v[0]); },
+     "Содержание азота %1 мол. % вне области применения %2: от 0 до 20 мол. %", true},
+    {{"conditions.carbon_dioxide"}, [](Values v) { return v[0] >= 0 && v[0] <= 100 && !gas::kCarbonDioxideRange.contains(v[0]); },
+     "Содержание диоксида углерода %1 мол. % вне области применения %2: от 0 до 20 мол. %", true},
+    {{"pressure.gas_pressure"}, [](Values v) { return !gas::kPressureRange.contains(v[0]); },
+     "Давление газа %1 МПа вне области применения %2: от 0.1 до 12 МПа", true},
+    {{"conditions.pressure_min"}, [](Values v) { return !gas::kPressureRange.contains(v[0]); },
+     "Давление газа «Мин.» %1 МПа вне области применения %2: от 0.1 до 12 МПа", true},
+    {{"conditions.pressure_max"}, [](Values v) { return !gas::kPressureRange.contains(v[0]); },
+     "Давление газа «Макс.» %1 МПа вне области применения %2: от 0.1 до 12 МПа", true},
+    {{"temperature.gas_temperature"}, [](Values v) { return v[0] >= kAbsoluteZero && !gas::kTemperatureRange.contains(v[0]); },
+     "Температура газа %1 °C вне области применения %2: от -23.15 до 66.85 °C", true},
+    {{"conditions.temperature_min"}, [](Values v) { return v[0] >= kAbsoluteZero && !gas::kTemperatureRange.contains(v[0]); },
+     "Температура газа «Мин.» %1 °C вне области применения %2: от -23.15 до 66.85 °C", true},
+    {{"conditions.temperature_max"}, [](Values v) { return v[0] >= kAbsoluteZero && !gas::kTemperatureRange.contains(v[0]); },
+     "Температура газа «Макс.» %1 °C вне области применения %2: от -23.15 до 66.85 °C", true},
 };
+
+// How a warning names the method the program computes with: the chosen one, or both when the
+// choice is the method the program does not compute.
+std::string MethodWords(const std::string& chosen) {
+  if (chosen == kNx19Item) return "метода " + std::string(gas::MethodName(gas::Method::Nx19));
+  if (chosen == kGerg91Item) return "метода " + std::string(gas::MethodName(gas::Method::Gerg91));
+  return "методов " + std::string(gas::MethodName(gas::Method::Nx19)) + " и " +
+         std::string(gas::MethodName(gas::Method::Gerg91));
+}
 // clang-format on
 
 }  // namespace
@@ -118,8 +149,17 @@ std::vector<Warning> CheckPlausibility(const std::function<std::string(std::stri
       values.push_back(TextToReal(texts.back()));
     }
     if (values.size() != check.keys.size() || !check.fails(values)) continue;
+    if (check.namesMethod) texts.push_back(MethodWords(textOf("method")));
     warnings.push_back({std::vector<std::string>(check.keys.begin(), check.keys.end()),
                         FormatCaption(check.pattern, texts)});
+  }
+  // A point of the unit inside the methods' range where NX19 mod. is not defined, named by its
+  // pressure and temperature (outside the range the checks above have told why already).
+  const GasProperties gas = ComputeGasProperties(textOf);
+  for (const GasPoint& point : gas.results.front().points) {
+    if (point.z || !point.inRange) continue;
+    warnings.push_back({{std::string(point.pressureKey), std::string(point.temperatureKey)},
+                        point.message + " (" + std::string(point.caption) + ")"});
   }
   return warnings;
 }
@@ -131,13 +171,21 @@ std::string WarningsNote(std::size_t count) {
 std::vector<Warning> CheckPlausibility(SchemaRoot& root) {
   // A field without a number first: what the pages took for it.
   std::vector<Warning> warnings = IncompleteNumberWarnings(root);
-  for (Warning& warning : CheckPlausibility([&root](std::string_view key) {
-         const FieldKey* field = FindFieldKey(key);
-         return field == nullptr ? std::string() : field->field(root).text();
-       })) {
+  for (Warning& warning :
+       CheckPlausibility([&root](std::string_view key) { return InputText(root, key); })) {
     warnings.push_back(std::move(warning));
   }
   return warnings;
+}
+
+std::string InputText(SchemaRoot& root, std::string_view key) {
+  if (const FieldKey* field = FindFieldKey(key)) return field->field(root).text();
+  if (const ChoiceKey* choice = FindChoiceKey(key)) {
+    const ChoiceGroup& group = choice->choice(root);
+    const int selected = group.selected();
+    if (selected >= 0) return group.items()[static_cast<std::size_t>(selected)];
+  }
+  return {};
 }
 
 }  // namespace gascalc

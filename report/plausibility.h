@@ -25,6 +25,9 @@ struct PlausibilityCheck {
   bool (*fails)(const std::vector<double>& values);
   // "%1", "%2" stand for the texts of the keys as typed.
   std::string_view pattern;
+  // The pattern names the compressibility method after the keys' texts ("метода NX19 мод."),
+  // as the method choice stands.
+  bool namesMethod = false;
 };
 
 std::span<const PlausibilityCheck> PlausibilityChecks();
@@ -39,6 +42,8 @@ std::vector<Warning> CheckPlausibility(SchemaRoot& root);
 // What the conclusion says when there are `count` warnings: "есть предупреждения: 2", or ""
 // without any.
 std::string WarningsNote(std::size_t count);
+// The text of the input `key` of `root`: a field's text, or a list's chosen item ("method").
+std::string InputText(SchemaRoot& root, std::string_view key);
 
 // The section title the reports give the warnings.
 inline constexpr const char* kWarningsTitle = "Предупреждения";

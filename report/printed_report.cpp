@@ -34,6 +34,26 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   return section;
 }
 
+PrintedGas Gas(const GasProperties& gas) {
+  const GasLayout layout = LayOutGas(gas);
+  PrintedGas printed;
+  if (layout.facts.empty()) return printed;  // no section
+  printed.title = kGasPropertiesTitle;
+  for (const auto& [label, text] : layout.facts) {
+    printed.facts.push_back({label, DecimalComma(text), "", true});
+  }
+  const auto commas = [](std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows) {
+      for (std::string& cell : row) cell = DecimalComma(cell);
+    }
+    return rows;
+  };
+  printed.points = commas(layout.points);
+  printed.flows = commas(layout.flows);
+  for (const std::string& note : layout.notes) printed.notes.push_back(DecimalComma(note));
+  return printed;
+}
+
 PrintedWorking Working(const std::string& title, const std::vector<ReportRow>& rows) {
   PrintedWorking working{title, {}};
   int number = 0;
@@ -103,6 +123,7 @@ PrintedReport LayOutReport(const Report& report) {
   if (!report.warnings.empty()) {
     printed.conclusion.notes.push_back(WarningsNote(report.warnings.size()));
   }
+  printed.gas = Gas(report.gas);
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   // The program's own sentences, written as the document writes numbers.
   for (const std::string& message : report.messages) {

@@ -27,6 +27,16 @@ struct PrintedSection {
   bool results = false;  // a result page (its values stand out), not inputs
 };
 
+// The gas's properties after the result pages: the method and Zc as rows, the points and the
+// flows at standard conditions as tables (their heads first), and why a value is missing.
+struct PrintedGas {
+  std::string title;  // empty: no section
+  std::vector<PrintedRow> facts;
+  std::vector<std::vector<std::string>> points;
+  std::vector<std::vector<std::string>> flows;
+  std::vector<std::string> notes;
+};
+
 // The working of one result page: one line a row, in the row order.
 struct PrintedWorking {
   std::string title;
@@ -41,6 +51,7 @@ struct PrintedReport {
   std::string incompleteMark;            // empty when every row is current
   std::vector<PrintedSection> sections;  // choices, the four pages, both result pages
   Conclusion conclusion;                 // after the result pages
+  PrintedGas gas;                        // right after the result pages
   std::string messagesTitle;
   std::vector<std::string> messages;    // each on one line
   std::vector<std::string> warnings;    // the plausibility checks' sentences, under kWarningsTitle

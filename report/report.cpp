@@ -101,6 +101,7 @@ Report ReadShown(const std::string& source, SchemaRoot& root, std::vector<std::s
   });
   report.messages = std::move(messages);
   report.warnings = CheckPlausibility(root);
+  report.gas = ComputeGasProperties(root);
   return report;
 }
 

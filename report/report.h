@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report/assessment.h"
+#include "report/gas_properties.h"
 #include "report/plausibility.h"
 #include "values/message_text.h"
 
@@ -70,6 +71,8 @@ struct Report {
   // accuracy, derived by calculating the inputs again.
   Assessment assessment;
   std::vector<Warning> warnings;  // the plausibility checks' findings on the inputs
+  // The compressibility by both methods at the unit's points, the flows at standard conditions.
+  GasProperties gas;
 
   // A formula failed: some rows are not of this calculation.
   bool incomplete() const { return !messages.empty(); }

@@ -66,6 +66,10 @@ span.bar { display: inline-block; height: 3mm; background: #4a78b0; vertical-ali
 p.verdict { margin: 3mm 0; font-weight: bold; }
 p.required { margin: 3mm 0 1mm 0; font-weight: bold; }
 p.note { color: #a00000; margin: 1mm 0; }
+table.gas { margin-top: 2mm; font-size: 9pt; }
+table.gas td.figure { text-align: right; }
+table.gas tr.head td { font-weight: bold; }
+p.gas { margin: 1mm 0; }
 .signature { margin-top: 10mm; page-break-inside: avoid; }
 .signature span { display: inline-block; border-top: 0.3mm solid #000; width: 45mm; margin-left: 6mm;
   text-align: center; font-size: 7pt; padding-top: 0.5mm; }
@@ -91,6 +95,32 @@ p.note { color: #a00000; margin: 1mm 0; }
           << HtmlEscaped(row.unit) << "</td></tr>\n";
     }
     out << "</table>\n";
+  }
+  const PrintedGas& gas = printed.gas;
+  if (!gas.title.empty()) out << "<h2>" << HtmlEscaped(gas.title) << "</h2>\n";
+  if (!gas.facts.empty()) out << "<table>\n";
+  for (const PrintedRow& row : gas.facts) {
+    out << "<tr><td>" << HtmlEscaped(row.caption) << "</td><td class=\"value\">"
+        << HtmlEscaped(row.value) << "</td></tr>\n";
+  }
+  if (!gas.facts.empty()) out << "</table>\n";
+  // A table whose first row is its head, the figures to the right.
+  const auto grid = [&out](const std::vector<std::vector<std::string>>& rows) {
+    if (rows.empty()) return;
+    out << "<table class=\"gas\">\n";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      out << (r == 0 ? "<tr class=\"head\">" : "<tr>");
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        out << (c == 0 ? "<td>" : "<td class=\"figure\">") << HtmlEscaped(rows[r][c]) << "</td>";
+      }
+      out << "</tr>\n";
+    }
+    out << "</table>\n";
+  };
+  grid(gas.points);
+  grid(gas.flows);
+  for (const std::string& note : gas.notes) {
+    out << "<p class=\"gas\">" << HtmlEscaped(note) << "</p>\n";
   }
   out << "<h2>" << HtmlEscaped(printed.workingTitle) << "</h2>\n";
   for (const PrintedWorking& page : printed.working) {

@@ -43,6 +43,38 @@ Json AssessmentJson(const Assessment& assessment) {
   return json;
 }
 
+Json Number(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// Both methods at the unit's points, unrounded; the answer is the chosen method or none.
+Json GasJson(const GasProperties& gas) {
+  Json results = Json::object();
+  for (const GasMethodResult& result : gas.results) {
+    Json points = Json::array();
+    for (const GasPoint& point : result.points) {
+      points.push_back({{"point", point.id},
+                        {"pressure", Number(point.pressure)},
+                        {"temperature", Number(point.temperature)},
+                        {"z", Number(point.z)},
+                        {"k", Number(point.k)},
+                        {"c", Number(point.c)},
+                        {"in_range", point.inRange}});
+    }
+    results[result.item] = {{"zc", Number(result.zc)},
+                            {"points", std::move(points)},
+                            {"standard_flow",
+                             {{"design", Number(result.designFlow)},
+                              {"smallest", Number(result.smallestFlow)},
+                              {"largest", Number(result.largestFlow)}}},
+                            {"messages", result.messages}};
+  }
+  const GasMethodResult* answer = gas.Answer();
+  return {{"method", gas.method},
+          {"answer", answer ? Json(answer->item) : Json(nullptr)},
+          {"results", std::move(results)}};
+}
+
 Json RowsJson(const std::vector<ReportRow>& page) {
   Json array = Json::array();
   for (const ReportRow& row : page) {
@@ -83,6 +115,7 @@ void AddReport(nlohmann::ordered_json& json, const Report& report) {
   for (const Warning& warning : report.warnings) {
     json["warnings"].push_back({{"keys", warning.keys}, {"text", warning.text}});
   }
+  json["gas"] = GasJson(report.gas);
 }
 
 // Invalid UTF-8 in a typed value cannot reach here (every value is a checked number or a list

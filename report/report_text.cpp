@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
@@ -21,6 +22,31 @@ std::string Pad(std::string_view text, std::size_t width, bool right) {
   const std::size_t fill = width > Width(text) ? width - Width(text) : 0;
   return right ? std::string(fill, ' ') + std::string(text)
                : std::string(text) + std::string(fill, ' ');
+}
+
+// Rows of cells aligned in columns, the first to the left and the numbers to the right.
+void Table(std::ostringstream& out, const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
+  }
+  for (const auto& row : rows) {
+    std::string line = " ";
+    for (std::size_t i = 0; i < row.size(); ++i) line += " " + Pad(row[i], widths[i], i > 0);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+  }
+}
+
+void GasSection(std::ostringstream& out, const GasProperties& gas) {
+  const GasLayout layout = LayOutGas(gas);
+  if (layout.facts.empty()) return;
+  out << "\n" << kGasPropertiesTitle << "\n";
+  for (const auto& [label, text] : layout.facts) out << "  " << label << ": " << text << "\n";
+  Table(out, layout.points);
+  Table(out, layout.flows);
+  for (const std::string& note : layout.notes) out << "  " << note << "\n";
 }
 
 }  // namespace
@@ -96,6 +122,7 @@ std::string RenderText(const Report& report, bool working) {
   }
   for (const std::string& message : assessment.messages) out << "  " << message << "\n";
   if (!report.warnings.empty()) out << "  " << WarningsNote(report.warnings.size()) << "\n";
+  GasSection(out, report.gas);
   if (!report.messages.empty()) {
     out << "\nMessages\n";
     for (const std::string& message : report.messages) out << "  " << OneLine(message) << "\n";

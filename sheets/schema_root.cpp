@@ -11,6 +11,7 @@
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
+#include "sheets/gas_sheet.h"
 #include "sheets/help_window_sheet.h"
 #include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
@@ -82,6 +83,7 @@ SchemaRoot::SchemaRoot() {
   resultTabRouter_.Output(0).Connect(relativeErrorBox_.EventInput(1), gate);
   resultTabRouter_.Output(1).Connect(errorLimitBox_.EventInput(1), gate);
   resultTabRouter_.Output(2).Connect(assessmentBox_.EventInput(1), gate);
+  resultTabRouter_.Output(3).Connect(gasBox_.EventInput(1), gate);
   calculateHub_.Output(0).Connect(pressureBox_.EventInput(1), gate);
   calculateHub_.Output(1).Connect(temperatureBox_.EventInput(1), gate);
   calculateHub_.Output(2).Connect(flowBox_.EventInput(1), gate);
@@ -90,6 +92,7 @@ SchemaRoot::SchemaRoot() {
   calculateHub_.Output(kCalculateRelativeErrorStep).Connect(relativeErrorBox_.EventInput(0), gate);
   calculateHub_.Output(kCalculateErrorLimitStep).Connect(errorLimitBox_.EventInput(0), gate);
   calculateHub_.Output(kCalculateAssessmentStep).Connect(assessmentBox_.EventInput(0), gate);
+  calculateHub_.Output(kCalculateGasStep).Connect(gasBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAboutItem).Connect(aboutBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuAgreementItem).Connect(agreementBox_.EventInput(0), gate);
   menuRouter_.Output(kMenuPlotItem)
@@ -110,7 +113,8 @@ SchemaRoot::SchemaRoot() {
   aboutWindow_ = std::make_unique<HelpWindowSheet>(
       aboutBox_, "О программе", Rect{35, 105, 436, 343}, LoadTextResource("AboutText"));
   pressure_ = std::make_unique<PressureSheet>(context_, pressureBox_);
-  // Below the other two result pages: the relative error page lies on top at start.
+  // Below the other result pages: the relative error page lies on top at start.
+  gas_ = std::make_unique<GasSheet>(context_, gasBox_);
   assessment_ = std::make_unique<AssessmentSheet>(context_, assessmentBox_);
   errorLimit_ = std::make_unique<ErrorLimitSheet>(context_, errorLimitBox_);
   instruments_ = std::make_unique<InstrumentSheet>(context_, instrumentBox_);
@@ -157,6 +161,7 @@ SchemaRoot::~SchemaRoot() {
   instruments_.reset();
   errorLimit_.reset();
   assessment_.reset();
+  gas_.reset();
   pressure_.reset();
   aboutWindow_.reset();
   agreementWindow_.reset();

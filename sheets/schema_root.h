@@ -29,9 +29,10 @@ class InstrumentSheet;
 class RelativeErrorSheet;
 class MethodSelector;
 class AssessmentSheet;
+class GasSheet;
 
 inline constexpr int kInputTabCount = 4;
-inline constexpr int kResultTabCount = 3;
+inline constexpr int kResultTabCount = 4;
 inline constexpr int kMenuItemCount = 6;
 inline constexpr int kMenuAboutItem = 3;
 inline constexpr int kMenuAgreementItem = 4;
@@ -43,6 +44,8 @@ inline constexpr int kCalculateRelativeErrorStep = 4;
 inline constexpr int kCalculateErrorLimitStep = 5;
 // The last step: the conclusion page is told that both result pages are written.
 inline constexpr int kCalculateAssessmentStep = 6;
+// After it: the gas properties page is told.
+inline constexpr int kCalculateGasStep = 7;
 
 // The failures of one Calculate as one message: the first as its formula element words it,
 // then a line for each later one (a formula reading a failed result fails in turn).
@@ -125,6 +128,7 @@ class SchemaRoot {
   RelativeErrorSheet& relativeError() { return *relativeError_; }
   MethodSelector& methodSelector() { return *methodSelector_; }
   AssessmentSheet& assessment() { return *assessment_; }
+  GasSheet& gas() { return *gas_; }
 
   // The formula element whose result row 1..7 of a result page shows (before its rounding):
   // rows 1..6 of the relative error page come from the channel sheets that publish them.
@@ -155,7 +159,7 @@ class SchemaRoot {
 
   SheetContainer operatingConditionsBox_{dispatch_};
   IndexRouter inputTabRouter_{kInputTabCount};
-  Hub calculateHub_{kCalculateAssessmentStep + 1};
+  Hub calculateHub_{kCalculateGasStep + 1};
   SheetContainer temperatureBox_{dispatch_};
   SheetContainer flowBox_{dispatch_};
   SheetContainer agreementBox_{dispatch_};
@@ -163,6 +167,7 @@ class SchemaRoot {
   IndexRouter menuRouter_{kMenuItemCount};
   SheetContainer pressureBox_{dispatch_};
   IndexRouter resultTabRouter_{kResultTabCount};
+  SheetContainer gasBox_{dispatch_};
   SheetContainer assessmentBox_{dispatch_};
   SheetContainer errorLimitBox_{dispatch_};
   SheetContainer instrumentBox_{dispatch_};
@@ -175,6 +180,7 @@ class SchemaRoot {
   std::unique_ptr<HelpWindowSheet> agreementWindow_;
   std::unique_ptr<HelpWindowSheet> aboutWindow_;
   std::unique_ptr<PressureSheet> pressure_;
+  std::unique_ptr<GasSheet> gas_;
   std::unique_ptr<AssessmentSheet> assessment_;
   std::unique_ptr<ErrorLimitSheet> errorLimit_;
   std::unique_ptr<InstrumentSheet> instruments_;

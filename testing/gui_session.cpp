@@ -1,5 +1,6 @@
 #include "testing/gui_session.h"
 
+#include <iterator>
 #include <memory>
 
 #include <QAbstractItemView>
@@ -147,7 +148,8 @@ const QRect kInputStackRect(10, 159, 575, 180);
 const QRect kResultStackRect(12, 447, 575, 232);
 const char* const kInputSheets[] = {"давление", "температура", "расход", "Рабочие параметра газа"};
 const char* const kResultSheets[] = {"Относительная погрешность", "Предел погрешности",
-                                     "Заключение"};
+                                     "Заключение", "Свойства газа"};
+static_assert(std::size(kResultSheets) == kResultTabCount, "a result tab without its sheet");
 
 // Every declared control whose widget follows a model (a caption, a choice) shows it.
 void CheckFollowers(const Control& control, const MainWindow& window,

@@ -63,7 +63,7 @@ class AssessmentPageTest : public WindowTest {
 TEST_F(AssessmentPageTest, AltThreeShowsThePageAndTabReachesItsFieldOnlyThen) {
   FieldEdit* permitted = WidgetOfField(root_.assessment().permittedError());
   ASSERT_NE(permitted, nullptr);
-  EXPECT_EQ(window_.resultTabs().count(), 3);
+  EXPECT_EQ(window_.resultTabs().count(), 4);
   EXPECT_EQ(window_.resultTabs().tabText(2), QStringLiteral("   Заключение"));
   EXPECT_FALSE(TabStops().contains(permitted));
 

@@ -147,11 +147,11 @@ TEST_F(MainWindowTest, NamesTheTabsAndSelectsTheFirstOfEach) {
                                               Utf8("Характеристики измеряемой среды")};
   const std::vector<QString> resultCaptions = {Utf8("   Расчет относительной погрешности"),
                                                Utf8("   Расчет предела погрешности"),
-                                               Utf8("   Заключение")};
+                                               Utf8("   Заключение"), Utf8("   Свойства газа")};
   ASSERT_EQ(window_.inputTabs().count(), 4);
-  ASSERT_EQ(window_.resultTabs().count(), 3);
+  ASSERT_EQ(window_.resultTabs().count(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(window_.inputTabs().tabText(i), inputCaptions[i]);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(window_.resultTabs().tabText(i), resultCaptions[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(window_.resultTabs().tabText(i), resultCaptions[i]);
   EXPECT_EQ(window_.inputTabs().currentIndex(), 0);
   EXPECT_EQ(window_.resultTabs().currentIndex(), 0);
 }

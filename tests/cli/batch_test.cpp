@@ -55,6 +55,19 @@ std::vector<std::string> FreshResults(const Row& row) {
   std::string warnings;
   for (const Warning& w : report.warnings) warnings += (warnings.empty() ? "" : "; ") + w.text;
   results.push_back(warnings);
+  // The chosen method at the working point, as the report's gas section has it (none with
+  // the third option).
+  const GasMethodResult* answer = report.gas.Answer();
+  if (answer == nullptr) {
+    results.insert(results.end(), {"", "", ""});
+  } else {
+    // A value the method does not give (at -300 °C) is an empty cell.
+    const auto cell = [](const std::optional<double>& value, int decimals) {
+      return value ? GasFigure(value, decimals) : std::string();
+    };
+    results.insert(results.end(), {cell(answer->points.front().k, 5),
+                                   cell(answer->points.front().c, 4), cell(answer->designFlow, 2)});
+  }
   return results;
 }
 
@@ -82,7 +95,7 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
       {{"2500", "0.7", "1.2", "-30", "5", "RVG G400", "GERG-91"}},  // changes every column
       {{"", "", "", "", "", "", ""}},
       {{"9.99", "", "0.15", "40", "", "", "NX-19"}},
-      {{"500", "", "0.9", "-300", "", "", ""}},  // three warnings, the last column
+      {{"500", "", "0.9", "-300", "", "", ""}},  // several warnings, in their column
   };
   std::vector<std::size_t> order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -99,11 +112,12 @@ TEST(Batch, EveryRowEqualsAFreshSchemaWhateverCameBefore) {
     for (std::size_t r = 0; r < table.size(); ++r) {
       SCOPED_TRACE("pass " + std::to_string(pass) + ", row " + std::to_string(r + 1));
       const std::vector<std::string>& record = records[r + 1];
-      ASSERT_EQ(record.size(), 24u);
+      ASSERT_EQ(record.size(), 27u);
       EXPECT_EQ(record[0], std::to_string(r + 1));
       std::vector<std::string> got = {record[1]};
       got.insert(got.end(), record.begin() + 4, record.begin() + 18);
-      got.push_back(record.back());  // the warnings, after the conclusion's columns
+      got.push_back(record[23]);  // the warnings, after the conclusion's columns
+      got.insert(got.end(), record.begin() + 24, record.end());  // the gas's three
       EXPECT_EQ(got, FreshResults(table[r]));
     }
   }
@@ -144,10 +158,11 @@ TEST(Batch, ConclusionColumnsFollowThePermittedError) {
   CsvReader reader(written);
   std::vector<std::string> record;
   ASSERT_EQ(reader.Next(record), CsvReader::Result::Record);
-  ASSERT_EQ(record.size(), 24u);
+  ASSERT_EQ(record.size(), 27u);
   EXPECT_EQ(std::vector<std::string>(record.begin() + 18, record.end()),
             (std::vector<std::string>{"permitted", "verdict", "margin.working", "margin.edge",
-                                      "largest_share", "warnings"}));
+                                      "largest_share", "warnings", "gas.k", "gas.c",
+                                      "gas.design_flow_standard"}));
   std::vector<std::vector<std::string>> rows;
   while (reader.Next(record) == CsvReader::Result::Record) rows.push_back(record);
   ASSERT_EQ(rows.size(), 6u);

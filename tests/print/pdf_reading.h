@@ -117,6 +117,17 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
       expect(row.caption + row.value + row.unit, "row of " + section.title);
     }
   }
+  // The gas's properties right after the result pages: a table row's cells in order.
+  expect(printed.gas.title, "gas title");  // an empty text is not looked for
+  for (const PrintedRow& row : printed.gas.facts) expect(row.caption + row.value, "gas fact");
+  for (const auto* table : {&printed.gas.points, &printed.gas.flows}) {
+    for (const std::vector<std::string>& row : *table) {
+      std::string cells;
+      for (const std::string& cell : row) cells += cell;
+      expect(cells, "gas table row");
+    }
+  }
+  for (const std::string& note : printed.gas.notes) expect(note, "gas note");
   expect(printed.workingTitle, "working title");
   for (const PrintedWorking& page : printed.working) {
     expect(page.title, "working page title");

@@ -27,11 +27,18 @@ std::vector<Warning> WarningsFor(Texts typed) {
   SchemaRoot root;
   return CheckPlausibility([&](std::string_view key) {
     const auto at = typed.find(std::string(key));
-    return at != typed.end() ? at->second : FindFieldKey(key)->field(root).text();
+    return at != typed.end() ? at->second : InputText(root, key);
   });
 }
 
 using K = std::vector<std::string>;
+
+// A warning of the compressibility methods' ranges (or of a point where NX19 mod. is not
+// defined), which names the method.
+bool IsMethodRangeWarning(const Warning& warning) {
+  return warning.text.find("области применения") != std::string::npos ||
+         warning.text.find("NX19") != std::string::npos;
+}
 
 struct BoundaryCase {
   int line;
@@ -45,6 +52,8 @@ void CheckBoundaries(const std::vector<BoundaryCase>& cases) {
     std::vector<K> fired;
     std::string texts;
     for (const Warning& warning : WarningsFor(c.typed)) {
+      // The compressibility methods' ranges have a table of their own below.
+      if (IsMethodRangeWarning(warning)) continue;
       fired.push_back(warning.keys);
       texts += warning.text + "\n";
     }
@@ -199,6 +208,46 @@ TEST(PlausibilityChecks, TheRangeAgainstTheInstrumentsAndTheWorkingPointAgainstT
   }
 }
 
+// The gas and the unit's points against the compressibility methods' range: one warning for an
+// input outside it, naming the default method; an input the checks above find impossible is
+// not told again.
+TEST(PlausibilityChecks, TheGasAndThePointsAgainstTheMethodsRange) {
+  const std::string outside = "вне области применения метода NX19 мод.";
+  struct Case {
+    int line;
+    Texts typed;
+    std::vector<K> fired;
+  };
+  const Case cases[] = {
+      {__LINE__, {}, {}},
+      {__LINE__, {{"conditions.density", "0"}}, {K{"conditions.density"}}},
+      {__LINE__, {{"conditions.density", "-0.001"}}, {}},  // below zero: told above
+      {__LINE__, {{"conditions.nitrogen", "0"}}, {}},
+      {__LINE__, {{"conditions.nitrogen", "100"}}, {K{"conditions.nitrogen"}}},
+      {__LINE__, {{"conditions.nitrogen", "100.01"}}, {}},
+      {__LINE__, {{"conditions.carbon_dioxide", "100"}}, {K{"conditions.carbon_dioxide"}}},
+      {__LINE__,
+       {{"pressure.upper_limit", "0.001"}, {"pressure.gas_pressure", "0.001"}},
+       {K{"pressure.gas_pressure"}}},
+      {__LINE__, {{"temperature.gas_temperature", "-273.15"}}, {K{"temperature.gas_temperature"}}},
+      {__LINE__, {{"temperature.gas_temperature", "-273.16"}}, {}},
+      {__LINE__, {{"conditions.temperature_min", "-273.15"}}, {K{"conditions.temperature_min"}}},
+      {__LINE__, {{"conditions.nitrogen", "1e"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line));
+    std::vector<K> fired;
+    std::string texts;
+    for (const Warning& warning : WarningsFor(c.typed)) {
+      if (!IsMethodRangeWarning(warning)) continue;
+      fired.push_back(warning.keys);
+      texts += warning.text + "\n";
+      EXPECT_NE(warning.text.find(outside), std::string::npos) << warning.text;
+    }
+    EXPECT_EQ(fired, c.fired) << texts;
+  }
+}
+
 TEST(PlausibilityChecks, EveryCheckNamesKnownFieldsAndTheDefaultsDrawOnlyTheTemperature) {
   for (const PlausibilityCheck& check : PlausibilityChecks()) {
     for (std::string_view key : check.keys) EXPECT_NE(FindFieldKey(key), nullptr) << key;
@@ -224,6 +273,7 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
        "Расчетный расход газа 5 м3/час ниже нижнего предела счетчика 6 м3/час: по правилу "
        "расчетного расхода погрешность счетчика принята 2 %"},
       {{{"conditions.nitrogen", "120"}}, "Содержание азота 120 мол. % вне пределов от 0 до 100 %"},
+<<<<<<< HEAD
       {{{"conditions.pressure_max", "0.7"}},
        "Давление газа «Макс.» 0.7 МПа выше верхнего предела датчика 0.63 МПа"},
       {{{"conditions.flow_min", "30"}},
@@ -232,6 +282,20 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
        "Расчетный расход газа 2e1 м3/час вне рабочего диапазона от 70 до 350 м3/час"},
       {{{"pressure.accuracy_class", "-0.25"}},
        "Класс точности датчика давления -0.25 % меньше нуля"},
+=======
+      // The compressibility methods' range names the method chosen, or both without one.
+      {{{"conditions.density", "1.2"}},
+       "Плотность газа в стандартных условиях 1.2 кг/м3 вне области применения метода NX19 "
+       "мод.: от 0.66 до 1.05 кг/м3"},
+      {{{"conditions.nitrogen", "25"}, {"method", "GERG-91"}},
+       "Содержание азота 25 мол. % вне области применения метода GERG-91 мод.: от 0 до 20 мол. %"},
+      {{{"conditions.pressure_max", "12.5 "}, {"method", "ГОСТ 8.563.2-97"}},
+       "Давление газа «Макс.» 12.5 МПа вне области применения методов NX19 мод. и GERG-91 мод.: "
+       "от 0.1 до 12 МПа"},
+      {{{"temperature.gas_temperature", "-23.2"}, {"method", "GERG-91"}},
+       "Температура газа -23.2 °C вне области применения метода GERG-91 мод.: от -23.15 до "
+       "66.85 °C"},
+>>>>>>> gas
   };
   for (const Case& c : cases) {
     std::vector<std::string> texts;
@@ -239,6 +303,36 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end())
         << ::testing::PrintToString(texts);
   }
+}
+
+// Each point inside the methods' range where NX19 mod. is not defined is told with its pressure
+// and temperature, named by the inputs it is read from; a point outside the range is told by
+// the range check of its input alone. A heavy gas (1.05 kg/m3, the range's edge) is too cold
+// for NX19 mod. below about 17 °C.
+TEST(PlausibilityChecks, PointsInsideTheRangeWhereNx19IsNotDefinedAreTold) {
+  const std::vector<Warning> warnings =
+      WarningsFor({{"conditions.density", "1.05"}, {"temperature.gas_temperature", "150"}});
+  std::vector<std::vector<std::string>> keys;
+  for (const Warning& warning : warnings) keys.push_back(warning.keys);
+  EXPECT_EQ(keys, (std::vector<std::vector<std::string>>{
+                      {"temperature.gas_temperature"},
+                      {"conditions.pressure_min", "conditions.temperature_min"},
+                      {"conditions.pressure_min", "conditions.temperature_max"},
+                      {"conditions.pressure_max", "conditions.temperature_min"},
+                      {"conditions.pressure_max", "conditions.temperature_max"}}));
+  ASSERT_EQ(warnings.size(), 5u);
+  EXPECT_EQ(warnings[1].text,
+            "NX19 мод. не определен при p = 0.1 МПа, t = -10 °C: точка вне областей метода "
+            "(Pmin, Tmin)");
+  EXPECT_EQ(warnings[4].text,
+            "NX19 мод. не определен при p = 0.6 МПа, t = 10 °C: точка вне областей метода "
+            "(Pmax, Tmax)");
+  // The same gas at 20 °C and above is inside NX19's regions: nothing to tell.
+  EXPECT_TRUE(WarningsFor({{"conditions.density", "1.05"},
+                           {"conditions.temperature_min", "20"},
+                           {"conditions.temperature_max", "30"},
+                           {"temperature.gas_temperature", "25"}})
+                  .empty());
 }
 
 // Typed into a root and calculated: every rendering carries the warning.

@@ -7,6 +7,7 @@
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
+#include "sheets/gas_sheet.h"
 #include "sheets/help_window_sheet.h"
 #include "sheets/operating_conditions_sheet.h"
 #include "sheets/pressure_sheet.h"
@@ -58,7 +59,8 @@ TEST(SchemaRootBuilding, SheetsStackInCreationOrder) {
   }
   EXPECT_TRUE(stack.IsAbove(root.relativeError().box(), root.errorLimit().box()));
   EXPECT_TRUE(stack.IsAbove(root.errorLimit().box(), root.assessment().box()));
-  EXPECT_EQ(stack.order().size(), 9U);
+  EXPECT_TRUE(stack.IsAbove(root.assessment().box(), root.gas().box()));
+  EXPECT_EQ(stack.order().size(), 10U);
 }
 
 using SchemaRootRunning = RootTest;
@@ -104,9 +106,23 @@ TEST_F(SchemaRootRunning, TabsRaiseTheirSheets) {
   root_.SelectResultTab(2);
   EXPECT_TRUE(stack.IsAbove(root_.assessment().box(), root_.errorLimit().box()));
   EXPECT_TRUE(stack.IsAbove(root_.assessment().box(), root_.relativeError().box()));
+  root_.SelectResultTab(3);
+  EXPECT_TRUE(stack.IsAbove(root_.gas().box(), root_.assessment().box()));
+  EXPECT_TRUE(stack.IsAbove(root_.gas().box(), root_.relativeError().box()));
   root_.SelectResultTab(0);
   EXPECT_TRUE(stack.IsAbove(root_.relativeError().box(), root_.errorLimit().box()));
   EXPECT_TRUE(stack.IsAbove(root_.relativeError().box(), root_.assessment().box()));
+  EXPECT_TRUE(stack.IsAbove(root_.relativeError().box(), root_.gas().box()));
+}
+
+TEST_F(SchemaRootRunning, TheGasPageIsToldAfterTheConclusionPage) {
+  std::vector<std::string> heard;
+  root_.assessment().calculated.Connect([&](TData&) { heard.push_back("conclusion"); });
+  root_.gas().calculated.Connect([&](TData&) { heard.push_back("gas"); });
+  root_.Calculate();
+  EXPECT_EQ(heard, (std::vector<std::string>{"conclusion", "gas"}));
+  root_.SelectResultTab(3);
+  EXPECT_EQ(heard.size(), 2U);  // raising the page calculates nothing
 }
 
 TEST_F(SchemaRootRunning, TheConclusionPageIsToldLastInTheCalculateSequence) {
@@ -128,7 +144,7 @@ TEST_F(SchemaRootRunning, TheConclusionPageIsToldLastInTheCalculateSequence) {
 TEST_F(SchemaRootRunning, RoutersIgnoreIndicesOutOfRange) {
   const std::vector<Control*> before = root_.stacking().order();
   for (int index : {-1, 4, 100}) root_.SelectInputTab(index);
-  for (int index : {-1, 3}) root_.SelectResultTab(index);
+  for (int index : {-1, 4}) root_.SelectResultTab(index);
   for (int index : {-1, 5}) root_.ChooseMenuItem(index);
   EXPECT_EQ(root_.stacking().order(), before);
   EXPECT_FALSE(root_.aboutWindow().visible());
