@@ -273,7 +273,6 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
        "Расчетный расход газа 5 м3/час ниже нижнего предела счетчика 6 м3/час: по правилу "
        "расчетного расхода погрешность счетчика принята 2 %"},
       {{{"conditions.nitrogen", "120"}}, "Содержание азота 120 мол. % вне пределов от 0 до 100 %"},
-<<<<<<< HEAD
       {{{"conditions.pressure_max", "0.7"}},
        "Давление газа «Макс.» 0.7 МПа выше верхнего предела датчика 0.63 МПа"},
       {{{"conditions.flow_min", "30"}},
@@ -282,7 +281,6 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
        "Расчетный расход газа 2e1 м3/час вне рабочего диапазона от 70 до 350 м3/час"},
       {{{"pressure.accuracy_class", "-0.25"}},
        "Класс точности датчика давления -0.25 % меньше нуля"},
-=======
       // The compressibility methods' range names the method chosen, or both without one.
       {{{"conditions.density", "1.2"}},
        "Плотность газа в стандартных условиях 1.2 кг/м3 вне области применения метода NX19 "
@@ -295,7 +293,6 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
       {{{"temperature.gas_temperature", "-23.2"}, {"method", "GERG-91"}},
        "Температура газа -23.2 °C вне области применения метода GERG-91 мод.: от -23.15 до "
        "66.85 °C"},
->>>>>>> gas
   };
   for (const Case& c : cases) {
     std::vector<std::string> texts;
@@ -310,8 +307,10 @@ TEST(PlausibilityChecks, SentencesShowTheNumbersAsTyped) {
 // the range check of its input alone. A heavy gas (1.05 kg/m3, the range's edge) is too cold
 // for NX19 mod. below about 17 °C.
 TEST(PlausibilityChecks, PointsInsideTheRangeWhereNx19IsNotDefinedAreTold) {
-  const std::vector<Warning> warnings =
+  // The methods' warnings alone (150 °C is outside the operating range too).
+  std::vector<Warning> warnings =
       WarningsFor({{"conditions.density", "1.05"}, {"temperature.gas_temperature", "150"}});
+  std::erase_if(warnings, [](const Warning& warning) { return !IsMethodRangeWarning(warning); });
   std::vector<std::vector<std::string>> keys;
   for (const Warning& warning : warnings) keys.push_back(warning.keys);
   EXPECT_EQ(keys, (std::vector<std::vector<std::string>>{
