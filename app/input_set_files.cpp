@@ -9,11 +9,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include "app/input_watch.h"
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "cli/output_file.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
@@ -31,10 +31,6 @@ const QString kRecentFilesSetting = QStringLiteral("recentFiles");
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QSettings Settings() {
-  return QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc"));
 }
 
 std::string Now() {
@@ -150,7 +146,7 @@ bool InputSetFiles::SaveAs() {
 }
 
 QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set) {
-  const InputRead read = ReadInputFile(QFile::encodeName(path).toStdString());
+  const InputRead read = ReadRegularInputFile(QFile::encodeName(path).toStdString());
   if (!read.ok) return QString::fromStdString(read.problem);
   // Checked against a root as the window's stands (a started one holds its lists' items).
   SchemaRoot check;
@@ -270,7 +266,8 @@ void InputSetFiles::InputsChanged() {
 }
 
 QStringList InputSetFiles::RecentFiles() const {
-  return Settings().value(kRecentFilesSetting).toStringList();
+  // At most as many as are written, whatever the settings file holds.
+  return ReadSetting(kRecentFilesSetting).toStringList().mid(0, kRecentFileCount);
 }
 
 void InputSetFiles::RememberRecent(const QString& path) {
@@ -279,7 +276,7 @@ void InputSetFiles::RememberRecent(const QString& path) {
   files.removeAll(absolute);
   files.prepend(absolute);
   while (files.size() > kRecentFileCount) files.removeLast();
-  Settings().setValue(kRecentFilesSetting, files);
+  WriteSetting(kRecentFilesSetting, files);
 }
 
 void InputSetFiles::FillRecentMenu(QMenu& menu) {
@@ -315,7 +312,8 @@ void InputSetFiles::RemoveRecovery() {
 
 bool InputSetFiles::OfferRecovery() {
   const QString recovery = RecoveryPath();
-  if (!QFileInfo::exists(recovery)) return false;
+  // A folder or a FIFO in its place is no copy: it is not offered (nor opened).
+  if (!QFileInfo(recovery).isFile()) return false;
   if (!window_.dialogs().askToRecover(&window_)) {
     RemoveRecovery();
     return false;

@@ -1,6 +1,7 @@
 #include "inputs/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -90,6 +91,36 @@ InputRead ReadInputFile(const std::string& path) {
   InputRead read = ReadInputDescriptor(descriptor);
   CloseDescriptor(descriptor);
   return read;
+}
+
+InputRead ReadRegularInputFile(const std::string& path) {
+  InputRead refused;
+#ifdef _WIN32
+  struct _stat64 status {};
+  if (::_stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+    refused.problem =
+        (status.st_mode & _S_IFMT) == _S_IFDIR ? std::strerror(EISDIR) : "not a regular file";
+    return refused;
+  }
+  return ReadInputFile(path);
+#else
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if none comes.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
+    refused.problem = std::strerror(errno);
+    return refused;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    refused.problem = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    ::close(descriptor);
+    return refused;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  InputRead read = ReadInputDescriptor(descriptor);
+  ::close(descriptor);
+  return read;
+#endif
 }
 
 }  // namespace gascalc

@@ -35,6 +35,9 @@ std::vector<Warning> CheckPlausibility(const std::function<std::string(std::stri
 // The same for the fields of `root` as they stand.
 std::vector<Warning> CheckPlausibility(SchemaRoot& root);
 
+// The texts of the warnings of `root` that name the input `key` (those a sweep's point carries).
+std::vector<std::string> WarningsNaming(SchemaRoot& root, std::string_view key);
+
 // The section title the reports give the warnings.
 inline constexpr const char* kWarningsTitle = "Предупреждения";
 

@@ -4,6 +4,7 @@
 
 #include "inputs/input_keys.h"
 #include "report/assessment.h"
+#include "report/plausibility.h"
 #include "report/report.h"
 #include "schema/choice.h"
 #include "schema/elements.h"
@@ -44,7 +45,7 @@ std::optional<double> CompleteNumber(const std::vector<InputEntry>& inputs, std:
 // The calculator a sweep types into, reporting failures into `messages`.
 struct SweepCalculator {
   explicit SweepCalculator(const std::vector<InputEntry>& inputs, SweepVariable variable)
-      : field(FindFieldKey(InfoOf(variable).typedKey)->field(root)) {
+      : key(InfoOf(variable).typedKey), field(FindFieldKey(key)->field(root)) {
     root.SetReporter(
         [this](const std::string&, const std::string& text) { messages.push_back(text); });
     root.Start();
@@ -71,11 +72,13 @@ struct SweepCalculator {
       point.relative.push_back(rows.field(row).text());
     point.messages = std::move(messages);
     messages.clear();
+    point.warnings = WarningsNaming(root, key);
     return point;
   }
 
   std::vector<std::string> messages;
   SchemaRoot root;
+  std::string_view key;  // of the swept field
   EditField& field;
 };
 

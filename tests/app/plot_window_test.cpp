@@ -26,6 +26,7 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
+#include "report/plausibility.h"
 #include "report/printed_report.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
@@ -348,9 +349,10 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   CsvReader sheetReader(sheetText, ';');
   std::vector<std::string> cells;
   ASSERT_EQ(sheetReader.Next(cells), CsvReader::Result::Record);
-  ASSERT_EQ(cells.size(), 10U);
+  ASSERT_EQ(cells.size(), 11U);
   EXPECT_EQ(cells[0], "Расход газа, м3/час");
   EXPECT_EQ(QString::fromStdString(cells[3 + 4]), ShownRelativeCaption(5) + ", %");
+  EXPECT_EQ(cells[10], kWarningsTitle);
   for (const SweepPoint& point : plot.sweep().points) {
     ASSERT_EQ(sheetReader.Next(cells), CsvReader::Result::Record);
     EXPECT_EQ(cells[0], DecimalComma(point.typed));

@@ -39,6 +39,10 @@ TEST(PlausibilityChecks, EachFiresPastItsBoundaryAndNotOnIt) {
       {__LINE__, {{"pressure.upper_limit", "0"}}, K{"pressure.upper_limit"}},
       {__LINE__, {{"pressure.upper_limit", "-0.5"}}, K{"pressure.upper_limit"}},
       {__LINE__, {{"pressure.upper_limit", "0.001"}, {"pressure.gas_pressure", "0.001"}}, K{}},
+      // An absolute pressure is above zero.
+      {__LINE__, {{"pressure.gas_pressure", "1e-9"}}, K{}},
+      {__LINE__, {{"pressure.gas_pressure", "0"}}, K{"pressure.gas_pressure"}},
+      {__LINE__, {{"pressure.gas_pressure", "-0.1"}}, K{"pressure.gas_pressure"}},
       {__LINE__, {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.63"}}, K{}},
       {__LINE__,
        {{"pressure.upper_limit", "0.63"}, {"pressure.gas_pressure", "0.6301"}},
