@@ -202,8 +202,10 @@ bool Guard(const std::string& name) {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     ::sigaction(kEndingSignals[i], nullptr, &gPreviousEnding[i]);
-    // A signal the process ignores (SIGHUP under nohup) stays ignored.
-    gReplaced[i] = gPreviousEnding[i].sa_handler != SIG_IGN;
+    // Only a signal that would end the process is taken over: one it ignores (SIGHUP under
+    // nohup) stays ignored, and one it handles itself does not end it.
+    gReplaced[i] =
+        (gPreviousEnding[i].sa_flags & SA_SIGINFO) == 0 && gPreviousEnding[i].sa_handler == SIG_DFL;
     if (gReplaced[i]) ::sigaction(kEndingSignals[i], &action, nullptr);
   }
   // Past a file-size limit write() then fails with EFBIG instead of the process ending.

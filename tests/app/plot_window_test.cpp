@@ -377,7 +377,9 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   for (const SweepPoint& point : plot.sweep().points) {
     ASSERT_EQ(reader.Next(record), CsvReader::Result::Record);
     EXPECT_EQ(record[0], point.typed);
-    EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.end()), point.relative);
+    // The value, status, reason, the seven rows, the warnings.
+    ASSERT_EQ(record.size(), 11U);
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.begin() + 10), point.relative);
   }
   EXPECT_EQ(reader.Next(record), CsvReader::Result::End);
 
