@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "app/field_edit.h"
+#include "print/utf8.h"
+#include "report/calculator.h"
+#include "report/conclusion.h"
 #include "report/report.h"
-#include "report/sweep.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/schema_root.h"
 
@@ -28,10 +30,6 @@ const QColor kFailColour(170, 0, 0);
 const QColor kStaleColour(128, 128, 128);
 const QColor kBarColour(74, 120, 176);
 const QColor kRuleColour(200, 200, 200);
-
-QString Utf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor VerdictColour(const std::optional<bool>& passes) {
   if (!passes) return Qt::black;
@@ -114,46 +112,39 @@ std::vector<AssessmentView::Line> AssessmentView::LaidOut() const {
   std::vector<Line> lines;
   if (!calculated_) return lines;
   using Kind = Line::Kind;
-  const auto verdict = [&](const char* label, const std::optional<VerdictEntry>& entry) {
-    lines.push_back(
-        Line::Of(Kind::Verdict, QString::fromUtf8("Погрешность ") + QString::fromUtf8(label),
-                 Utf8(VerdictText(entry)),
-                 VerdictColour(entry ? std::optional<bool>(entry->passes) : std::nullopt)));
-  };
-  verdict(kWorkingLabel, shown_.working);
-  verdict(kEdgeLabel, shown_.edge);
-  lines.push_back(Line::Of(Kind::Verdict, QString::fromUtf8(kOverallLabel),
-                           Utf8(shown_.OverallText()), VerdictColour(shown_.overall), true));
-  const std::size_t shares = std::max(shown_.workingBudget.size(), shown_.edgeBudget.size());
-  if (shares > 0) {
-    Line header = Line::Of(Kind::Budget, QString::fromUtf8(kBudgetTitle));
+  const Conclusion conclusion = Conclude(shown_, NumberForm::Window);
+  for (const ConclusionRow& row : conclusion.rows) {
+    if (row.limit) continue;  // the sheet's own field above shows it
+    lines.push_back(Line::Of(Kind::Verdict, Utf8(row.caption), Utf8(row.value),
+                             VerdictColour(row.passes), row.overall));
+  }
+  if (!conclusion.budget.empty()) {
+    Line header = Line::Of(Kind::Budget, Utf8(conclusion.budgetTitle));
     header.bold = true;
     header.stale = stale_;
-    header.workingTitle = QString::fromUtf8(kWorkingLabel);
-    header.edgeTitle = QString::fromUtf8(kEdgeLabel);
+    header.workingTitle = Utf8(conclusion.workingColumn);
+    header.edgeTitle = Utf8(conclusion.edgeColumn);
     lines.push_back(header);
-    for (std::size_t i = 0; i < shares; ++i) {
-      const auto& named =
-          i < shown_.workingBudget.size() ? shown_.workingBudget : shown_.edgeBudget;
-      Line line = Line::Of(Kind::Budget, Utf8(named[i].caption));
+    for (const ConclusionShare& share : conclusion.budget) {
+      Line line = Line::Of(Kind::Budget, Utf8(share.caption));
       line.stale = stale_;
-      if (i < shown_.workingBudget.size()) line.working = shown_.workingBudget[i].share;
-      if (i < shown_.edgeBudget.size()) line.edge = shown_.edgeBudget[i].share;
+      line.working = share.working;
+      line.edge = share.edge;
       lines.push_back(line);
     }
   }
-  if (!shown_.required.empty()) {
-    Line heading = Line::Of(Kind::Heading, QString::fromUtf8(kRequiredTitle));
+  if (!conclusion.required.empty()) {
+    Line heading = Line::Of(Kind::Heading, Utf8(conclusion.requiredTitle));
     heading.bold = true;
     heading.stale = stale_;
     lines.push_back(heading);
-    for (const RequiredAccuracy& required : shown_.required) {
-      Line line = Line::Of(Kind::Text, Utf8(RequiredLine(required)));
+    for (const std::string& required : conclusion.required) {
+      Line line = Line::Of(Kind::Text, Utf8(required));
       line.stale = stale_;
       lines.push_back(line);
     }
   }
-  for (const std::string& note : shown_.messages) {
+  for (const std::string& note : conclusion.notes) {
     lines.push_back(Line::Of(Kind::Text, Utf8(note), {}, kFailColour));
   }
   // Inputs changed since: the whole conclusion is out of date, as the result rows are.
@@ -308,17 +299,18 @@ AssessmentPage::~AssessmentPage() {
 void AssessmentPage::Follow(SchemaRoot& root) {
   Unfollow();
   root_ = &root;
-  root.assessment().calculated.Connect(
-      [this](TData&) {
-        view_->Show(Assess(CurrentInputs(*root_)));
-        view_->resize(view_->width(), view_->sizeHint().height());
-      },
-      &root.dispatch());
+  // Told once the sequence is over and its failure known: the snapshot then holds exactly what
+  // the result pages show.
+  root.calculated.Add(this, [this] {
+    if (!calculator_) calculator_ = std::make_unique<Calculator>();
+    view_->Show(AssessShown(*root_, *calculator_));
+    view_->resize(view_->width(), view_->sizeHint().height());
+  });
 }
 
 void AssessmentPage::Unfollow() {
   if (root_ == nullptr) return;
-  root_->assessment().calculated.Connect({});
+  root_->calculated.Remove(this);
   root_ = nullptr;
 }
 

@@ -10,11 +10,13 @@
 
 #include <QScrollArea>
 #include <QWidget>
+#include <memory>
 
 #include "app/input_watch.h"
 #include "report/assessment.h"
 
 namespace gascalc {
+class Calculator;
 class SchemaRoot;
 }  // namespace gascalc
 
@@ -58,7 +60,7 @@ class AssessmentPage : public QScrollArea {
   explicit AssessmentPage(QWidget* box);
   ~AssessmentPage() override;
 
-  // Assesses `root`'s inputs whenever its Calculate sequence reaches the conclusion page.
+  // Assesses what `root`'s pages show after each of its Calculate sequences.
   void Follow(SchemaRoot& root);
   // Lets go of the root followed (before it goes).
   void Unfollow();
@@ -71,6 +73,8 @@ class AssessmentPage : public QScrollArea {
 
  private:
   SchemaRoot* root_ = nullptr;
+  // Where the pages' state is assessed; built at the first assessment.
+  std::unique_ptr<Calculator> calculator_;
   AssessmentView* view_ = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "inputs/input_set.h"
 #include "print/report_pages.h"
 #include "print/report_pdf.h"
+#include "print/utf8.h"
 #include "report/printed_report.h"
 #include "report/sweep.h"
 #include "sheets/schema_root.h"
@@ -35,20 +36,6 @@ constexpr int kVariantColumnWidth = 210;
 const QColor kGroupBackground(235, 235, 235);
 const QColor kDiffersBackground(255, 243, 176);
 const QColor kStaleText(110, 110, 110);
-
-QString Utf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The inputs as the main window's fields and lists hold them, the report's texts included.
-std::vector<InputEntry> InputsOf(SchemaRoot& root) {
-  std::vector<InputEntry> entries = CurrentInputs(root);
-  for (const TextKey& key : TextKeys()) {
-    const std::string& text = key.field(root).text();
-    if (!text.empty()) entries.push_back({std::string(key.key), text, 0});
-  }
-  return entries;
-}
 
 }  // namespace
 
@@ -150,7 +137,7 @@ void CompareWindow::Add(Variant variant, ComparisonColumn column) {
 
 bool CompareWindow::AddCurrent() {
   if (columns_.size() >= kMaxComparedColumns) return false;
-  Variant variant{QString(), InputsOf(main_.root())};
+  Variant variant{QString(), ReadInputSet(main_.root())};
   ComparisonColumn column = CalculateColumn(VariantName(++variantsMade_), variant.entries);
   Add(std::move(variant), std::move(column));
   return true;

@@ -18,6 +18,7 @@
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
+#include "print/utf8.h"
 #include "sheets/schema_root.h"
 
 namespace gascalc::app {
@@ -28,10 +29,6 @@ constexpr std::size_t kMaxProblemsListed = 30;
 // The recovery copy is written at most this often while the inputs change.
 constexpr int kRecoveryDelayMs = 1000;
 const QString kRecentFilesSetting = QStringLiteral("recentFiles");
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string Now() {
   return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();

@@ -37,6 +37,7 @@
 #include "app/window_frame.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
+#include "print/utf8.h"
 #include "schema/menu_text.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/result_rows.h"
@@ -60,14 +61,9 @@ constexpr Rect kResultTabsRect{5, 413, 590, 280};
 constexpr int kMenuImageSize = 16;
 constexpr std::size_t kMenuLoadItem = 1;
 constexpr std::size_t kMenuSaveItem = 2;
-constexpr std::size_t kMenuPlotItem = 5;
 
 const QColor kWindowBackground(255, 255, 255);
 const QColor kCalculateText(0, 0, 255);
-
-QString Utf8(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 void SetTextColor(QWidget& widget, const QColor& color) {
   QPalette palette = widget.palette();
@@ -90,27 +86,6 @@ QIcon MenuImage() {
   return QIcon(bitmap.scaled(kMenuImageSize, kMenuImageSize, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation));
 }
-
-// The menu bar shows no tooltips of its items by itself: this shows them (the disabled
-// "График" of a build without the plot window says why it is disabled).
-class MenuBarToolTips : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ToolTip) return false;
-    auto* bar = static_cast<QMenuBar*>(watched);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    QAction* action = bar->actionAt(help->pos());
-    if (action == nullptr || action->toolTip() == action->iconText()) {
-      QToolTip::hideText();
-    } else {
-      QToolTip::showText(help->globalPos(), action->toolTip(), bar, bar->actionGeometry(action));
-    }
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -204,10 +179,8 @@ MainWindow::~MainWindow() {
   inputWatch_->Unfollow();
   // The plot window follows the root, which may be one of the window's own members and die
   // before the window's children do: it goes first.
-#if GASCALC_WITH_PLOT
   delete plotWindow_;
   plotWindow_ = nullptr;
-#endif
   // Whoever's root it is, nothing of the window may point into it any more.
   ReleaseRoot();
   inputTabs_->disconnect(this);
@@ -250,9 +223,7 @@ void MainWindow::ReplaceRoot(std::unique_ptr<SchemaRoot> fresh) {
   // The pages the user looked at stay on top; choosing a page changes no text.
   root_->SelectInputTab(inputTabs_->currentIndex());
   root_->SelectResultTab(resultTabs_->currentIndex());
-#if GASCALC_WITH_PLOT
   if (plotWindow_ != nullptr) plotWindow_->SetRoot(*root_);
-#endif
   emit rootReplaced(*root_);
 }
 
@@ -263,9 +234,7 @@ void MainWindow::FollowInputs() {
   }
   if (assessmentPage_ != nullptr) assessmentPage_->view().ShowAge(age);
   files_->InputsChanged();
-#if GASCALC_WITH_PLOT
   if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);
-#endif
 }
 
 void MainWindow::ShowFailure() {
@@ -282,9 +251,7 @@ void MainWindow::FollowRoot() {
   root_->calculated.Add(this, [this] { ShowFailure(); });
   FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
-#if GASCALC_WITH_PLOT
   root_->onPlotChosen = [this] { plotWindow().ShowWindow(); };
-#endif
 }
 
 void MainWindow::RealizeSheets() {
@@ -354,12 +321,6 @@ void MainWindow::BuildMenu() {
   QAction* save = menuItems_.at(kMenuSaveItem);
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, files_.get(), &InputSetFiles::Save);
-  if (!GASCALC_WITH_PLOT) {
-    QAction* plot = menuItems_.at(kMenuPlotItem);
-    plot->setEnabled(false);
-    plot->setToolTip(QString::fromUtf8(kNoPlotInThisBuild));
-    bar->installEventFilter(new MenuBarToolTips(bar));
-  }
   // "Сохранить как…" and "Последние файлы" follow "Сохранить" in its menu.
   auto* fileMenu = qobject_cast<QMenu*>(save->parent());
   if (fileMenu == nullptr) return;
@@ -403,7 +364,6 @@ HelpWindow& MainWindow::aboutWindow() {
   return HelpWindowFor(root_->aboutWindow(), aboutWindow_, "AboutWindow");
 }
 
-#if GASCALC_WITH_PLOT
 PlotWindow& MainWindow::plotWindow() {
   if (plotWindow_ == nullptr) {
     plotWindow_ = new PlotWindow(*root_, this);
@@ -415,7 +375,6 @@ PlotWindow& MainWindow::plotWindow() {
   }
   return *plotWindow_;
 }
-#endif
 
 void MainWindow::FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name) {
   // The window, with its long text, is made when the sheet first shows it.
@@ -441,14 +400,10 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
 }
 
 print::AddedPage MainWindow::PlotPage() const {
-#if !GASCALC_WITH_PLOT
-  return {};
-#else
   if (plotWindow_ == nullptr || !plotWindow_->isVisible()) return {};
   // The chart as a document draws it (title, axes, legend, the limit lines), of the rows the
   // window shows, in the report's number forms.
   return print::SweepChartPage(plotWindow_->sweep(), plotWindow_->DocumentOptions(true));
-#endif
 }
 
 QString MainWindow::ReportSource() const {

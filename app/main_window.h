@@ -106,9 +106,6 @@ class MainWindow : public QMainWindow {
   PlotWindow& plotWindow();
   // "Сравнение вариантов" (Ctrl+D), made when first asked for.
   CompareWindow& compareWindow();
-  // What "График" says where the program is built without the plot window (there is no Qt
-  // Charts for the system); it is then disabled.
-  static constexpr const char* kNoPlotInThisBuild = "В этой сборке программы нет графика";
   SiteLauncher& siteLauncher() { return siteLauncher_; }
 
   InputSetFiles& files() const { return *files_; }

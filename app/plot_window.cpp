@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,23 +17,22 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#if GASCALC_WITH_SVG
 #include <QSvgGenerator>
+#endif
+#include <QPdfWriter>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "app/font_mapping.h"
+#include "app/sweep_chart_view.h"
 #include "cli/output_file.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
+#include "print/utf8.h"
 #include "report/report.h"
 #include "schema/choice.h"
 #include "sheets/result_rows.h"
@@ -51,10 +49,6 @@ constexpr SweepVariable kVariables[] = {SweepVariable::Flow, SweepVariable::Pres
 using print::kLimitColour;
 using print::kPermittedColour;
 using print::SweepRowColour;
-
-QString Utf8(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 // A caption as the page shows it, without the blank its resource text ends with.
 QString Caption(const std::string& caption) {
@@ -133,7 +127,11 @@ void PlotWindow::BuildControls() {
   points_->setRange(kMinSweepPoints, kMaxSweepPoints);
   points_->setValue(kDefaultSweepPoints);
   auto* pngButton = new QPushButton(QStringLiteral("PNG..."), this);
+  auto* pdfButton = new QPushButton(QStringLiteral("PDF..."), this);
+  pdfButton->setObjectName(QStringLiteral("PlotPdf"));
+#if GASCALC_WITH_SVG
   auto* svgButton = new QPushButton(QStringLiteral("SVG..."), this);
+#endif
   auto* csvButton = new QPushButton(QStringLiteral("CSV..."), this);
   auto* spreadsheetButton = new QPushButton(QString::fromUtf8("CSV (Excel)..."), this);
   spreadsheetButton->setObjectName(QStringLiteral("PlotSpreadsheetCsv"));
@@ -153,31 +151,15 @@ void PlotWindow::BuildControls() {
   controls->addStretch(1);
   controls->addWidget(new QLabel(QString::fromUtf8("Сохранить:"), this));
   controls->addWidget(pngButton);
+  controls->addWidget(pdfButton);
+#if GASCALC_WITH_SVG
   controls->addWidget(svgButton);
+#endif
   controls->addWidget(csvButton);
   controls->addWidget(spreadsheetButton);
 
-  chart_ = new QChart;
-  chart_->legend()->hide();
-  chart_->setMargins(QMargins(4, 4, 4, 4));
-  axisX_ = new QValueAxis(chart_);
-  axisY_ = new QValueAxis(chart_);
-  axisY_->setTitleText(QString::fromUtf8("Относительная погрешность, %"));
-  for (QValueAxis* axis : {axisX_, axisY_}) {
-    axis->setLabelFormat(QStringLiteral("%.4g"));
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    axis->setTitleFont(titleFont);
-    axis->setLabelsFont(font());
-  }
-  chart_->addAxis(axisX_, Qt::AlignBottom);
-  chart_->addAxis(axisY_, Qt::AlignLeft);
-  chartView_ = new QChartView(chart_, this);
-  chartView_->setObjectName(QStringLiteral("PlotChart"));
-  chartView_->setRenderHint(QPainter::Antialiasing);
-  // The rows' captions and the failures take their room first; below this the axis titles
-  // get cut.
-  chartView_->setMinimumSize(320, 280);
+  chartView_ =
+      new SweepChartView([this](std::size_t index) { return PointDescription(index); }, this);
 
   limitLabel_ = new QLabel(this);
   limitLabel_->setWordWrap(true);
@@ -242,9 +224,14 @@ void PlotWindow::BuildControls() {
   connect(pngButton, &QPushButton::clicked, this, [this] {
     Export(QStringLiteral("PNG (*.png)"), QStringLiteral(".png"), &PlotWindow::ExportPng);
   });
+  connect(pdfButton, &QPushButton::clicked, this, [this] {
+    Export(QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf"), &PlotWindow::ExportPdf);
+  });
+#if GASCALC_WITH_SVG
   connect(svgButton, &QPushButton::clicked, this, [this] {
     Export(QStringLiteral("SVG (*.svg)"), QStringLiteral(".svg"), &PlotWindow::ExportSvg);
   });
+#endif
   connect(csvButton, &QPushButton::clicked, this, [this] {
     Export(QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"), &PlotWindow::ExportCsv);
   });
@@ -324,7 +311,7 @@ bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void PlotWindow::ResetRange() {
   const std::optional<SweepRange> range =
-      OperatingRange(CurrentInputs(*root_), kVariables[variable_->currentIndex()]);
+      OperatingRange(ReadInputSet(*root_), kVariables[variable_->currentIndex()]);
   if (!range) return;
   from_->setText(Utf8(RealToText(range->from)));
   to_->setText(Utf8(RealToText(range->to)));
@@ -344,7 +331,7 @@ void PlotWindow::Recompute(bool force) {
     ShowStatus(QString::fromUtf8("Границы диапазона должны быть числами"));
     return;
   }
-  std::vector<InputEntry> inputs = CurrentInputs(*root_);
+  std::vector<InputEntry> inputs = ReadInputSet(*root_);
   const SweepRequest request{kVariables[variable_->currentIndex()], *from, *to, points_->value()};
   if (!CheckSweepRequest(request).empty()) {
     // 1e999 reads as a number but gives no points: the last plot stays, as above.
@@ -365,143 +352,38 @@ void PlotWindow::Recompute(bool force) {
 void PlotWindow::Redraw() {
   if (sweep_.points.empty()) return;
   ++redraws_;
-  chart_->removeAllSeries();
   for (std::size_t row = 0; row < sweep_.captions.size() && row < rowBoxes_.size(); ++row) {
     rowBoxes_[row]->setText(Caption(sweep_.captions[row]));
   }
+  chartView_->Show(&sweep_, DocumentOptions(false).rows);
 
-  double low = INFINITY;
-  double high = -INFINITY;
-  const auto widen = [&](double y) {
-    low = std::min(low, y);
-    high = std::max(high, y);
-  };
-  const auto addSeries = [this](QXYSeries* series) {
-    chart_->addSeries(series);
-    series->attachAxis(axisX_);
-    series->attachAxis(axisY_);
-  };
-
-  for (int row = 1; row <= kResultRowCount; ++row) {
-    if (!rowBoxes_[static_cast<std::size_t>(row - 1)]->isChecked()) continue;
-    const QColor colour = SweepRowColour(row);
-    // One series a run of points between gaps: a failed point or a row without a number.
-    QList<QPointF> run;
-    const auto endRun = [&] {
-      if (run.isEmpty()) return;
-      QXYSeries* series = run.size() == 1 ? static_cast<QXYSeries*>(new QScatterSeries)
-                                          : static_cast<QXYSeries*>(new QLineSeries);
-      series->setPen(QPen(colour, 2));
-      series->setColor(colour);
-      if (auto* dot = qobject_cast<QScatterSeries*>(series)) dot->setMarkerSize(5);
-      series->replace(run);
-      addSeries(series);
-      connect(series, &QXYSeries::hovered, this, [this](const QPointF& point, bool state) {
-        if (!state) return;
-        // The point of the sweep nearest to where the pointer is.
-        std::size_t nearest = 0;
-        for (std::size_t i = 1; i < sweep_.points.size(); ++i) {
-          if (std::abs(sweep_.points[i].value - point.x()) <
-              std::abs(sweep_.points[nearest].value - point.x())) {
-            nearest = i;
-          }
-        }
-        QToolTip::showText(QCursor::pos(), PointDescription(nearest), chartView_);
-      });
-      run.clear();
-    };
-    for (const SweepPoint& point : sweep_.points) {
-      const std::optional<double> y =
-          point.failed() ? std::nullopt : Shown(point.relative[static_cast<std::size_t>(row - 1)]);
-      if (!y) {
-        endRun();
-        continue;
-      }
-      run.append(QPointF(point.value, *y));
-      widen(*y);
-    }
-    endRun();
-
-    // The value on the input page, marked on the curve.
-    const std::optional<double> x = Shown(sweep_.current.typed);
-    const std::optional<double> y =
-        sweep_.current.failed() ? std::nullopt
-                                : Shown(sweep_.current.relative[static_cast<std::size_t>(row - 1)]);
-    if (x && y) {
-      auto* marker = new QScatterSeries;
-      marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-      marker->setMarkerSize(11);
-      marker->setColor(colour);
-      marker->setBorderColor(Qt::black);
-      marker->append(*x, *y);
-      addSeries(marker);
-    }
-  }
-
+  // What the chart's lines are, beside it: the error limit at Tmin, Pmin (none from a
+  // calculation that failed somewhere: the page then shows 0 for the steps that failed, and
+  // the rest computed from them), the permitted error and the parts of the range that fail it.
   const double left = std::min(sweep_.request.from, sweep_.request.to);
   const double right = std::max(sweep_.request.from, sweep_.request.to);
-  // A limit from a calculation that failed somewhere is no limit: the page then shows 0 for
-  // the steps that failed, and the rest computed from them.
   std::vector<std::string> limitFailures = sweep_.current.messages;
   limitFailures.insert(limitFailures.end(), sweep_.limitMessages.begin(),
                        sweep_.limitMessages.end());
-  const std::optional<double> limit =
-      limitFailures.empty() ? Shown(sweep_.limitText) : std::nullopt;
-  if (limit) {
-    auto* line = new QLineSeries;
-    line->setPen(QPen(kLimitColour, 2, Qt::DashLine));
-    line->append(left, *limit);
-    line->append(right, *limit);
-    addSeries(line);
-    widen(*limit);
-    limitLabel_->setText(QStringLiteral("- - -  %1: %2 %")
-                             .arg(Caption(sweep_.limitCaption), Utf8(sweep_.limitText)));
+  QStringList lines;
+  if (limitFailures.empty() && Shown(sweep_.limitText)) {
+    lines << QStringLiteral("- - -  %1: %2 %")
+                 .arg(Caption(sweep_.limitCaption), Utf8(sweep_.limitText));
   } else if (!limitFailures.empty()) {
-    limitLabel_->setText(
-        QString::fromUtf8("%1: не рассчитана (%2)")
-            .arg(Caption(sweep_.limitCaption), Utf8(OneLine(limitFailures.front()))));
-  } else {
-    limitLabel_->setText(QString());
+    lines << QString::fromUtf8("%1: не рассчитана (%2)")
+                 .arg(Caption(sweep_.limitCaption), Utf8(OneLine(limitFailures.front())));
   }
-  // The permitted error of the conclusion page: a second line, and the parts of the range where
-  // the standard volume's error exceeds it.
   if (sweep_.permitted) {
-    auto* line = new QLineSeries;
-    line->setName(QStringLiteral("PermittedLine"));
-    line->setPen(QPen(kPermittedColour, 2, Qt::DashDotLine));
-    line->append(left, *sweep_.permitted);
-    line->append(right, *sweep_.permitted);
-    addSeries(line);
-    widen(*sweep_.permitted);
-    QString text = QString::fromUtf8("-·-·  Допускаемая погрешность (Заключение): %1 %")
-                       .arg(Utf8(sweep_.permittedText));
-    for (const std::string& range : FailingRanges(sweep_)) text += "\n" + Utf8(range);
-    limitLabel_->setText(limitLabel_->text() + (limitLabel_->text().isEmpty() ? "" : "\n") + text);
+    lines << QString::fromUtf8("-·-·  Допускаемая погрешность (Заключение): %1 %")
+                 .arg(Utf8(sweep_.permittedText));
+    for (const std::string& range : FailingRanges(sweep_)) lines << Utf8(range);
   }
   // A value on the input page outside the range has no place on the curve: say so.
   if (const std::optional<double> x = Shown(sweep_.current.typed); x && (*x < left || *x > right)) {
-    limitLabel_->setText(limitLabel_->text() + (limitLabel_->text().isEmpty() ? "" : "\n") +
-                         QString::fromUtf8("Значение на странице ввода (%1) лежит вне диапазона")
-                             .arg(Utf8(sweep_.current.typed)));
+    lines << QString::fromUtf8("Значение на странице ввода (%1) лежит вне диапазона")
+                 .arg(Utf8(sweep_.current.typed));
   }
-
-  const double span = right - left;
-  const double margin = span > 0 ? 0 : std::max(1.0, std::abs(left) * 0.05);
-  axisX_->setTitleText(Utf8(AxisTitleOf(sweep_.request.variable)));
-  axisX_->setRange(left - margin, right + margin);
-  // Round ticks (0.1, 0.2 ..., not 0.225), as the exports draw them.
-  const double xStep = print::NiceStep(right + margin - (left - margin));
-  axisX_->setTickType(QValueAxis::TicksDynamic);
-  axisX_->setTickAnchor(0);
-  axisX_->setTickInterval(xStep);
-  if (low > high) {
-    low = 0;
-    high = 1;
-  }
-  const double pad = high > low ? (high - low) * 0.08 : std::max(0.1, std::abs(high) * 0.1);
-  // Errors are not negative: the axis does not reach below 0 for a padding.
-  axisY_->setRange(low >= 0 ? std::max(0.0, low - pad) : low - pad, high + pad);
-  axisY_->applyNiceNumbers();
+  limitLabel_->setText(lines.join('\n'));
 
   const std::vector<std::string> failures = FailureLines(sweep_);
   failures_->clear();
@@ -509,8 +391,8 @@ void PlotWindow::Redraw() {
   failures_->setVisible(!failures.empty());
   if (!failures.empty()) {
     // As high as its lines, up to four; more scroll.
-    const int lines = std::min<int>(static_cast<int>(failures.size()), 4);
-    failures_->setFixedHeight(lines * failures_->sizeHintForRow(0) + 2 * failures_->frameWidth() +
+    const int count = std::min<int>(static_cast<int>(failures.size()), 4);
+    failures_->setFixedHeight(count * failures_->sizeHintForRow(0) + 2 * failures_->frameWidth() +
                               4);
   }
 }
@@ -589,6 +471,23 @@ QString PlotWindow::ExportPng(const QString& path) {
   });
 }
 
+QString PlotWindow::ExportPdf(const QString& path) {
+  return ExportWith(path, [this](QIODevice& file) {
+    QPdfWriter pdf(&file);
+    pdf.setPageSize(QPageSize(QSizeF(kExportWidthMm, kExportHeightMm), QPageSize::Millimeter));
+    pdf.setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
+    pdf.setResolution(1200);
+    pdf.setTitle(QString::fromUtf8(kPlotWindowCaption));
+    pdf.setCreator(QStringLiteral("gascalc " GASCALC_VERSION));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    print::PaintSweepChart(painter, QRectF(0, 0, pdf.width(), pdf.height()), sweep_,
+                           DocumentOptions(false));
+    return painter.end();
+  });
+}
+
+#if GASCALC_WITH_SVG
 QString PlotWindow::ExportSvg(const QString& path) {
   return ExportWith(path, [this](QIODevice& file) {
     constexpr int kDotsPerInch = 96;
@@ -609,6 +508,7 @@ QString PlotWindow::ExportSvg(const QString& path) {
     return painter.end();
   });
 }
+#endif
 
 QString PlotWindow::ExportSpreadsheetCsv(const QString& path) {
   return ExportWith(path, [this](QIODevice& file) {

@@ -25,15 +25,14 @@ class QPushButton;
 class QIODevice;
 class QSpinBox;
 class QTimer;
-class QChart;
-class QChartView;
-class QValueAxis;
 
 namespace gascalc {
 class SchemaRoot;
 }
 
 namespace gascalc::app {
+
+class SweepChartView;
 
 inline constexpr const char* kPlotWindowCaption = "Погрешность в рабочем диапазоне";
 
@@ -66,7 +65,12 @@ class PlotWindow : public QWidget {
 
   // Exports; each returns an empty text on success, else the reason (also shown in the window).
   QString ExportPng(const QString& path);
+  // A vector PDF of the same page, through the toolkit's own PDF writer.
+  QString ExportPdf(const QString& path);
+#if GASCALC_WITH_SVG
+  // Only where Qt SVG is at hand (not in the Windows build).
   QString ExportSvg(const QString& path);
+#endif
   QString ExportCsv(const QString& path);
   // The CSV as a Russian spreadsheet opens it: ";" between cells, decimal commas, the rows'
   // captions as the header.
@@ -75,18 +79,37 @@ class PlotWindow : public QWidget {
   print::ChartOptions DocumentOptions(bool decimalComma) const;
 
   // What is drawn, for tests and the tooltip.
-  const Sweep& sweep() const { return sweep_; }
-  QChart& chart() const { return *chart_; }
-  QChartView& chartView() const { return *chartView_; }
-  QComboBox& variableBox() const { return *variable_; }
-  QLineEdit& fromEdit() const { return *from_; }
-  QLineEdit& toEdit() const { return *to_; }
-  QSpinBox& pointsBox() const { return *points_; }
-  QCheckBox& rowBox(int row) const { return *rowBoxes_.at(static_cast<std::size_t>(row - 1)); }
-  QListWidget& failureList() const { return *failures_; }
-  QLabel& statusLabel() const { return *status_; }
+  const Sweep& sweep() const {
+    return sweep_;
+  }
+  SweepChartView& chartView() const {
+    return *chartView_;
+  }
+  QComboBox& variableBox() const {
+    return *variable_;
+  }
+  QLineEdit& fromEdit() const {
+    return *from_;
+  }
+  QLineEdit& toEdit() const {
+    return *to_;
+  }
+  QSpinBox& pointsBox() const {
+    return *points_;
+  }
+  QCheckBox& rowBox(int row) const {
+    return *rowBoxes_.at(static_cast<std::size_t>(row - 1));
+  }
+  QListWidget& failureList() const {
+    return *failures_;
+  }
+  QLabel& statusLabel() const {
+    return *status_;
+  }
   // How many times the plot was computed and drawn.
-  int redrawCount() const { return redraws_; }
+  int redrawCount() const {
+    return redraws_;
+  }
   // The tooltip of the point at `index`: the variable's value and each ticked row's text.
   QString PointDescription(std::size_t index) const;
 
@@ -119,10 +142,7 @@ class PlotWindow : public QWidget {
   QSpinBox* points_ = nullptr;
   QPushButton* operatingRange_ = nullptr;
   std::vector<QCheckBox*> rowBoxes_;
-  QChart* chart_ = nullptr;
-  QChartView* chartView_ = nullptr;
-  QValueAxis* axisX_ = nullptr;
-  QValueAxis* axisY_ = nullptr;
+  SweepChartView* chartView_ = nullptr;
   QLabel* limitLabel_ = nullptr;
   QListWidget* failures_ = nullptr;
   QLabel* status_ = nullptr;

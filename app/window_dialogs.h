@@ -21,12 +21,8 @@ bool AskToRecoverBox(QWidget* owner);
 struct WindowDialogs {
   // The input set's file to load or to save into ("Загрузить", "Сохранить").
   FileChooser inputSetFile = DialogFileChooser();
-  // The file a plot export is written to (none in a build without the plot window).
-#if GASCALC_WITH_PLOT
+  // The file a plot export is written to.
   PlotWindow::ExportChooser plotExportFile = PlotExportDialog;
-#else
-  PlotWindow::ExportChooser plotExportFile;
-#endif
   // "Сохранить изменения?" before inputs that differ from their file are left: Save, Discard
   // or Cancel.
   std::function<QMessageBox::StandardButton(QWidget* owner)> askToSave = AskToSaveBox;

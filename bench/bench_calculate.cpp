@@ -47,12 +47,37 @@ void BM_TypeDesignFlow(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeDesignFlow);
 
+// A snapshot of a calculated root taken, and put back: what each budget run and each search
+// of the conclusion starts from.
+void BM_SnapshotTake(benchmark::State& state) {
+  SchemaRoot root;
+  root.Start();
+  root.Calculate();
+  for (auto _ : state) {
+    const SchemaRoot::Snapshot snapshot = root.TakeSnapshot();
+    benchmark::DoNotOptimize(snapshot.elements.size());
+  }
+}
+BENCHMARK(BM_SnapshotTake);
+
+void BM_SnapshotRestore(benchmark::State& state) {
+  SchemaRoot root;
+  root.Start();
+  root.Calculate();
+  const SchemaRoot::Snapshot snapshot = root.TakeSnapshot();
+  for (auto _ : state) {
+    root.RestoreSnapshot(snapshot);
+    benchmark::DoNotOptimize(root.errorLimit().row(7).text().data());
+  }
+}
+BENCHMARK(BM_SnapshotRestore);
+
 // What the plot window computes when all three variables are drawn: 501 points each over the
 // default operating range, one Calculate a point.
 void BM_Sweep(benchmark::State& state) {
   SchemaRoot root;
   root.Start();
-  const std::vector<InputEntry> inputs = CurrentInputs(root);
+  const std::vector<InputEntry> inputs = ReadInputSet(root);
   for (auto _ : state) {
     for (SweepVariable variable :
          {SweepVariable::Flow, SweepVariable::Pressure, SweepVariable::Temperature}) {
@@ -73,7 +98,7 @@ void BM_Assessment(benchmark::State& state) {
   SchemaRoot root;
   root.Start();
   root.assessment().permittedError().UserEdit("2.5", 3);
-  const std::vector<InputEntry> inputs = CurrentInputs(root);
+  const std::vector<InputEntry> inputs = ReadInputSet(root);
   for (auto _ : state) {
     const Assessment assessment = Assess(inputs);
     benchmark::DoNotOptimize(assessment.required.back().largest);
@@ -87,7 +112,7 @@ void BM_CompareColumn(benchmark::State& state) {
   SchemaRoot root;
   root.Start();
   root.assessment().permittedError().UserEdit("2.5", 3);
-  const std::vector<InputEntry> inputs = CurrentInputs(root);
+  const std::vector<InputEntry> inputs = ReadInputSet(root);
   for (auto _ : state) {
     const ComparisonColumn column = CalculateColumn("bench", inputs);
     benchmark::DoNotOptimize(column.report->assessment.overall);

@@ -12,6 +12,7 @@
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
 #include "report/assessment.h"
+#include "report/calculator.h"
 #include "report/plausibility.h"
 #include "report/report.h"
 #include "sheets/error_limit_sheet.h"
@@ -57,7 +58,7 @@ std::string Joined(const std::vector<std::string>& parts) {
   return joined;
 }
 
-std::string Trimmed(std::string text, std::string_view blanks) {
+std::string TrimmedOf(std::string text, std::string_view blanks) {
   text.erase(0, std::min(text.find_first_not_of(blanks), text.size()));
   text.erase(std::min(text.find_last_not_of(blanks) + 1, text.size()));
   return text;
@@ -79,7 +80,7 @@ Header ReadHeader(const std::string& text, char separator) {
   }
   std::set<std::string> seen;
   for (std::string& key : header.keys) {
-    key = Trimmed(std::move(key), " \t");
+    key = TrimmedOf(std::move(key), " \t");
     if (FindFieldKey(key) == nullptr && FindChoiceKey(key) == nullptr &&
         FindTextKey(key) == nullptr) {
       header.problem = "unknown key '" + Printable(key) + "' in the header";
@@ -111,14 +112,14 @@ std::string WithDecimalComma(std::string text) {
 
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
                      std::ostream& errors) {
-  // One root for the whole table, reset to the defaults before each row: building a root per
-  // row would cost several times the row's calculation.
-  SchemaRoot root;
-  return RunBatch(table, tableName, output, errors, root);
+  // One calculator for the whole table, reset to the defaults before each row: building a
+  // root per row would cost several times the row's calculation.
+  Calculator calculator;
+  return RunBatch(table, tableName, output, errors, calculator);
 }
 
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
-                     std::ostream& errors, SchemaRoot& root) {
+                     std::ostream& errors, Calculator& calculator) {
   const std::string shown = Printable(tableName, std::string::npos);
   CsvReader reader(table);
   const auto refuseTable = [&](const std::string& problem) {
@@ -158,10 +159,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
   int exitCode = kExitOk;
   std::size_t refusedRows = 0;
   std::vector<std::string> cells;
-  std::vector<std::string> messages;
-  root.SetReporter(
-      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
-  root.Start();
+  SchemaRoot& root = calculator.root();
   // A failed output ends the table at once: nothing more would reach it.
   for (std::size_t row = 1; output; ++row) {
     const CsvReader::Result result = reader.Next(cells);
@@ -182,7 +180,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
     }
     for (std::size_t i = 0; i < std::min(cells.size(), keys.size()); ++i) {
       // A cell's whole text is its value: a line in it is not a line of an input set.
-      std::string value = Trimmed(std::move(cells[i]), " \t\r");
+      std::string value = TrimmedOf(std::move(cells[i]), " \t\r");
       if (value.empty()) continue;  // the default
       if (value.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos ||
           !IsUtf8(value)) {
@@ -191,8 +189,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
       }
       entries.push_back({keys[i], std::move(value), reader.line()});
     }
-    root.Reset();
-    messages.clear();
+    calculator.Reset();
     for (const InputProblem& problem : CheckInputSet(entries, root)) {
       problems.push_back(problem.message);
     }
@@ -203,20 +200,22 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
       ++refusedRows;
       continue;
     }
-    ApplyInputSet(entries, root);
-    root.Calculate();
+    calculator.Apply(entries);
+    calculator.Calculate();
+    const bool failed = calculator.failed();
     // The texts the pages show, read as the report reads them (a whole report per row, with
     // every input's caption, would cost a quarter of the row).
     std::vector<std::string> oneLine;
-    for (const std::string& message : messages) oneLine.push_back(OneLine(message));
-    line.insert(line.end(), {messages.empty() ? "ok" : "failed", Joined(oneLine),
+    for (const std::string& message : calculator.messages()) oneLine.push_back(OneLine(message));
+    line.insert(line.end(), {failed ? "failed" : "ok", Joined(oneLine),
                              CaptionFlow(root.flow().meterErrorCaption().caption())});
-    for (ResultRows* rows : {&root.relativeError().rows(), &root.errorLimit().rows()}) {
-      for (int r = 1; r <= kResultRowCount; ++r) line.push_back(rows->field(r).text());
+    for (ResultPage page : {ResultPage::RelativeError, ResultPage::ErrorLimit}) {
+      for (int r = 1; r <= kResultRowCount; ++r) line.push_back(calculator.Row(page, r).text());
     }
-    // The conclusion without the required accuracy search (hundreds of calculations a row).
+    // The conclusion without the required accuracy search (hundreds of calculations a row),
+    // and of the budget only the edge's, whose largest share the row writes.
     const Assessment assessment =
-        AssessCalculated(root, entries, messages, AssessmentScope::WithoutSearch);
+        AssessCalculated(calculator, AssessmentScope::VerdictAndEdgeBudget);
     const auto margin = [](const std::optional<VerdictEntry>& entry) {
       return entry ? MarginText(entry->margin) : std::string();
     };
@@ -231,7 +230,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
       for (std::size_t i = 3; i < line.size(); ++i) line[i] = WithDecimalComma(std::move(line[i]));
     }
     output << CsvRecord(line, separator);
-    if (!messages.empty() && exitCode == kExitOk) exitCode = kExitFormulaFailed;
+    if (failed && exitCode == kExitOk) exitCode = kExitFormulaFailed;
   }
   return {kExitBadInput, false};
 }

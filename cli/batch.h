@@ -16,7 +16,7 @@
 #include <string>
 
 namespace gascalc {
-class SchemaRoot;
+class Calculator;
 }  // namespace gascalc
 
 namespace gascalc::cli {
@@ -36,9 +36,9 @@ struct BatchResult {
 
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
                      std::ostream& errors);
-// The same on a root the caller keeps, which each row resets (its reporter is replaced):
-// the batch fuzzer runs a million tables on one root instead of building one a table.
+// The same on a calculator the caller keeps, which each row resets: the batch fuzzer runs a
+// million tables on one instead of building one a table.
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,
-                     std::ostream& errors, SchemaRoot& root);
+                     std::ostream& errors, Calculator& calculator);
 
 }  // namespace gascalc::cli

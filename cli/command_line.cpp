@@ -19,6 +19,7 @@
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
+#include "report/calculator.h"
 #include "report/comparison.h"
 #include "report/report.h"
 #include "report/sweep.h"
@@ -484,7 +485,7 @@ struct Outcome {
   std::optional<Report> report;
   std::string source;
   std::vector<std::string> refusal;  // the problems, as printed
-  std::vector<InputEntry> inputs;    // every input as calculated (CurrentInputs)
+  std::vector<InputEntry> inputs;    // every input as calculated
 };
 
 // One input set read, parsed and checked against a started root, its problems printed.
@@ -519,24 +520,21 @@ CheckedSet ReadCheckedSet(const std::string& name, SchemaRoot& root, std::ostrea
 Outcome CalculateOne(const std::string& name, std::ostream& errors) {
   Outcome outcome;
   outcome.source = name == "-" ? "<stdin>" : name;
-  SchemaRoot root;
-  std::vector<std::string> messages;
-  root.SetReporter(
-      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
-  root.Start();
-  CheckedSet set = ReadCheckedSet(name, root, errors);
+  Calculator calculator;
+  CheckedSet set = ReadCheckedSet(name, calculator.root(), errors);
   if (!set.refusal.empty()) {
     outcome.refusal = std::move(set.refusal);
     outcome.exitCode = kExitBadInput;
     return outcome;
   }
-  ApplyInputSet(set.entries, root);
-  root.Calculate();
-  for (const std::string& message : messages) errors << "gascalc: " << OneLine(message) << "\n";
-  outcome.exitCode = messages.empty() ? kExitOk : kExitFormulaFailed;
-  outcome.report = CollectReport(outcome.source, root, std::move(messages));
-  outcome.inputs = CurrentInputs(root);
-  root.Close();
+  calculator.Apply(set.entries);
+  calculator.Calculate();
+  for (const std::string& message : calculator.messages()) {
+    errors << "gascalc: " << OneLine(message) << "\n";
+  }
+  outcome.exitCode = calculator.failed() ? kExitFormulaFailed : kExitOk;
+  outcome.report = CollectReport(outcome.source, calculator);
+  outcome.inputs = calculator.Inputs();
   return outcome;
 }
 
@@ -758,18 +756,17 @@ int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& 
 // standard error and the exit code is then kExitFormulaFailed, as for a failed Calculate.
 int RunSweepOptions(const Options& options, std::ostream& output, std::ostream& errors) {
   const SweepOptions& asked = options.sweep;
-  SchemaRoot root;
-  root.Start();
-  const CheckedSet set = ReadCheckedSet(asked.input, root, errors);
+  Calculator calculator;
+  const CheckedSet set = ReadCheckedSet(asked.input, calculator.root(), errors);
   if (!set.refusal.empty()) return kExitBadInput;
-  ApplyInputSet(set.entries, root);
+  calculator.Apply(set.entries);
 
   SweepRequest request{.variable = asked.variable, .points = asked.points};
   if (asked.from) {
     request.from = *asked.from;
     request.to = *asked.to;
   } else {
-    const std::optional<SweepRange> range = OperatingRange(CurrentInputs(root), asked.variable);
+    const std::optional<SweepRange> range = OperatingRange(calculator.Inputs(), asked.variable);
     if (!range) {
       errors << "gascalc: " << set.shown << ": the operating range of "
              << AxisTitleOf(asked.variable) << " does not hold numbers; give --from and --to\n";
@@ -809,9 +806,8 @@ int RunCompareOptions(const Options& options, std::ostream& output, std::ostream
     for (const std::string& name : options.inputs) {
       const std::string source = name == "-" ? "<stdin>" : name;
       int exitCode = kExitOk;
-      SchemaRoot check;
-      check.Start();
-      CheckedSet set = ReadCheckedSet(name, check, errors);
+      Calculator check;
+      CheckedSet set = ReadCheckedSet(name, check.root(), errors);
       if (!set.refusal.empty()) {
         columns.push_back(RefusedColumn(source, std::move(set.refusal)));
         exitCode = kExitBadInput;

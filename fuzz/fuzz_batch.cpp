@@ -14,7 +14,7 @@
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "inputs/csv_table.h"
-#include "sheets/schema_root.h"
+#include "report/calculator.h"
 
 namespace {
 
@@ -44,10 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in{std::string(table)};
   std::ostringstream out;
   std::ostringstream errors;
-  // One root for the run: each row resets it to what a new one holds (the core tests prove it).
-  static gascalc::SchemaRoot root;
+  // One calculator for the run: each row resets it to what a new one holds (the core tests
+  // prove it).
+  static gascalc::Calculator calculator;
   const gascalc::cli::BatchResult result =
-      gascalc::cli::RunBatch(in, "fuzz.csv", out, errors, root);
+      gascalc::cli::RunBatch(in, "fuzz.csv", out, errors, calculator);
   const std::string output = out.str();
   const int code = result.exitCode;
   if (code != gascalc::cli::kExitOk && code != gascalc::cli::kExitBadInput &&

@@ -15,18 +15,12 @@
 #include "sheets/temperature_sheet.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {
 
 using P = InputPage;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A complete number as the field reads it: without the blanks it may hold ("1 e 5").
 std::string Compact(std::string text) {

@@ -144,27 +144,37 @@ void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root) {
   }
 }
 
-WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
-  WrittenInputSet written;
-  std::string text = "# gascalc " GASCALC_VERSION ", input set of " + std::string(date) + "\n";
+std::vector<InputEntry> ReadInputSet(SchemaRoot& root) {
+  std::vector<InputEntry> entries;
   for (const TextKey& key : TextKeys()) {
-    const std::string value(Trim(key.field(root).text()));
-    if (!value.empty()) text += std::string(key.key) + " = " + value + "\n";
+    const std::string& text = key.field(root).text();
+    if (!Trim(text).empty()) entries.push_back({std::string(key.key), text, 0});
   }
   for (const FieldKey& key : FieldKeys()) {
-    const std::string value(Trim(key.field(root).text()));
-    if (IsLeftEmpty(key, value)) continue;
-    if (!IsFieldValue(key, value)) {
-      written.incompleteKeys.emplace_back(key.key);
-      continue;
-    }
-    text += std::string(key.key) + " = " + value + "\n";
+    // Typing an empty text would make the field show "0".
+    if (IsLeftEmpty(key, key.field(root).text())) continue;
+    entries.push_back({std::string(key.key), key.field(root).text(), 0});
   }
   for (const ChoiceKey& key : ChoiceKeys()) {
     const ChoiceGroup& group = key.choice(root);
     if (group.selected() < 0) continue;
-    text += std::string(key.key) + " = " +
-            group.items()[static_cast<std::size_t>(group.selected())] + "\n";
+    entries.push_back(
+        {std::string(key.key), group.items()[static_cast<std::size_t>(group.selected())], 0});
+  }
+  return entries;
+}
+
+WrittenInputSet WriteInputSet(SchemaRoot& root, std::string_view date) {
+  WrittenInputSet written;
+  std::string text = "# gascalc " GASCALC_VERSION ", input set of " + std::string(date) + "\n";
+  for (const InputEntry& entry : ReadInputSet(root)) {
+    const std::string value(Trim(entry.value));
+    const FieldKey* field = FindFieldKey(entry.key);
+    if (field != nullptr && !IsFieldValue(*field, value)) {
+      written.incompleteKeys.push_back(entry.key);
+      continue;
+    }
+    text += entry.key + " = " + value + "\n";
   }
   if (written.incompleteKeys.empty()) written.text = std::move(text);
   return written;

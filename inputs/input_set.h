@@ -64,6 +64,13 @@ ParsedInputSet ParseAndCheckInputSet(std::string_view text, SchemaRoot& root);
 // Enters checked entries into the root, in order.
 void ApplyInputSet(const std::vector<InputEntry>& entries, SchemaRoot& root);
 
+// The inverse of ApplyInputSet: the inputs as `root` holds them, so that applied to a root as
+// built they give the same texts. The report's texts when not empty, then every field's text
+// as it stands in the key table's order (the design flow before the meter error it sets; the
+// permitted error left out while empty, as a root is built), then the lists and the method by
+// their chosen item.
+std::vector<InputEntry> ReadInputSet(SchemaRoot& root);
+
 // A written input set: every key in the order of the key table, each field's text trimmed
 // (the permitted error left out while empty), the lists and the method by their item text,
 // after a comment line naming the program, its version and `date`. Fields that do not hold a

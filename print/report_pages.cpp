@@ -202,7 +202,7 @@ class Layout {
   }
 
   // A row of the conclusion: caption and a wide value (a verdict with its margin).
-  Block ConclusionRow(const PrintedRow& row) const {
+  Block ConclusionLine(const ConclusionRow& row) const {
     const QFont captionFont = Font(9);
     const QFont valueFont = Font(9, true);
     const double pad = mm(kCellPadding);
@@ -432,11 +432,10 @@ class Layout {
 
 // The conclusion after the result pages: the limit and the verdicts, the budget as bars (its
 // lines kept together), the required accuracy and the notes.
-void AddConclusion(const PrintedConclusion& conclusion, const Layout& layout,
-                   std::vector<Block>& blocks) {
+void AddConclusion(const Conclusion& conclusion, const Layout& layout, std::vector<Block>& blocks) {
   blocks.push_back(layout.Heading(Q(conclusion.title)));
-  for (const PrintedRow& row : conclusion.rows) {
-    blocks.push_back(layout.ConclusionRow(row));
+  for (const ConclusionRow& row : conclusion.rows) {
+    blocks.push_back(layout.ConclusionLine(row));
     blocks.back().keepWithNext = true;
   }
   blocks.push_back(layout.Statement(Q(conclusion.sentence)));
@@ -445,7 +444,7 @@ void AddConclusion(const PrintedConclusion& conclusion, const Layout& layout,
                                        Q(conclusion.workingColumn), Q(conclusion.edgeColumn)));
     blocks.back().spaceBefore = layout.mm(3);
     blocks.back().keepWithNext = true;
-    for (const PrintedShare& share : conclusion.budget) {
+    for (const ConclusionShare& share : conclusion.budget) {
       blocks.push_back(layout.BudgetLine(Q(share.caption), share.working, share.edge));
       blocks.back().keepWithNext = &share != &conclusion.budget.back();
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "print/utf8.h"
 #include "report/printed_report.h"
 #include "report/report.h"
 #include "sheets/result_rows.h"
@@ -23,10 +24,6 @@ const QColor kRowColours[kResultRowCount] = {
     QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44), QColor(148, 103, 189),
     QColor(0, 0, 160),    QColor(0, 140, 70),   QColor(140, 86, 75)};
 const QColor kGridColour(220, 220, 220);
-
-QString Utf8(const std::string& text) {
-  return QString::fromStdString(text).trimmed();
-}
 
 // A row text as a number; nothing for a text that is no complete number (a row never written).
 std::optional<double> Shown(const std::string& text) {
@@ -98,8 +95,9 @@ std::vector<double> NiceTicks(double low, double high, int most) {
   return ticks;
 }
 
-void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
-                     const ChartOptions& options) {
+ChartGeometry PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
+                              const ChartOptions& options) {
+  ChartGeometry geometry;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const double mm = painter.device()->logicalDpiY() / 25.4;
@@ -109,20 +107,19 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
   };
 
   // The title.
-  painter.setFont(ChartFont(13, true));
-  QRectF titleUsed;
-  painter.setPen(Qt::black);
-  painter.drawText(QRectF(area.left(), area.top(), area.width(), 20 * mm),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, options.title, &titleUsed);
-  double top = area.top() + titleUsed.height() + 3 * mm;
+  double top = area.top() + 1 * mm;
+  if (!options.title.isEmpty()) {
+    painter.setFont(ChartFont(13, true));
+    QRectF titleUsed;
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), 20 * mm),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, options.title, &titleUsed);
+    top = area.top() + titleUsed.height() + 3 * mm;
+  }
 
   // What is drawn, with the values it spans.
-  struct Curve {
-    int row;
-    std::vector<std::vector<QPointF>> runs;  // between gaps
-    std::optional<QPointF> current;
-  };
-  std::vector<Curve> curves;
+  using Curve = ChartGeometry::Curve;
+  std::vector<Curve>& curves = geometry.curves;
   double low = INFINITY;
   double high = -INFINITY;
   const auto widen = [&](double y) {
@@ -133,7 +130,8 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
     if (row < 1 || row > kResultRowCount) continue;
     const auto index = static_cast<std::size_t>(row - 1);
     Curve curve{row, {{}}, std::nullopt};
-    for (const SweepPoint& point : sweep.points) {
+    for (std::size_t i = 0; i < sweep.points.size(); ++i) {
+      const SweepPoint& point = sweep.points[i];
       const std::optional<double> y = point.failed() || index >= point.relative.size()
                                           ? std::nullopt
                                           : Shown(point.relative[index]);
@@ -141,9 +139,10 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
         if (!curve.runs.back().empty()) curve.runs.emplace_back();
         continue;
       }
-      curve.runs.back().emplace_back(point.value, *y);
+      curve.runs.back().emplace_back(i, QPointF(point.value, *y));
       widen(*y);
     }
+    if (curve.runs.back().empty()) curve.runs.pop_back();
     const std::optional<double> x = Shown(sweep.current.typed);
     const std::optional<double> y = sweep.current.failed() || index >= sweep.current.relative.size()
                                         ? std::nullopt
@@ -187,17 +186,17 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
   std::vector<Entry> legend;
   for (const Curve& curve : curves) {
     const auto index = static_cast<std::size_t>(curve.row - 1);
-    const QString caption =
-        index < sweep.captions.size() ? Utf8(sweep.captions[index]) : QString::number(curve.row);
+    const QString caption = index < sweep.captions.size() ? Utf8(sweep.captions[index]).trimmed()
+                                                          : QString::number(curve.row);
     legend.push_back({QPen(SweepRowColour(curve.row), 0.6 * mm), caption});
   }
   if (limit) {
     legend.push_back({QPen(kLimitColour, 0.5 * mm, Qt::DashLine),
-                      Utf8(sweep.limitCaption) + ": " + number(sweep.limitText) + " %"});
+                      Utf8(sweep.limitCaption).trimmed() + ": " + number(sweep.limitText) + " %"});
   } else if (!limitFailures.empty()) {
-    legend.push_back({QPen(Qt::NoPen), Utf8(sweep.limitCaption) +
+    legend.push_back({QPen(Qt::NoPen), Utf8(sweep.limitCaption).trimmed() +
                                            QStringLiteral(": не рассчитана (") +
-                                           Utf8(OneLine(limitFailures.front())) + ")"});
+                                           Utf8(OneLine(limitFailures.front())).trimmed() + ")"});
   }
   if (sweep.permitted) {
     legend.push_back({QPen(kPermittedColour, 0.5 * mm, Qt::DashDotLine),
@@ -209,6 +208,7 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
   }
   legend.push_back({QPen(Qt::NoPen), QStringLiteral("● значение на странице ввода: ") +
                                          number(sweep.current.typed)});
+  if (!options.legend) legend.clear();
   double legendHeight = 0;
   for (const Entry& entry : legend) {
     const QRectF bound = painter.boundingRect(QRectF(0, 0, area.width() - 12 * mm, 40 * mm),
@@ -226,10 +226,21 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
   }
   const double left = area.left() + labelWidth + 9 * mm;
   const double bottomRoom = 2 * metrics.height() + 5 * mm;
-  const double plotHeight =
-      std::max(40 * mm, std::min(area.bottom() - top - bottomRoom - legendHeight - 4 * mm,
-                                 (area.right() - left) * 0.62));
+  // A document keeps the plot's proportions; a window gives it all the room it has.
+  const double room =
+      area.bottom() - top - bottomRoom - legendHeight - (options.legend ? 4 * mm : 0);
+  const double plotHeight = options.legend
+                                ? std::max(40 * mm, std::min(room, (area.right() - left) * 0.62))
+                                : std::max(10 * mm, room);
   const QRectF plot(left, top, area.right() - left - 2 * mm, plotHeight);
+  geometry.plot = plot;
+  geometry.xLow = xLow;
+  geometry.xHigh = xHigh;
+  geometry.yLow = yLow;
+  geometry.yHigh = yHigh;
+  geometry.yTicks = yTicks;
+  if (limit) geometry.limit = limitValue;
+  if (sweep.permitted) geometry.permitted = *sweep.permitted;
   const auto toX = [&](double x) {
     return plot.left() + (x - xLow) / (xHigh - xLow) * plot.width();
   };
@@ -251,6 +262,7 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
   }
   for (double tick : NiceTicks(xLow, xHigh, 8)) {
     if (tick < xLow - xStep * 1e-9 || tick > xHigh + xStep * 1e-9) continue;
+    geometry.xTicks.push_back(tick);
     const double x = toX(tick);
     painter.setPen(QPen(kGridColour, 0.2 * mm));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
@@ -264,7 +276,8 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
   painter.setFont(ChartFont(9, true));
   painter.drawText(QRectF(plot.left(), plot.bottom() + metrics.height() + 2 * mm, plot.width(),
                           metrics.height() + 2 * mm),
-                   Qt::AlignHCenter | Qt::AlignTop, Utf8(AxisTitleOf(sweep.request.variable)));
+                   Qt::AlignHCenter | Qt::AlignTop,
+                   Utf8(AxisTitleOf(sweep.request.variable)).trimmed());
   painter.save();
   painter.translate(area.left(), plot.center().y());
   painter.rotate(-90);
@@ -287,14 +300,15 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
     const QColor colour = SweepRowColour(curve.row);
     painter.setPen(QPen(colour, 0.6 * mm, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(colour);
-    for (const std::vector<QPointF>& run : curve.runs) {
+    for (const auto& run : curve.runs) {
       if (run.size() == 1) {
-        painter.drawEllipse(QPointF(toX(run[0].x()), toY(run[0].y())), 0.6 * mm, 0.6 * mm);
+        const QPointF& only = run[0].second;
+        painter.drawEllipse(QPointF(toX(only.x()), toY(only.y())), 0.6 * mm, 0.6 * mm);
         continue;
       }
       QPainterPath path;
       for (std::size_t i = 0; i < run.size(); ++i) {
-        const QPointF at(toX(run[i].x()), toY(run[i].y()));
+        const QPointF at(toX(run[i].second.x()), toY(run[i].second.y()));
         if (i == 0) {
           path.moveTo(at);
         } else {
@@ -321,6 +335,38 @@ void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
     y += LegendLine(painter, area.left(), y, area.width(), entry.pen, entry.text, mm);
   }
   painter.restore();
+  return geometry;
+}
+
+QPointF ChartGeometry::ToDevice(const QPointF& value) const {
+  return {plot.left() + (value.x() - xLow) / (xHigh - xLow) * plot.width(),
+          plot.bottom() - (value.y() - yLow) / (yHigh - yLow) * plot.height()};
+}
+
+std::size_t ChartGeometry::DrawnPoints() const {
+  std::size_t points = 0;
+  for (const Curve& curve : curves) {
+    for (const auto& run : curve.runs) points += run.size();
+  }
+  return points;
+}
+
+std::optional<std::size_t> ChartGeometry::PointNear(const QPointF& at) const {
+  if (!plot.contains(at)) return std::nullopt;
+  std::optional<std::size_t> nearest;
+  double distance = INFINITY;
+  for (const Curve& curve : curves) {
+    for (const auto& run : curve.runs) {
+      for (const auto& [index, value] : run) {
+        const double away = std::abs(ToDevice(value).x() - at.x());
+        if (away < distance) {
+          distance = away;
+          nearest = index;
+        }
+      }
+    }
+  }
+  return nearest;
 }
 
 AddedPage SweepChartPage(Sweep sweep, ChartOptions options) {

@@ -2,19 +2,24 @@
 // page as curves in their colours (gaps where a point failed, the inputs' own value marked),
 // axes with round ticks and their titles, the error limit at Tmin, Pmin and the permitted
 // error as lines, and a legend naming each. Painted with the toolkit's painter on any device:
-// a PDF page (vectors), an SVG, an image. The plot window's exports and the printed report's
-// last page are drawn by it; the window's own chart follows the same colours and ticks.
+// a PDF page (vectors), an SVG, an image, a widget. The plot window draws its chart with it
+// (without the title and legend, which the window shows in its own controls), and so are its
+// exports and the printed report's last page: one drawing of the chart, everywhere.
 #pragma once
 
 #include <QColor>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "print/report_pages.h"
 #include "report/sweep.h"
 
 class QPainter;
-class QRectF;
 
 namespace gascalc::print {
 
@@ -35,13 +40,40 @@ std::vector<double> NiceTicks(double low, double high, int most = 8);
 double NiceStep(double span, int most = 8);
 
 struct ChartOptions {
-  QString title;
+  QString title;                              // none drawn when empty
   std::vector<int> rows = kDefaultChartRows;  // the relative error rows drawn, 1..7
   bool decimalComma = false;                  // numbers as a Russian document writes them
+  bool legend = true;  // the window names the curves and lines beside the chart instead
 };
 
-void PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
-                     const ChartOptions& options);
+// Where a painted chart put what it drew, in the painter's coordinates and in the values'
+// own: for pointing at a point, and for checking what was drawn.
+struct ChartGeometry {
+  QRectF plot;  // the frame the curves are drawn in
+  double xLow = 0, xHigh = 1, yLow = 0, yHigh = 1;
+  std::vector<double> xTicks;  // the labelled ticks, in the variable's values
+  std::vector<double> yTicks;
+  struct Curve {
+    int row = 0;
+    // Runs of points between gaps (a failed point, a row without a number): the indexes of
+    // the sweep's points and their values.
+    std::vector<std::vector<std::pair<std::size_t, QPointF>>> runs;
+    std::optional<QPointF> current;  // the inputs' own value, marked
+  };
+  std::vector<Curve> curves;
+  std::optional<double> limit;      // the error limit's line, when drawn
+  std::optional<double> permitted;  // the permitted error's line, when drawn
+
+  QPointF ToDevice(const QPointF& value) const;
+  // How many points the curves join: each curve's points, gaps left out.
+  std::size_t DrawnPoints() const;
+  // The sweep's point drawn nearest to `at` along the variable's axis, for a place inside
+  // the plot's frame; none outside it or when nothing is drawn.
+  std::optional<std::size_t> PointNear(const QPointF& at) const;
+};
+
+ChartGeometry PaintSweepChart(QPainter& painter, const QRectF& area, const Sweep& sweep,
+                              const ChartOptions& options);
 
 // The chart as the printed report's last page.
 AddedPage SweepChartPage(Sweep sweep, ChartOptions options);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inputs/input_keys.h"
+#include "report/calculator.h"
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
@@ -20,8 +21,6 @@
 namespace gascalc {
 namespace {
 
-// Row 6 of both result pages: the volume at standard conditions.
-constexpr int kStandardVolumeRow = 6;
 // The required accuracy is searched over 100 * 2^(i - 30), i = 0..30, then halved until the
 // bracket is this close to its upper end.
 constexpr int kSearchSteps = 30;
@@ -31,9 +30,9 @@ constexpr double kBracketWidth = 0.001;
 // value tried fails) never does by halving, so the halvings stop here.
 constexpr int kMaxHalvings = 20;
 
-// What one Calculate shows of the two judged errors.
+// What one calculation shows of the two judged errors.
 struct Outcome {
-  bool failed = false;  // a formula failed somewhere in the sequence
+  bool failed = false;  // a formula failed somewhere in the calculation
   std::string workingText;
   bool workingCurrent = false;
   std::string edgeText;
@@ -42,70 +41,25 @@ struct Outcome {
   double edge = 0;
 };
 
-bool Passes(const std::string& shown, double permitted) {
-  return TextToReal(shown) <= permitted;
+Outcome Read(Calculator& calculator) {
+  SchemaRoot& root = calculator.root();
+  Outcome outcome;
+  outcome.failed = calculator.failed();
+  const EditField& working = calculator.Row(ResultPage::RelativeError, kStandardVolumeRow);
+  const EditField& edge = calculator.Row(ResultPage::ErrorLimit, kStandardVolumeRow);
+  outcome.workingText = working.text();
+  outcome.workingCurrent = !working.stale();
+  outcome.edgeText = edge.text();
+  outcome.edgeCurrent = !edge.stale();
+  outcome.working = root.flow().calculation().combinedFormula().lastResult();
+  outcome.edge = root.errorLimit().step(kStandardVolumeRow + 1).lastResult();
+  return outcome;
 }
 
 bool Holds(const Outcome& outcome, double permitted) {
   return !outcome.failed && outcome.workingCurrent && outcome.edgeCurrent &&
-         Passes(outcome.workingText, permitted) && Passes(outcome.edgeText, permitted);
-}
-
-// A calculator that types into `root` and calculates, collecting the failures.
-class Calculator {
- public:
-  Calculator(SchemaRoot& root, const std::vector<InputEntry>& inputs)
-      : root_(root), inputs_(inputs), reporter_(root.reporter()) {
-    root_.SetReporter(
-        [this](const std::string&, const std::string& text) { messages_.push_back(text); });
-  }
-  ~Calculator() { root_.SetReporter(reporter_); }
-  Calculator(const Calculator&) = delete;
-  Calculator& operator=(const Calculator&) = delete;
-
-  // The root holding the inputs as typed, before something else is typed into it.
-  void Restore() {
-    if (!typed_) return;
-    root_.Reset();
-    ApplyInputSet(inputs_, root_);
-    typed_ = false;
-  }
-  void Type(std::string_view key, const std::string& text) {
-    FindFieldKey(key)->field(root_).UserEdit(text, static_cast<int>(text.size()));
-    typed_ = true;
-  }
-  Outcome Calculate() {
-    messages_.clear();
-    root_.Calculate();
-    return Read(root_, !messages_.empty());
-  }
-
-  static Outcome Read(SchemaRoot& root, bool failed) {
-    Outcome outcome;
-    outcome.failed = failed;
-    EditField& working = root.relativeError().row(kStandardVolumeRow);
-    EditField& edge = root.errorLimit().row(kStandardVolumeRow);
-    outcome.workingText = working.text();
-    outcome.workingCurrent = !working.stale();
-    outcome.edgeText = edge.text();
-    outcome.edgeCurrent = !edge.stale();
-    outcome.working = root.flow().calculation().combinedFormula().lastResult();
-    outcome.edge = root.errorLimit().step(kStandardVolumeRow + 1).lastResult();
-    return outcome;
-  }
-
- private:
-  SchemaRoot& root_;
-  const std::vector<InputEntry>& inputs_;
-  MessageReporter reporter_;
-  std::vector<std::string> messages_;
-  bool typed_ = false;
-};
-
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
+         WithinPermitted(outcome.workingText, permitted) &&
+         WithinPermitted(outcome.edgeText, permitted);
 }
 
 // The formulas behind row 6 of a page in the order the sequence evaluates them, each with
@@ -143,8 +97,8 @@ std::string FailedFormula(const std::vector<Behind>& formulas, ResultRows& rows,
     if (!text.empty() && text.back() == '\x01') text.pop_back();  // the end mark
     std::string line = "не вычислена формула «" + text + "»";
     if (behind.row > 0) {
-      line +=
-          " строки " + std::to_string(behind.row) + " «" + Trimmed(rows.caption(behind.row)) + "»";
+      line += " строки " + std::to_string(behind.row) + " «" +
+              std::string(Trimmed(rows.caption(behind.row))) + "»";
     }
     return line + " страницы «" + page +
            "»: " + OneLine(FormulaErrorMessage(formula.errorKind(), formula.position()));
@@ -155,8 +109,8 @@ std::string FailedFormula(const std::vector<Behind>& formulas, ResultRows& rows,
 std::optional<VerdictEntry> Judge(const std::string& caption, const std::string& shown,
                                   bool current, const std::optional<double>& permitted) {
   if (!permitted || !current) return std::nullopt;
-  const double value = TextToReal(shown);
-  return VerdictEntry{Trimmed(caption), shown, value <= *permitted, *permitted - value};
+  return VerdictEntry{std::string(Trimmed(caption)), shown, WithinPermitted(shown, *permitted),
+                      *permitted - TextToReal(shown)};
 }
 
 std::vector<BudgetShare> Shares(double error, const std::vector<double>& without) {
@@ -177,16 +131,17 @@ double AsTyped(double value) {
   return TextToReal(RealToText(value));
 }
 
-RequiredAccuracy Search(Calculator& calculator, const AccuracyInput& input, SchemaRoot& root,
-                        double permitted) {
+RequiredAccuracy Search(Calculator& calculator, const SchemaRoot::Snapshot& calculated,
+                        const AccuracyInput& input, double permitted) {
   RequiredAccuracy required;
   required.key = input.key;
   required.caption = input.caption;
-  calculator.Restore();
-  required.current = Trimmed(FindFieldKey(input.key)->field(root).text());
+  calculator.Restore(calculated);
+  required.current = std::string(Trimmed(FindFieldKey(input.key)->field(calculator.root()).text()));
   const auto holdsAt = [&](double value) {
     calculator.Type(input.key, RealToText(value));
-    return Holds(calculator.Calculate(), permitted);
+    calculator.Calculate();
+    return Holds(Read(calculator), permitted);
   };
   if (!holdsAt(0)) {
     required.status = RequiredStatus::Unreachable;
@@ -268,27 +223,45 @@ const std::vector<AccuracyInput>& AccuracyInputs() {
 }
 
 Assessment Assess(const std::vector<InputEntry>& inputs, AssessmentScope scope) {
-  SchemaRoot root;
-  std::vector<std::string> messages;
-  root.SetReporter(
-      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
-  root.Start();
-  ApplyInputSet(inputs, root);
-  root.Calculate();
-  return AssessCalculated(root, inputs, messages, scope);
+  Calculator calculator;
+  calculator.Apply(inputs);
+  calculator.Calculate();
+  return AssessCalculated(calculator, scope);
 }
 
-Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inputs,
-                            const std::vector<std::string>& messages, AssessmentScope scope) {
-  Assessment assessment;
-  const Outcome base = Calculator::Read(root, !messages.empty());
+Assessment AssessShown(SchemaRoot& shown, Calculator& calculator, AssessmentScope scope) {
+  calculator.Restore(shown.TakeSnapshot());
+  return AssessCalculated(calculator, scope);
+}
 
-  const FieldKey& permittedKey = *FindFieldKey("assessment.permitted_error");
-  assessment.permittedText = Trimmed(root.assessment().permittedError().text());
-  if (IsFieldValue(permittedKey, assessment.permittedText)) {
+PermittedError ReadPermittedError(SchemaRoot& root) {
+  PermittedError permitted;
+  EditField& field = root.assessment().permittedError();
+  permitted.text = std::string(Trimmed(field.text()));
+  const FieldKey& key = *FindFieldKey("assessment.permitted_error");
+  if (IsFieldValue(key, permitted.text)) {
     // Read as the field reads its text ("1 e 5" holds blanks).
-    assessment.permitted = ValueToReal(root.assessment().permittedError().Value());
-  } else if (!IsLeftEmpty(permittedKey, assessment.permittedText)) {
+    permitted.value = ValueToReal(field.Value());
+  } else {
+    permitted.notAValue = !IsLeftEmpty(key, permitted.text);
+  }
+  return permitted;
+}
+
+bool WithinPermitted(std::string_view shown, double permitted) {
+  return TextToReal(shown) <= permitted;
+}
+
+Assessment AssessCalculated(Calculator& calculator, AssessmentScope scope) {
+  SchemaRoot& root = calculator.root();
+  Assessment assessment;
+  const Outcome base = Read(calculator);
+  const std::string firstMessage = base.failed ? OneLine(calculator.messages().front()) : "";
+
+  const PermittedError permitted = ReadPermittedError(root);
+  assessment.permittedText = permitted.text;
+  assessment.permitted = permitted.value;
+  if (permitted.notAValue) {
     assessment.messages.push_back("допускаемая погрешность «" + assessment.permittedText +
                                   "» не является числом не меньше 0: соответствие не определено");
   }
@@ -310,7 +283,7 @@ Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inp
         FailedFormula(EdgeFormulas(root), limit, root.errorLimit().box().text));
   }
   if (base.failed && base.workingCurrent && base.edgeCurrent) {
-    assessment.messages.push_back("расчет не выполнен полностью: " + OneLine(messages.front()));
+    assessment.messages.push_back("расчет не выполнен полностью: " + firstMessage);
   }
   if (assessment.working && assessment.edge && !base.failed) {
     assessment.overall = assessment.working->passes && assessment.edge->passes;
@@ -318,34 +291,40 @@ Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inp
   assessment.failed = base.failed;
   if (base.failed) return assessment;
 
-  // The budget: each group's keys typed with their neutral values, every other input as it is.
-  Calculator calculator(root, inputs);
+  // The budget: each group's keys typed with their neutral values, every other input as the
+  // pages were calculated from. A batch row writes only the edge's budget, which needs only
+  // the part of the sequence behind the error limit page.
+  const bool edgeOnly = scope == AssessmentScope::VerdictAndEdgeBudget;
+  const SchemaRoot::Snapshot& calculated = calculator.Keep();
   std::vector<double> workingWithout;
   std::vector<double> edgeWithout;
   for (const BudgetGroup& group : BudgetGroups()) {
-    calculator.Restore();
-    for (const auto& [key, value] : group.neutral) calculator.Type(key, std::string(value));
-    const Outcome without = calculator.Calculate();
+    calculator.Restore(calculated);
+    for (const auto& [key, value] : group.neutral) calculator.Type(key, value);
+    calculator.Calculate(edgeOnly ? Calculator::Part::EdgeOnly : Calculator::Part::Whole);
+    const Outcome without = Read(calculator);
     if (without.failed) {
       assessment.messages.push_back("бюджет погрешности не определен: расчет без группы «" +
                                     std::string(group.caption) + "» не выполнен");
-      workingWithout.clear();
+      edgeWithout.clear();
       break;
     }
     workingWithout.push_back(without.working);
     edgeWithout.push_back(without.edge);
   }
-  if (!workingWithout.empty()) {
-    if (base.working != 0) assessment.workingBudget = Shares(base.working, workingWithout);
+  if (!edgeWithout.empty()) {
+    if (base.working != 0 && !edgeOnly) {
+      assessment.workingBudget = Shares(base.working, workingWithout);
+    }
     if (base.edge != 0) assessment.edgeBudget = Shares(base.edge, edgeWithout);
   }
 
   if (scope == AssessmentScope::Whole && assessment.permitted) {
     for (const AccuracyInput& input : AccuracyInputs()) {
-      assessment.required.push_back(Search(calculator, input, root, *assessment.permitted));
+      assessment.required.push_back(Search(calculator, calculated, input, *assessment.permitted));
     }
   }
-  calculator.Restore();
+  calculator.Restore(calculated);
   return assessment;
 }
 

@@ -14,6 +14,7 @@
 
 namespace gascalc {
 
+class Calculator;
 class SchemaRoot;
 
 inline constexpr const char* kPasses = "соответствует";
@@ -83,20 +84,39 @@ struct AccuracyInput {
 const std::vector<AccuracyInput>& AccuracyInputs();
 
 enum class AssessmentScope {
-  Whole,          // verdict, budget and required accuracy
-  WithoutSearch,  // verdict and budget: what a batch row shows
+  Whole,                 // verdict, budget and required accuracy: the conclusion page
+  WithoutSearch,         // verdict and both budgets: a comparison column
+  VerdictAndEdgeBudget,  // verdict and the edge's budget: what a batch row writes
 };
 
-// Assesses the calculation of `inputs` (checked entries, as ApplyInputSet takes them) on a
+// The calculation of `inputs` (checked entries, as ApplyInputSet takes them) assessed on a
 // calculator of its own.
 Assessment Assess(const std::vector<InputEntry>& inputs,
                   AssessmentScope scope = AssessmentScope::Whole);
 
-// The same on `root`, which holds `inputs` typed into a root as built (or reset) and has just
-// calculated them, reporting `messages`. Calculating again types into it and resets it: it is
-// left holding something else. For a caller that has such a root at hand (a batch).
-Assessment AssessCalculated(SchemaRoot& root, const std::vector<InputEntry>& inputs,
-                            const std::vector<std::string>& messages, AssessmentScope scope);
+// Assesses what `calculator` holds: the state of a calculation (just calculated, or a
+// snapshot of one restored), with its failures. The verdict judges the rows as they show; the
+// budget and the search start from a snapshot of that state, and the calculator is left
+// holding it again.
+Assessment AssessCalculated(Calculator& calculator, AssessmentScope scope);
+
+// The same for the pages of `shown` (the window's root) as its last Calculate left them,
+// assessed on `calculator`, which takes a snapshot of them: whatever a field holds (a text
+// that is not a complete number included), the verdict judges the values the pages show.
+Assessment AssessShown(SchemaRoot& shown, Calculator& calculator,
+                       AssessmentScope scope = AssessmentScope::Whole);
+
+// The permitted error as the conclusion page's field holds it: its text trimmed, its value
+// when it is a number >= 0, and whether a text is there that is not one.
+struct PermittedError {
+  std::string text;
+  std::optional<double> value;
+  bool notAValue = false;
+};
+PermittedError ReadPermittedError(SchemaRoot& root);
+
+// The pass test: a shown value equal to the limit passes.
+bool WithinPermitted(std::string_view shown, double permitted);
 
 // The largest share of an error's budget: its group id, or "" without a budget.
 std::string LargestShare(const std::vector<BudgetShare>& budget);

@@ -5,6 +5,7 @@
 
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
+#include "report/calculator.h"
 #include "report/printed_report.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/schema_root.h"
@@ -39,14 +40,6 @@ std::string TextOf(const std::vector<std::pair<std::string, std::string>>& input
   return {};
 }
 
-// A field's text without the blanks around it: "0.25 " as a fresh field holds it and "0.25"
-// as typed are the same input.
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // "Счетчик газа, 55.1 %": the group with the largest share of an error, or "" without a budget.
 std::string LargestText(const std::vector<BudgetShare>& budget) {
   const std::string group = LargestShare(budget);
@@ -76,16 +69,10 @@ std::string VariantName(std::size_t number) {
 ComparisonColumn CalculateColumn(std::string source, const std::vector<InputEntry>& entries) {
   ComparisonColumn column;
   column.source = std::move(source);
-  SchemaRoot root;
-  std::vector<std::string> messages;
-  root.SetReporter(
-      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
-  root.Start();
-  ApplyInputSet(entries, root);
-  root.Calculate();
-  column.report =
-      CollectReport(column.source, root, std::move(messages), AssessmentScope::WithoutSearch);
-  root.Close();
+  Calculator calculator;
+  calculator.Apply(entries);
+  calculator.Calculate();
+  column.report = CollectReport(column.source, calculator, AssessmentScope::WithoutSearch);
   return column;
 }
 

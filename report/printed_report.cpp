@@ -34,45 +34,6 @@ PrintedSection Results(const std::string& title, const std::vector<ReportRow>& r
   return section;
 }
 
-// The conclusion as a Russian document writes it: every number with the decimal comma.
-PrintedConclusion Conclusion(const Assessment& assessment) {
-  PrintedConclusion conclusion;
-  conclusion.title = kAssessmentTitle;
-  conclusion.rows.push_back(
-      {kPermittedErrorCaption,
-       assessment.permittedText.empty() ? kNoLimit : DecimalComma(assessment.permittedText),
-       assessment.permittedText.empty() ? "" : "%", true});
-  conclusion.rows.push_back({std::string("Погрешность ") + kWorkingLabel,
-                             DecimalComma(VerdictText(assessment.working)), "", true});
-  conclusion.rows.push_back({std::string("Погрешность ") + kEdgeLabel,
-                             DecimalComma(VerdictText(assessment.edge)), "", true});
-  conclusion.rows.push_back({kOverallLabel, assessment.OverallText(), "", true});
-  conclusion.sentence = DecimalComma(VerdictSentence(assessment));
-  conclusion.budgetTitle = kBudgetTitle;
-  conclusion.workingColumn = kWorkingLabel;
-  conclusion.edgeColumn = kEdgeLabel;
-  const auto shareOf = [](const std::vector<BudgetShare>& budget,
-                          std::size_t i) -> std::optional<double> {
-    if (i >= budget.size()) return std::nullopt;
-    return budget[i].share;
-  };
-  const std::size_t rows = std::max(assessment.workingBudget.size(), assessment.edgeBudget.size());
-  for (std::size_t i = 0; i < rows; ++i) {
-    const auto& named =
-        i < assessment.workingBudget.size() ? assessment.workingBudget : assessment.edgeBudget;
-    conclusion.budget.push_back({named[i].caption, shareOf(assessment.workingBudget, i),
-                                 shareOf(assessment.edgeBudget, i)});
-  }
-  conclusion.requiredTitle = kRequiredTitle;
-  for (const RequiredAccuracy& required : assessment.required) {
-    conclusion.required.push_back(DecimalComma(RequiredLine(required)));
-  }
-  for (const std::string& note : assessment.messages) {
-    conclusion.notes.push_back(DecimalComma(note));
-  }
-  return conclusion;
-}
-
 PrintedWorking Working(const std::string& title, const std::vector<ReportRow>& rows) {
   PrintedWorking working{title, {}};
   int number = 0;
@@ -140,7 +101,7 @@ PrintedReport LayOutReport(const Report& report) {
   AddInputs(fields, printed.sections);
   printed.sections.push_back(Results(report.relativeTitle, report.relative));
   printed.sections.push_back(Results(report.limitTitle, report.limit));
-  printed.conclusion = Conclusion(report.assessment);
+  printed.conclusion = Conclude(report.assessment, NumberForm::Document);
   printed.messagesTitle = "Сообщения об ошибках вычисления";
   for (const std::string& message : report.messages) printed.messages.push_back(OneLine(message));
   for (const Warning& warning : report.warnings) printed.warnings.push_back(warning.text);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/conclusion.h"
 #include "report/report.h"
 
 namespace gascalc {
@@ -26,28 +27,6 @@ struct PrintedSection {
   bool results = false;  // a result page (its values stand out), not inputs
 };
 
-// One group's shares of the two judged errors, drawn as bars (a missing budget: no share).
-struct PrintedShare {
-  std::string caption;
-  std::optional<double> working;
-  std::optional<double> edge;
-};
-
-// The conclusion page: the limit and the verdicts as rows, the budget as a table of bars, the
-// required accuracy one line an input, and why something is not determined.
-struct PrintedConclusion {
-  std::string title;
-  std::vector<PrintedRow> rows;
-  std::string sentence;  // the verdict in words, closing the rows
-  std::string budgetTitle;
-  std::string workingColumn;
-  std::string edgeColumn;
-  std::vector<PrintedShare> budget;  // empty when neither error has one
-  std::string requiredTitle;
-  std::vector<std::string> required;
-  std::vector<std::string> notes;
-};
-
 // The working of one result page: one line a row, in the row order.
 struct PrintedWorking {
   std::string title;
@@ -61,7 +40,7 @@ struct PrintedReport {
   std::string date;                      // "13.12.2026 16:51", for the page footer
   std::string incompleteMark;            // empty when every row is current
   std::vector<PrintedSection> sections;  // choices, the four pages, both result pages
-  PrintedConclusion conclusion;          // after the result pages
+  Conclusion conclusion;                 // after the result pages
   std::string messagesTitle;
   std::vector<std::string> messages;    // each on one line
   std::vector<std::string> warnings;    // the plausibility checks' sentences, under kWarningsTitle

@@ -8,7 +8,7 @@
 #include "formula/formula_notation.h"
 
 #include "inputs/input_keys.h"
-#include "report/sweep.h"
+#include "report/calculator.h"
 #include "schema/choice.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
@@ -65,12 +65,6 @@ std::string_view ChoiceCaption(std::string_view key) {
   return "Метод расчета коэффициента сжимаемости природного газа";
 }
 
-// Trailing blanks belong to some captions of the window; a report's caption column has none.
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -84,10 +78,8 @@ std::string Now() {
   return text;
 }
 
-}  // namespace
-
-Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<std::string> messages,
-                     AssessmentScope scope) {
+// What the root shows, its assessment aside.
+Report ReadShown(const std::string& source, SchemaRoot& root, std::vector<std::string> messages) {
   Report report;
   report.source = source;
   report.createdAt = Now();
@@ -95,9 +87,10 @@ Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<st
   report.unit = root.reportUnit().text();
   for (const FieldKey& field : FieldKeys()) {
     // The meter error's label on its page is the caption that names the design flow.
-    const std::string caption = field.key == "flow.meter_error"
-                                    ? Trimmed(root.flow().meterErrorCaption().caption())
-                                    : std::string(field.caption);
+    const std::string caption =
+        field.key == "flow.meter_error"
+            ? std::string(Trimmed(root.flow().meterErrorCaption().caption()))
+            : std::string(field.caption);
     report.inputs.push_back({std::string(field.key), std::string(PageCaption(field.page)), caption,
                              std::string(field.unit), field.field(root).text()});
   }
@@ -118,8 +111,25 @@ Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<st
     return root.errorLimitFormula(row);
   });
   report.messages = std::move(messages);
-  report.assessment = Assess(CurrentInputs(root), scope);
   report.warnings = CheckPlausibility(root);
+  return report;
+}
+
+}  // namespace
+
+Report CollectReport(const std::string& source, Calculator& calculator, AssessmentScope scope) {
+  // Read before the assessment: it calculates again, and the formula elements' working is that
+  // of their last calculation.
+  Report report = ReadShown(source, calculator.root(), calculator.messages());
+  report.assessment = AssessCalculated(calculator, scope);
+  return report;
+}
+
+Report CollectReport(const std::string& source, SchemaRoot& shown,
+                     std::vector<std::string> messages, AssessmentScope scope) {
+  Report report = ReadShown(source, shown, std::move(messages));
+  Calculator calculator;
+  report.assessment = AssessShown(shown, calculator, scope);
   return report;
 }
 
@@ -137,11 +147,6 @@ std::string WorkingLine(const ReportRow& row) {
   std::snprintf(unrounded, sizeof unrounded, "%.4f", *working.unrounded);
   return working.formula + " = " + working.substituted + " = " + unrounded + " → " + row.value +
          " %";
-}
-
-std::string OneLine(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "; ");
-  return text;
 }
 
 }  // namespace gascalc

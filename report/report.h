@@ -12,6 +12,7 @@
 
 #include "report/assessment.h"
 #include "report/plausibility.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 
@@ -74,12 +75,15 @@ struct Report {
   bool incomplete() const { return !messages.empty(); }
 };
 
-// Reads what the root shows now, and assesses its inputs on a calculator of its own.
-Report CollectReport(const std::string& source, SchemaRoot& root, std::vector<std::string> messages,
+// Reads what the calculator shows after its calculation, and assesses it there (the calculator
+// is left as it was).
+Report CollectReport(const std::string& source, Calculator& calculator,
                      AssessmentScope scope = AssessmentScope::Whole);
-
-// A message on one line: the message boxes' CR LF become "; ".
-std::string OneLine(std::string text);
+// Reads what the window's root shows after its last Calculate, which reported `messages`, and
+// assesses a snapshot of it on a calculator of its own.
+Report CollectReport(const std::string& source, SchemaRoot& shown,
+                     std::vector<std::string> messages,
+                     AssessmentScope scope = AssessmentScope::Whole);
 
 // A share or a margin for the eye, with one decimal ("55.1", "-0.3"); the figures themselves
 // stay unrounded.

@@ -115,9 +115,9 @@ p.note { color: #a00000; margin: 1mm 0; }
     out << "</ul>\n";
   }
   // The conclusion closes the report, before the signatures.
-  const PrintedConclusion& conclusion = printed.conclusion;
+  const Conclusion& conclusion = printed.conclusion;
   out << "<h2>" << HtmlEscaped(conclusion.title) << "</h2>\n<table class=\"results\">\n";
-  for (const PrintedRow& row : conclusion.rows) {
+  for (const ConclusionRow& row : conclusion.rows) {
     out << "<tr><td>" << HtmlEscaped(row.caption) << "</td><td class=\"verdict\">"
         << HtmlEscaped(row.value) << "</td><td class=\"unit\">" << HtmlEscaped(row.unit)
         << "</td></tr>\n";
@@ -136,7 +136,7 @@ p.note { color: #a00000; margin: 1mm 0; }
       }
       out << "</td>";
     };
-    for (const PrintedShare& share : conclusion.budget) {
+    for (const ConclusionShare& share : conclusion.budget) {
       out << "<tr><td>" << HtmlEscaped(share.caption) << "</td>";
       cell(share.working);
       cell(share.edge);

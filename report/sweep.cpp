@@ -4,6 +4,7 @@
 
 #include "inputs/input_keys.h"
 #include "report/assessment.h"
+#include "report/calculator.h"
 #include "report/plausibility.h"
 #include "report/report.h"
 #include "schema/choice.h"
@@ -29,10 +30,6 @@ constexpr SweepVariableInfo kVariables[] = {
      "conditions.temperature_min", "conditions.temperature_max", "С"},
 };
 
-// The row of the standard volume on both result pages (at Tmin, Pmin on the error limit page).
-constexpr int kLimitStandardVolumeRow = 6;
-constexpr int kStandardVolumeRow = 6;
-
 std::optional<double> CompleteNumber(const std::vector<InputEntry>& inputs, std::string_view key) {
   for (const InputEntry& entry : inputs) {
     if (entry.key != key) continue;
@@ -42,44 +39,38 @@ std::optional<double> CompleteNumber(const std::vector<InputEntry>& inputs, std:
   return std::nullopt;
 }
 
-// The calculator a sweep types into, reporting failures into `messages`.
+// The calculator a sweep types into: the inputs, then one value after another into the swept
+// field.
 struct SweepCalculator {
-  explicit SweepCalculator(const std::vector<InputEntry>& inputs, SweepVariable variable)
-      : key(InfoOf(variable).typedKey), field(FindFieldKey(key)->field(root)) {
-    root.SetReporter(
-        [this](const std::string&, const std::string& text) { messages.push_back(text); });
-    root.Start();
-    ApplyInputSet(inputs, root);
+  SweepCalculator(const std::vector<InputEntry>& inputs, SweepVariable variable)
+      : key(InfoOf(variable).typedKey) {
+    calculator.Apply(inputs);
   }
 
   // Types `typed` over the field's whole text, as the user does, and calculates.
   SweepPoint Calculate(std::string typed) {
-    field.UserEdit(typed, static_cast<int>(typed.size()));
+    calculator.Type(key, typed);
     return CalculateAsTyped(std::move(typed));
   }
 
   // Calculates with the field as it stands: the steps of the Calculate sequence as "Расчет"
   // runs them, up to the relative error page.
   SweepPoint CalculateAsTyped(std::string typed) {
-    messages.clear();
     SweepPoint point;
-    root.CalculateThroughRelativeError();
+    calculator.Calculate(Calculator::Part::ThroughRelativeError);
     point.typed = std::move(typed);
-    point.value = TextToReal(field.text());
-    ResultRows& rows = root.relativeError().rows();
+    point.value = TextToReal(FindFieldKey(key)->field(calculator.root()).text());
     point.relative.reserve(kResultRowCount);
-    for (int row = 1; row <= kResultRowCount; ++row)
-      point.relative.push_back(rows.field(row).text());
-    point.messages = std::move(messages);
-    messages.clear();
-    point.warnings = WarningsNaming(root, key);
+    for (int row = 1; row <= kResultRowCount; ++row) {
+      point.relative.push_back(calculator.Row(ResultPage::RelativeError, row).text());
+    }
+    point.messages = calculator.messages();
+    point.warnings = WarningsNaming(calculator.root(), key);
     return point;
   }
 
-  std::vector<std::string> messages;
-  SchemaRoot root;
-  std::string_view key;  // of the swept field
-  EditField& field;
+  Calculator calculator;
+  std::string_view key;
 };
 
 }  // namespace
@@ -105,23 +96,6 @@ std::string AxisTitleOf(SweepVariable variable) {
       return TemperatureRangePanel().caption;
   }
   return {};
-}
-
-std::vector<InputEntry> CurrentInputs(SchemaRoot& root) {
-  std::vector<InputEntry> inputs;
-  for (const FieldKey& key : FieldKeys()) {
-    // Typing an empty text would make the field show "0": the permitted error left empty is
-    // left out, as a fresh root holds it.
-    if (IsLeftEmpty(key, key.field(root).text())) continue;
-    inputs.push_back({std::string(key.key), key.field(root).text(), 0});
-  }
-  for (const ChoiceKey& key : ChoiceKeys()) {
-    const ChoiceGroup& group = key.choice(root);
-    if (group.selected() < 0) continue;
-    inputs.push_back(
-        {std::string(key.key), group.items()[static_cast<std::size_t>(group.selected())], 0});
-  }
-  return inputs;
 }
 
 std::optional<SweepRange> OperatingRange(const std::vector<InputEntry>& inputs,
@@ -150,29 +124,30 @@ std::string CheckSweepRequest(const SweepRequest& request) {
 Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& request) {
   Sweep sweep;
   sweep.request = request;
-  SweepCalculator calculator(inputs, request.variable);
-  ResultRows& rows = calculator.root.relativeError().rows();
-  for (int row = 1; row <= kResultRowCount; ++row) sweep.captions.push_back(rows.caption(row));
+  SweepCalculator sweeping(inputs, request.variable);
+  Calculator& calculator = sweeping.calculator;
+  for (int row = 1; row <= kResultRowCount; ++row) {
+    sweep.captions.push_back(calculator.root().relativeError().rows().caption(row));
+  }
 
   // Typing the field's own text again would run its rules again (the design flow's would undo
   // a meter error typed after it): the current point is calculated as it stands.
-  sweep.current = calculator.CalculateAsTyped(calculator.field.text());
+  sweep.current =
+      sweeping.CalculateAsTyped(FindFieldKey(sweeping.key)->field(calculator.root()).text());
   // The rest of the sequence at the inputs: the error limit page, for the limit line.
-  calculator.root.CalculateErrorLimit();
-  sweep.limitMessages = std::move(calculator.messages);
-  calculator.messages.clear();
-  ResultRows& limitRows = calculator.root.errorLimit().rows();
-  sweep.limitCaption = limitRows.caption(kLimitStandardVolumeRow);
-  sweep.limitText = limitRows.field(kLimitStandardVolumeRow).text();
+  calculator.Calculate(Calculator::Part::ErrorLimit);
+  sweep.limitMessages = calculator.messages();
+  sweep.limitCaption = calculator.root().errorLimit().rows().caption(kStandardVolumeRow);
+  sweep.limitText = calculator.Row(ResultPage::ErrorLimit, kStandardVolumeRow).text();
 
-  EditField& permitted = calculator.root.assessment().permittedError();
-  if (IsFieldValue(*FindFieldKey("assessment.permitted_error"), permitted.text())) {
-    sweep.permittedText = permitted.text();
-    sweep.permitted = ValueToReal(permitted.Value());
+  const PermittedError permitted = ReadPermittedError(calculator.root());
+  if (permitted.value) {
+    sweep.permittedText = permitted.text;
+    sweep.permitted = permitted.value;
   }
   const auto judge = [&sweep](SweepPoint& point) {
     if (!sweep.permitted || point.failed()) return;
-    point.passes = TextToReal(point.relative.at(kStandardVolumeRow - 1)) <= *sweep.permitted;
+    point.passes = WithinPermitted(point.relative.at(kStandardVolumeRow - 1), *sweep.permitted);
   };
   judge(sweep.current);
 
@@ -182,7 +157,7 @@ Sweep RunSweep(const std::vector<InputEntry>& inputs, const SweepRequest& reques
     // Both edges exactly as asked; the points between evenly spaced.
     const double value =
         i == count - 1 ? request.to : request.from + (request.to - request.from) * i / (count - 1);
-    SweepPoint point = calculator.Calculate(RealToText(value));
+    SweepPoint point = sweeping.Calculate(RealToText(value));
     if (point.failed()) {
       // A failed step publishes nothing and leaves its rows as they were, which here are the
       // previous point's: the rows of a failed point come from a calculator that only ever

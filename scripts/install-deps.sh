@@ -12,8 +12,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev qt6-charts-dev qt6-svg-dev
-  libqt6opengl6-dev  # Qt Charts needs its CMake files, which qt6-charts-dev does not pull in
+  qt6-base-dev libgl-dev qt6-svg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev nlohmann-json3-dev
   fonts-liberation fontconfig libfontconfig-dev

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window on Windows: builds gascalc.exe with its window against Qt built for Windows (no
-# plot window: there is no Qt Charts for it), lays out the program's folder as Windows users
+# The window on Windows: builds gascalc.exe with its window against Qt built for Windows (its
+# plot window exports PNG and PDF: there is no Qt SVG for it), lays out the program's folder as Windows users
 # get it, makes its installer and zip, and under Wine on Xvfb runs the GUI suite, takes the
 # real window's own picture after a calculation and compares it with the Linux build's,
 # compares the reports of the cross-check sets with the Linux build's byte for byte, and
@@ -61,7 +61,7 @@ phase "building"
 # debug information (of no use under Wine).
 cmake -S "$root" -B "$build/window" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DGASCALC_BUILD_PLOT=OFF -DGASCALC_MINGW_PREFIX="$build/googletest;$qt" \
+  -DGASCALC_MINGW_PREFIX="$build/googletest;$qt" \
   -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 cmake --build "$build/window" -j"$jobs" --target gascalc gascalc_gui_tests
@@ -125,6 +125,8 @@ read_back_with_poppler="ReportPdfTest.*:ReportPrintingTest.PrintsTheResultsOfThe
 read_back_with_poppler+=":ReportPrintingTest.AFailedCalculationIsPrintedAsIncompleteWithTheSavedFilesName"
 read_back_with_poppler+=":ReportPrintingTest.SaveReportPdfAsksTheHeaderRemembersTheNameAndWritesTheFileWhole"
 read_back_with_poppler+=":CompareWindowTest.the_csv_in_both_dialects_and_the_pdf_read_back"
+read_back_with_poppler+=":PlotWindowTest.ExportsTheDocumentAsAVectorPdf"
+read_back_with_poppler+=":PlotWindowTest.AReportMadeWhileThePlotIsOpenEndsWithThePlotAsVectors"
 (cd "$suite" && QT_QPA_PLATFORM=windows:fontengine=freetype "$wine" gascalc_gui_tests.exe --gtest_brief=1 \
   --gtest_filter="-$read_back_with_poppler")
 

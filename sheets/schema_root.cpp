@@ -84,7 +84,8 @@ SchemaRoot::SchemaRoot() {
   calculateHub_.Output(0).Connect(pressureBox_.EventInput(1), gate);
   calculateHub_.Output(1).Connect(temperatureBox_.EventInput(1), gate);
   calculateHub_.Output(2).Connect(flowBox_.EventInput(1), gate);
-  calculateHub_.Output(3).Connect(operatingConditionsBox_.EventInput(1), gate);
+  calculateHub_.Output(kCalculateConditionsStep)
+      .Connect(operatingConditionsBox_.EventInput(1), gate);
   calculateHub_.Output(kCalculateRelativeErrorStep).Connect(relativeErrorBox_.EventInput(0), gate);
   calculateHub_.Output(kCalculateErrorLimitStep).Connect(errorLimitBox_.EventInput(0), gate);
   calculateHub_.Output(kCalculateAssessmentStep).Connect(assessmentBox_.EventInput(0), gate);
@@ -128,6 +129,22 @@ void SchemaRoot::Reset() {
   stacking_.Restore(builtOrder_);
   agreementWindow_->CloseRequest();  // both are hidden when built
   aboutWindow_->CloseRequest();
+}
+
+SchemaRoot::Snapshot SchemaRoot::TakeSnapshot() const {
+  return {keeper_.Take(), names_.Take(), lastFailure_};
+}
+
+void SchemaRoot::TakeSnapshot(Snapshot& into) const {
+  keeper_.TakeInto(into.elements);
+  names_.TakeInto(into.names);
+  into.lastFailure = lastFailure_;
+}
+
+void SchemaRoot::RestoreSnapshot(const Snapshot& snapshot) {
+  keeper_.Restore(snapshot.elements);
+  names_.Restore(snapshot.names);
+  lastFailure_ = snapshot.lastFailure;
 }
 
 SchemaRoot::~SchemaRoot() {
@@ -183,6 +200,11 @@ void SchemaRoot::CalculateErrorLimit() {
   for (int step = kCalculateRelativeErrorStep + 1; step <= kCalculateErrorLimitStep; ++step) {
     calculateHub_.Output(step).Fire(TData{});
   }
+}
+
+void SchemaRoot::CalculateEdgeOnly() {
+  calculateHub_.Output(kCalculateConditionsStep).Fire(TData{});
+  CalculateErrorLimit();
 }
 
 void SchemaRoot::SelectInputTab(int index) {

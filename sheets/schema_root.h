@@ -36,8 +36,9 @@ inline constexpr int kMenuItemCount = 6;
 inline constexpr int kMenuAboutItem = 3;
 inline constexpr int kMenuAgreementItem = 4;
 inline constexpr int kMenuPlotItem = 5;
-// The steps of the Calculate sequence that compute the two result pages (the input pages'
-// steps come before them).
+// The steps of the Calculate sequence: the operating conditions page's, then those that
+// compute the two result pages (the other input pages' steps come before them).
+inline constexpr int kCalculateConditionsStep = 3;
 inline constexpr int kCalculateRelativeErrorStep = 4;
 inline constexpr int kCalculateErrorLimitStep = 5;
 // The last step: the conclusion page is told that both result pages are written.
@@ -61,6 +62,19 @@ class SchemaRoot {
   // (a batch calculates row after row from the defaults). Running, the reporter and the
   // views' hooks stay; the views are told of every change.
   void Reset();
+  // What the root's fields, lists, captions, results, stale marks, formula elements and named
+  // values hold at one moment, with the failure message of its last Calculate: everything a
+  // calculation reads and the pages show. Restoring a snapshot (of this root or of another)
+  // puts all of it back, the views told of every change, as Reset does with the defaults.
+  struct Snapshot {
+    StateKeeper::Snapshot elements;
+    NamedValueTable::Snapshot names;
+    std::string lastFailure;
+  };
+  Snapshot TakeSnapshot() const;
+  // The same into a snapshot taken before, reusing its storage.
+  void TakeSnapshot(Snapshot& into) const;
+  void RestoreSnapshot(const Snapshot& snapshot);
   // Closing: the help windows get their close request (they hide), then dispatch goes off.
   void Close();
   bool running() const { return dispatch_.on; }
@@ -75,6 +89,11 @@ class SchemaRoot {
   // relative error page, then the error limit page.
   void CalculateThroughRelativeError();
   void CalculateErrorLimit();
+  // Of the sequence, only what the error limit page reads and computes: the operating
+  // conditions sheet, which publishes the ambient ranges, then the error limit page. What the
+  // input fields hold is published as they are typed, so this gives the error limit page of
+  // the whole sequence, in a fraction of its time.
+  void CalculateEdgeOnly();
   // Those who follow the results shown: told after each Calculate.
   Followers calculated;
   void SelectInputTab(int index);   // the user selected another input tab

@@ -116,4 +116,16 @@ std::string FormatProblem(std::string_view source, const LineProblem& problem) {
   return std::string(source) + ":" + std::to_string(problem.line) + ": " + problem.message;
 }
 
+std::string OneLine(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "; ");
+  return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace gascalc

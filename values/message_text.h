@@ -32,4 +32,11 @@ struct LineProblem {
 // "SOURCE:LINE: MESSAGE", as every problem is shown.
 std::string FormatProblem(std::string_view source, const LineProblem& problem);
 
+// A message on one line: the message boxes' CR LF become "; ".
+std::string OneLine(std::string text);
+
+// A text without the blanks and tabs around it: "0.25 " as a fresh field holds it and "0.25"
+// as typed are the same input; a caption's trailing blanks are the window's, not its words'.
+std::string_view Trimmed(std::string_view text);
+
 }  // namespace gascalc

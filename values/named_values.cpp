@@ -1,5 +1,7 @@
 #include "values/named_values.h"
 
+#include <stdexcept>
+
 #include "values/conversions.h"
 
 namespace gascalc {
@@ -23,16 +25,32 @@ bool& NamedValueTable::StaleFlag(std::string_view name) {
   return it->second;
 }
 
-void NamedValueTable::KeepState() {
-  keptCells_.clear();
-  keptFlags_.clear();
-  for (auto& [name, cell] : cells_) keptCells_.emplace_back(&cell, cell);
-  for (auto& [name, flag] : staleFlags_) keptFlags_.emplace_back(&flag, flag);
+NamedValueTable::Snapshot NamedValueTable::Take() const {
+  Snapshot snapshot;
+  snapshot.cells.reserve(cells_.size());
+  for (const auto& [name, cell] : cells_) snapshot.cells.push_back(cell);
+  snapshot.staleFlags.reserve(staleFlags_.size());
+  for (const auto& [name, flag] : staleFlags_) snapshot.staleFlags.push_back(flag);
+  return snapshot;
 }
 
-void NamedValueTable::RestoreState() {
-  for (auto& [cell, value] : keptCells_) *cell = value;
-  for (auto& [flag, value] : keptFlags_) *flag = value;
+void NamedValueTable::TakeInto(Snapshot& snapshot) const {
+  snapshot.cells.resize(cells_.size());
+  auto value = snapshot.cells.begin();
+  for (const auto& [name, cell] : cells_) *value++ = cell;
+  snapshot.staleFlags.resize(staleFlags_.size());
+  auto flag = snapshot.staleFlags.begin();
+  for (const auto& [name, stale] : staleFlags_) *flag++ = stale;
+}
+
+void NamedValueTable::Restore(const Snapshot& snapshot) {
+  if (snapshot.cells.size() != cells_.size() || snapshot.staleFlags.size() != staleFlags_.size()) {
+    throw std::logic_error("a snapshot of another table of named values");
+  }
+  auto value = snapshot.cells.begin();
+  for (auto& [name, cell] : cells_) cell = *value++;
+  auto flag = snapshot.staleFlags.begin();
+  for (auto& [name, stale] : staleFlags_) stale = *flag++;
 }
 
 NamedValue::NamedValue(NamedValueTable& table, std::string name,

@@ -26,16 +26,26 @@ class NamedValueTable {
   bool& StaleFlag(std::string_view name);
   std::size_t size() const { return cells_.size(); }
 
-  // Takes every cell's value and stale flag as they are now; RestoreState puts them back.
-  // Names are declared only while a root is built, so none comes after KeepState.
-  void KeepState();
-  void RestoreState();
+  // Every cell's value and stale flag at one moment, in the order of their names.
+  struct Snapshot {
+    std::vector<TData> cells;
+    std::vector<bool> staleFlags;
+  };
+  Snapshot Take() const;
+  void TakeInto(Snapshot& snapshot) const;
+  // Puts back a snapshot of this table or of another holding the same names (names are
+  // declared only while a root is built, so tables of roots built alike hold the same);
+  // std::logic_error for another, nothing changed.
+  void Restore(const Snapshot& snapshot);
+
+  // Takes the state RestoreState puts back: the cells as built.
+  void KeepState() { kept_ = Take(); }
+  void RestoreState() { Restore(kept_); }
 
  private:
   std::map<std::string, TData, std::less<>> cells_;
   std::map<std::string, bool, std::less<>> staleFlags_;
-  std::vector<std::pair<TData*, TData>> keptCells_;
-  std::vector<std::pair<bool*, bool>> keptFlags_;
+  Snapshot kept_;
 };
 
 // The named value element: binds to its cell when built; an initial text, when given, is

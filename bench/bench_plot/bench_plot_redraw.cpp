@@ -1,6 +1,6 @@
 // The plot window's redraw after an input change, as the user waits for it: a value typed
-// into an input field, the sweep of 501 points recomputed on its headless root, the chart's
-// series rebuilt and the chart painted. Offscreen unless a platform is named.
+// into an input field, the sweep of 501 points recomputed on its headless root, and the
+// chart painted. Offscreen unless a platform is named.
 //   gascalc_bench_plot [Google Benchmark options]
 #include <benchmark/benchmark.h>
 
@@ -9,10 +9,10 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QtCharts/QChartView>
 
 #include "app/main_window.h"
 #include "app/plot_window.h"
+#include "app/sweep_chart_view.h"
 #include "inputs/input_keys.h"
 #include "sheets/schema_root.h"
 #include "values/edit_field.h"
@@ -45,7 +45,7 @@ void BM_PlotRedrawAfterInputChange(benchmark::State& state) {
     const int before = plot.redrawCount();
     upperLimit.UserEdit(typed, static_cast<int>(typed.size()));
     while (plot.redrawCount() == before) QCoreApplication::processEvents();
-    plot.chartView().viewport()->repaint();
+    plot.chartView().repaint();
   }
   if (plot.sweep().points.size() != 501) state.SkipWithError("the plot does not have 501 points");
 }

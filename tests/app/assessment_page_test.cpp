@@ -85,7 +85,7 @@ TEST_F(AssessmentPageTest, ChangesOnlyOnCalculateAndShowsTheConclusionOfTheInput
   TypeOver(root_.assessment().permittedError(), QStringLiteral("2,5"));
   EXPECT_TRUE(View().Lines().isEmpty());
   ClickCalculate();
-  const Assessment expected = Assess(CurrentInputs(root_));
+  const Assessment expected = Assess(ReadInputSet(root_));
   ASSERT_TRUE(expected.overall);
   EXPECT_EQ(View().shown().OverallText(), expected.OverallText());
   const QStringList lines = View().Lines();

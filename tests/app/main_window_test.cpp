@@ -284,25 +284,11 @@ TEST_F(MainWindowTest, GivesTheMenuImageToFileOnlyAt16By16) {
   EXPECT_FALSE(window_.windowIcon().isNull());
 }
 
-// Built without the plot window (there is no Qt Charts for Windows here), "График" stays in
-// its place, disabled, and pointing at it says why.
-TEST_F(MainWindowTest, DisablesThePlotItemSayingWhyWhereThePlotWindowIsNotBuilt) {
+// "График" is enabled in every build: the plot is drawn by the documents' own painter.
+TEST_F(MainWindowTest, ThePlotItemIsEnabled) {
   QAction* plot = window_.menuItems().at(5);
   ASSERT_EQ(plot->text(), Utf8("График"));
-  EXPECT_EQ(plot->isEnabled(), static_cast<bool>(GASCALC_WITH_PLOT));
-  if (GASCALC_WITH_PLOT) return;
-  window_.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
-  QMenuBar* bar = window_.menuBar();
-  const QPoint at = bar->actionGeometry(plot).center();
-  QHelpEvent pointed(QEvent::ToolTip, at, bar->mapToGlobal(at));
-  QApplication::sendEvent(bar, &pointed);
-  EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text(), Utf8("В этой сборке программы нет графика"));
-  QToolTip::hideText();
-  // Chosen anyway (by its shortcut, say), it does nothing: the modal box watch fails on a box.
-  plot->trigger();
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(plot->isEnabled());
 }
 
 struct MenuCase {

@@ -1,28 +1,27 @@
 // The plot window: opened from "График", drawn from sweeps of the inputs as they stand,
-// redrawn when an input changes, exported as PNG, SVG and CSV; failures are listed, never boxed.
+// redrawn when an input changes, exported as PNG, PDF, SVG and CSV; failures are listed, never
+// boxed.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QSpinBox>
+#if GASCALC_WITH_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTemporaryDir>
 #include <QToolTip>
-#include <QtCharts/QAbstractAxis>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <sstream>
 
 #include "app/plot_window.h"
+#include "app/sweep_chart_view.h"
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
@@ -62,22 +61,16 @@ class PlotWindowTest : public WindowTest {
     }
     Settle();
   }
-  // The points of the solid curves (the limit line is dashed; the marks are scatter series).
+  // What the chart drew as the window shows it: painted again first.
+  static const print::ChartGeometry& Drawn(const PlotWindow& plot) {
+    plot.chartView().grab();
+    return plot.chartView().geometry();
+  }
+  // The points the curves join, gaps left out.
   static int CurvePoints(const PlotWindow& plot) {
-    int points = 0;
-    for (QAbstractSeries* series : plot.chart().series()) {
-      auto* line = qobject_cast<QLineSeries*>(series);
-      if (line != nullptr && line->pen().style() == Qt::SolidLine) points += line->count();
-    }
-    return points;
+    return static_cast<int>(Drawn(plot).DrawnPoints());
   }
-  static bool HasLimitLine(const PlotWindow& plot) {
-    for (QAbstractSeries* series : plot.chart().series()) {
-      auto* line = qobject_cast<QLineSeries*>(series);
-      if (line != nullptr && line->pen().style() == Qt::DashLine) return true;
-    }
-    return false;
-  }
+  static bool HasLimitLine(const PlotWindow& plot) { return Drawn(plot).limit.has_value(); }
   static int TickedRows(const PlotWindow& plot) {
     int ticked = 0;
     for (int row = 1; row <= kResultRowCount; ++row) ticked += plot.rowBox(row).isChecked();
@@ -229,23 +222,28 @@ TEST_F(PlotWindowTest, APointsTooltipNamesItAndTheAxisTicksAreRound) {
   plot.variableBox().setCurrentIndex(1);  // the gas pressure
   plot.pointsBox().setValue(6);
   TypeRange(plot, "0.1", "0.6");
-  QLineSeries* curve = nullptr;
-  for (QAbstractSeries* series : plot.chart().series()) {
-    auto* line = qobject_cast<QLineSeries*>(series);
-    if (line != nullptr && line->pen().style() == Qt::SolidLine) curve = line;
-  }
-  ASSERT_NE(curve, nullptr);
-  emit curve->hovered(QPointF(0.31, 1.0), true);  // nearest to the point at 0.3
+  const print::ChartGeometry& drawn = Drawn(plot);
+  ASSERT_EQ(drawn.curves.size(), 2U);
+  // A little right of the point at 0.3, on the chart as the window shows it.
+  const QPointF at = drawn.ToDevice(QPointF(0.31, TextToReal(plot.sweep().points[2].relative[5])));
+  QHelpEvent pointed(QEvent::ToolTip, at.toPoint(), plot.chartView().mapToGlobal(at.toPoint()));
+  QApplication::sendEvent(&plot.chartView(), &pointed);
   const QString tip = QToolTip::text();
   EXPECT_TRUE(tip.contains("0.3")) << tip.toStdString();
   EXPECT_TRUE(tip.contains(QString::fromStdString(plot.sweep().points[2].relative[5])))
       << tip.toStdString();
+  // Outside the plot's frame nothing is pointed at.
+  EXPECT_FALSE(drawn.PointNear(drawn.plot.topLeft() - QPointF(3, 3)).has_value());
 
-  const auto* axis = qobject_cast<QValueAxis*>(plot.chart().axes(Qt::Horizontal).front());
-  ASSERT_NE(axis, nullptr);
-  EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
-  EXPECT_DOUBLE_EQ(axis->tickAnchor(), 0);
-  EXPECT_DOUBLE_EQ(axis->tickInterval(), 0.1);
+  // Ticks at every 0.1 from 0.1 to 0.6; the marked value of the input page on each curve.
+  ASSERT_EQ(drawn.xTicks.size(), 6U);
+  for (std::size_t i = 0; i < drawn.xTicks.size(); ++i) {
+    EXPECT_NEAR(drawn.xTicks[i], 0.1 * static_cast<double>(i + 1), 1e-12);
+  }
+  for (const print::ChartGeometry::Curve& curve : drawn.curves) {
+    ASSERT_TRUE(curve.current.has_value());
+    EXPECT_EQ(curve.current->x(), TextToReal(plot.sweep().current.typed));
+  }
 }
 
 // A range end that is no finite number keeps the plot drawn last and says why.
@@ -266,31 +264,22 @@ TEST_F(PlotWindowTest, ARangeWithoutFiniteEndsKeepsTheLastPlot) {
 // parts of the range where the standard volume's error exceeds it; typing it redraws.
 TEST_F(PlotWindowTest, DrawsThePermittedErrorAndNamesTheRangesThatFail) {
   PlotWindow& plot = Open();
-  const auto permittedLine = [&plot]() -> QLineSeries* {
-    for (QAbstractSeries* series : plot.chart().series()) {
-      auto* line = qobject_cast<QLineSeries*>(series);
-      if (line != nullptr && line->pen().style() == Qt::DashDotLine) return line;
-    }
-    return nullptr;
-  };
+  const auto permittedLine = [&plot] { return Drawn(plot).permitted; };
   const auto labelled = [&plot](const QString& text) {
     for (QLabel* label : plot.findChildren<QLabel*>()) {
       if (label->text().contains(text)) return label->text();
     }
     return QString();
   };
-  EXPECT_EQ(permittedLine(), nullptr);
+  EXPECT_FALSE(permittedLine().has_value());
   plot.variableBox().setCurrentIndex(0);
   plot.pointsBox().setValue(10);
   TypeRange(plot, "10", "100");  // 10, 20, ... 100: below the meter's 40 the error doubles
   ClickTab(window_.resultTabs(), 2);
   TypeOver("assessment.permitted_error",
            QString::fromStdString(plot.sweep().points[3].relative[5]));  // at 40
-  QLineSeries* line = permittedLine();
-  ASSERT_NE(line, nullptr);
-  ASSERT_EQ(line->count(), 2);
-  EXPECT_EQ(line->at(0).y(), TextToReal(plot.sweep().points[3].relative[5]));
-  EXPECT_EQ(line->at(0).y(), line->at(1).y());
+  ASSERT_TRUE(permittedLine().has_value());
+  EXPECT_EQ(*permittedLine(), TextToReal(plot.sweep().points[3].relative[5]));
   EXPECT_FALSE(labelled(QString::fromUtf8("Допускаемая погрешность")).isEmpty());
   EXPECT_TRUE(labelled(QString::fromUtf8("Допускаемая погрешность"))
                   .contains(QString::fromUtf8("не соответствует при расходе от 10 до 30 м3/час")));
@@ -321,6 +310,7 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   EXPECT_TRUE(hasColour(print::SweepRowColour(6)));
   EXPECT_FALSE(hasColour(print::SweepRowColour(1)));  // not ticked
 
+#if GASCALC_WITH_SVG
   // The SVG keeps its texts: the title, both axis titles and the legend.
   const QString svg = dir.filePath("plot.svg");
   EXPECT_EQ(plot.ExportSvg(svg), QString());
@@ -337,6 +327,7 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
     EXPECT_TRUE(svgText.contains(text.toHtmlEscaped())) << text.toStdString();
   }
   EXPECT_FALSE(svgText.contains(ShownRelativeCaption(1).toHtmlEscaped()));
+#endif
 
   // The Russian spreadsheet's CSV: ";", decimal commas, captions as the header.
   const QString sheet = dir.filePath("sheet.csv");
@@ -390,6 +381,27 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   EXPECT_TRUE(reports_.empty());
 }
 
+// The PDF export draws the same document as vectors: its texts are text, on one page.
+TEST_F(PlotWindowTest, ExportsTheDocumentAsAVectorPdf) {
+  PlotWindow& plot = Open();
+  plot.pointsBox().setValue(21);
+  Settle();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath("plot.pdf");
+  EXPECT_EQ(plot.ExportPdf(pdf), QString());
+  const std::vector<std::string> pages = gascalc::testing::PdfPages(pdf.toStdString());
+  ASSERT_EQ(pages.size(), 1U);
+  const std::string page = gascalc::testing::Squeezed(pages[0]);
+  for (const QString& text :
+       {QString::fromUtf8("Погрешность в рабочем диапазоне — Расход газа, м3/час"),
+        QString::fromUtf8("Относительная погрешность, %"), ShownRelativeCaption(5),
+        ShownRelativeCaption(6)}) {
+    EXPECT_NE(page.find(gascalc::testing::Squeezed(text.toStdString())), std::string::npos)
+        << text.toStdString();
+  }
+}
+
 TEST_F(PlotWindowTest, FollowsTheFreshRootOfALoadedInputSetAndGoesBeforeIt) {
   PlotWindow& plot = Open();
   const QString path = files_.filePath(QStringLiteral("plot.gascalc"));
@@ -430,8 +442,7 @@ TEST_F(PlotWindowTest, AReportMadeWhileThePlotIsOpenEndsWithThePlotAsVectors) {
   EXPECT_NE(last.find(gascalc::testing::Squeezed("Относительная погрешность, %")),
             std::string::npos)
       << with.back();
-  EXPECT_NE(last.find(gascalc::testing::Squeezed(
-                plot.chart().axes(Qt::Horizontal).front()->titleText().toStdString())),
+  EXPECT_NE(last.find(gascalc::testing::Squeezed(AxisTitleOf(plot.sweep().request.variable))),
             std::string::npos);
   // Its title, and each drawn row named as the window's row boxes name it.
   EXPECT_EQ(last.find(gascalc::testing::Squeezed(kPlotWindowCaption)), 0U) << with.back();

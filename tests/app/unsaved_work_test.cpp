@@ -258,18 +258,14 @@ TEST_F(UnsavedWorkTest, ResultsAreMarkedOutOfDateFromAnInputChangeUntilCalculate
   EXPECT_TRUE(italic(Row(6)));
   EXPECT_EQ(Row(6).toolTip(), QString::fromUtf8(kInputsChangedTip));
   EXPECT_EQ(Row(6).text(), shown) << "the text stays until Расчет";
-#if GASCALC_WITH_PLOT
   // The plot window, which follows the inputs, says that the pages are out of date.
   PlotWindow& plot = window_.plotWindow();
   EXPECT_FALSE(plot.mainPagesNote().isHidden());
-#endif
 
   QTest::keyClick(&window_, Qt::Key_F9);
   EXPECT_FALSE(italic(Row(6)));
   EXPECT_NE(Row(6).toolTip(), QString::fromUtf8(kInputsChangedTip));
-#if GASCALC_WITH_PLOT
   EXPECT_TRUE(plot.mainPagesNote().isHidden());
-#endif
   // Editing an input field never marks the input itself.
   EXPECT_FALSE(italic(*WidgetOfField(DesignFlow())));
 }

@@ -126,9 +126,9 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
   for (const std::string& message : printed.messages) expect(message, "message");
   if (!printed.warnings.empty()) expect(kWarningsTitle, "warnings title");
   for (const std::string& warning : printed.warnings) expect(warning, "warning");
-  const PrintedConclusion& conclusion = printed.conclusion;
+  const Conclusion& conclusion = printed.conclusion;
   expect(conclusion.title, "conclusion title");
-  for (const PrintedRow& row : conclusion.rows) {
+  for (const ConclusionRow& row : conclusion.rows) {
     expect(row.caption + row.value + row.unit, "row of the conclusion");
   }
   expect(conclusion.sentence, "verdict sentence");
@@ -136,7 +136,7 @@ inline void ExpectPagesHold(const std::vector<std::string>& pages, const Printed
     expect(conclusion.budgetTitle + conclusion.workingColumn + conclusion.edgeColumn,
            "budget header");
   }
-  for (const PrintedShare& share : conclusion.budget) {
+  for (const ConclusionShare& share : conclusion.budget) {
     // The figures beside the bars, unless a share is missing.
     std::string line = share.caption;
     if (share.working) line += DecimalComma(OneDecimal(*share.working));

@@ -158,7 +158,7 @@ TEST_F(ReportPdfTest, DrawsTheConclusionWithTheBudgetAsBars) {
     if (!c.bars) continue;
     // The largest share's bar: its length in a 45 mm column less the figure, at 60 dpi.
     double largest = 0;
-    for (const PrintedShare& share : LayOutReport(report).conclusion.budget) {
+    for (const ConclusionShare& share : LayOutReport(report).conclusion.budget) {
       largest = std::max({largest, share.working.value_or(0), share.edge.value_or(0)});
     }
     const double expected = (45 - 11 - 2 * 1.2) * largest / 100 / 25.4 * 60;

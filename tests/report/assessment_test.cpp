@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inputs/input_keys.h"
+#include "report/calculator.h"
 #include "report/printed_report.h"
 #include "report/report.h"
 #include "sheets/assessment_sheet.h"
@@ -181,12 +182,11 @@ TEST(AssessmentVerdict, AFailedCalculationIsUndeterminedAndNamesTheFormula) {
 TEST(AssessmentVerdict, ALimitThatIsNoValueIsNamedAndJudgesNothing) {
   for (const char* text : {"-1", "-", "1e"}) {
     SCOPED_TRACE(text);
-    SchemaRoot root;
-    root.Start();
+    Calculator calculator;
+    SchemaRoot& root = calculator.root();
     root.assessment().permittedError().UserEdit(text, 1);
-    root.Calculate();
-    const Assessment assessment = AssessCalculated(root, {{"assessment.permitted_error", text, 0}},
-                                                   {}, AssessmentScope::Whole);
+    calculator.Calculate();
+    const Assessment assessment = AssessCalculated(calculator, AssessmentScope::Whole);
     EXPECT_FALSE(assessment.permitted);
     EXPECT_FALSE(assessment.overall);
     EXPECT_TRUE(assessment.required.empty());
@@ -483,6 +483,94 @@ TEST(AssessmentMarginText, DropsTheBinaryNoiseOfADifference) {
       {1.6 - 1.52, "0.08"},   {1000 - 0.86, "999.14"}, {-(1e-14), "-0.00000000000001"},
   };
   for (const auto& [value, shown] : cases) EXPECT_EQ(MarginText(value), shown) << value;
+}
+
+}  // namespace
+}  // namespace gascalc
+
+namespace gascalc {
+namespace {
+
+// Whatever a field holds when "Расчет" is pressed (a text that is no complete number
+// included: the relative error page then calculates with 0, the error limit page with the
+// field's last complete value), the verdict judges exactly the rows the result pages show, its
+// budget starts from that state, and the report agrees with itself.
+TEST(AssessmentOfTheShownState, JudgesTheRowsThePagesShow) {
+  struct Case {
+    const char* key;
+    const char* before;  // typed first, as a complete number
+    const char* typed;   // then typed over the whole text
+  };
+  const Case cases[] = {
+      {"pressure.accuracy_class", "0.5", "-"},
+      {"pressure.accuracy_class", "0.5", "1e"},
+      {"pressure.accuracy_class", "0.5", "."},
+      {"pressure.accuracy_class", "0.5", "0.5"},
+      {"flow.meter_error", "3", "-"},
+      {"temperature.constant_term", "0.6", "1e"},
+      {"conditions.pressure_min", "0.3", "-"},
+      {"conditions.temperature_min", "-30", "-"},
+      {"flow.corrector_reduced_error", "0.2", "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.before + " then " + c.typed);
+    SchemaRoot shown;  // as the window holds it
+    std::vector<std::string> messages;
+    shown.SetReporter(
+        [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+    shown.Start();
+    EditField& field = FindFieldKey(c.key)->field(shown);
+    field.UserEdit(c.before, static_cast<int>(std::string_view(c.before).size()));
+    field.UserEdit(c.typed, static_cast<int>(std::string_view(c.typed).size()));
+    ASSERT_EQ(field.text(), c.typed);
+    shown.assessment().permittedError().UserEdit("3", 1);
+    shown.Calculate();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+
+    Calculator calculator;
+    const Assessment assessment = AssessShown(shown, calculator);
+    ASSERT_TRUE(assessment.working && assessment.edge);
+    EXPECT_EQ(assessment.working->value, shown.relativeError().row(6).text());
+    EXPECT_EQ(assessment.edge->value, shown.errorLimit().row(6).text());
+    ASSERT_EQ(assessment.edgeBudget.size(), BudgetGroups().size() + 1);
+    // Each share from the error the page computed: the shares of a budget add up to 100.
+    double sum = 0;
+    for (const BudgetShare& share : assessment.edgeBudget) sum += share.share;
+    EXPECT_NEAR(sum, 100, 1e-9);
+    // The search starts from the field as it stands.
+    for (const RequiredAccuracy& required : assessment.required) {
+      EXPECT_EQ(required.current, Trimmed(FindFieldKey(required.key)->field(shown).text()));
+    }
+
+    const Report report = CollectReport("set", shown, messages);
+    ASSERT_TRUE(report.assessment.working && report.assessment.edge);
+    EXPECT_EQ(report.assessment.working->value, report.relative.at(5).value);
+    EXPECT_EQ(report.assessment.edge->value, report.limit.at(5).value);
+    EXPECT_EQ(report.assessment.OverallText(), assessment.OverallText());
+  }
+}
+
+// The batch's budget of the edge, computed on the part of the sequence behind the error limit
+// page, equals the one the whole sequence gives.
+TEST(AssessmentOfTheShownState, TheEdgeBudgetOfABatchRowEqualsTheWholeOnes) {
+  const Typed cases[] = {
+      {},
+      {{"conditions.ambient_lower", "-40"}, {"pressure.accuracy_class", "1"}},
+      {{"flow.design_flow", "5"}, {"conditions.flow_min", "2"}},
+      {{"temperature.gas_temperature", "-30"}, {"conditions.temperature_min", "-35"}},
+      {{"flow.corrector_reduced_error", "0.5"}, {"conditions.pressure_min", "0.05"}},
+  };
+  for (const Typed& typed : cases) {
+    SCOPED_TRACE(::testing::PrintToString(typed));
+    const Assessment whole = Assess(Inputs(typed), AssessmentScope::WithoutSearch);
+    const Assessment batch = Assess(Inputs(typed), AssessmentScope::VerdictAndEdgeBudget);
+    ASSERT_EQ(batch.edgeBudget.size(), whole.edgeBudget.size());
+    for (std::size_t i = 0; i < whole.edgeBudget.size(); ++i) {
+      EXPECT_EQ(batch.edgeBudget[i].group, whole.edgeBudget[i].group);
+      EXPECT_EQ(batch.edgeBudget[i].share, whole.edgeBudget[i].share);
+    }
+    EXPECT_TRUE(batch.workingBudget.empty());
+  }
 }
 
 }  // namespace

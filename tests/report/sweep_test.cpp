@@ -236,7 +236,7 @@ TEST(SweepRequest, RefusesTooFewOrTooManyPointsAndEndsThatAreNoNumbers) {
 TEST(SweepRange, IsTheOperatingRangeOfTheConditionsPage) {
   SchemaRoot root;
   root.Start();
-  const std::vector<InputEntry> defaults = CurrentInputs(root);
+  const std::vector<InputEntry> defaults = ReadInputSet(root);
   // The ends are what the fields hold: their texts read as the fields read them.
   struct Case {
     SweepVariable variable;
@@ -252,8 +252,8 @@ TEST(SweepRange, IsTheOperatingRangeOfTheConditionsPage) {
     EXPECT_EQ(range->to, TextToReal(c.to));
   }
   FindFieldKey("conditions.temperature_min")->field(root).UserEdit("-", 1);
-  EXPECT_FALSE(OperatingRange(CurrentInputs(root), SweepVariable::Temperature).has_value());
-  EXPECT_TRUE(OperatingRange(CurrentInputs(root), SweepVariable::Flow).has_value());
+  EXPECT_FALSE(OperatingRange(ReadInputSet(root), SweepVariable::Temperature).has_value());
+  EXPECT_TRUE(OperatingRange(ReadInputSet(root), SweepVariable::Flow).has_value());
 }
 
 TEST(SweepInputs, TypedIntoAFreshCalculatorGiveTheSameFieldsAndLists) {
@@ -266,9 +266,9 @@ TEST(SweepInputs, TypedIntoAFreshCalculatorGiveTheSameFieldsAndLists) {
   ApplyInputSet(typed, root);
   SchemaRoot copy;
   copy.Start();
-  ApplyInputSet(CurrentInputs(root), copy);
-  const std::vector<InputEntry> original = CurrentInputs(root);
-  const std::vector<InputEntry> copied = CurrentInputs(copy);
+  ApplyInputSet(ReadInputSet(root), copy);
+  const std::vector<InputEntry> original = ReadInputSet(root);
+  const std::vector<InputEntry> copied = ReadInputSet(copy);
   ASSERT_EQ(original.size(), copied.size());
   for (std::size_t i = 0; i < original.size(); ++i) {
     EXPECT_EQ(copied[i].key, original[i].key);

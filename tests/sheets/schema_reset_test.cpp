@@ -3,7 +3,10 @@
 // calculation leaves the texts a new root would leave, not the session's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,50 @@ TEST_P(SchemaRootReset, AfterAnySessionEqualsANewRoot) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SchemaRootReset, ::testing::Values(1U, 2U, 3U, 4U, 5U, 6U));
 
+// What a snapshot carries: everything of State but the stacking order and the help windows,
+// which belong to the window, not to a calculation.
+std::vector<std::string> WithoutWindowState(std::vector<std::string> state) {
+  std::erase_if(state, [](const std::string& line) {
+    return line.starts_with("sheet ") || line.starts_with("about ") ||
+           line.starts_with("agreement ");
+  });
+  std::sort(state.begin(), state.end());
+  return state;
+}
+
+std::vector<std::string> Calculated(SchemaRoot& root) {
+  return WithoutWindowState(State(root));
+}
+
+// A snapshot of a root after any session, restored into a new root (and into the same root
+// after more edits), gives what the session's root held, and both calculate alike from there.
+TEST_P(SchemaRootReset, ASnapshotCarriesTheStateIntoAnotherRoot) {
+  session::SeededSource source(GetParam());
+  session::SessionDriver driver(source);
+  ASSERT_TRUE(driver.Run(400)) << driver.Report();
+  SchemaRoot& used = driver.root();
+  const SchemaRoot::Snapshot snapshot = used.TakeSnapshot();
+  const std::vector<std::string> before = Calculated(used);
+
+  SchemaRoot other;
+  other.Start();
+  other.RestoreSnapshot(snapshot);
+  EXPECT_EQ(Calculated(other), before);
+  EXPECT_EQ(other.lastFailure(), used.lastFailure());
+
+  for (const char* text : kAfterReset) {
+    SCOPED_TRACE(text);
+    const std::vector<std::string> a = WithoutWindowState(CalculateWith(used, text));
+    const std::vector<std::string> b = WithoutWindowState(CalculateWith(other, text));
+    std::vector<std::string> differing;
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
+                                  std::back_inserter(differing));
+    EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
+  }
+  used.RestoreSnapshot(snapshot);
+  EXPECT_EQ(Calculated(used), before);
+}
+
 // Each kind of stateful element joins the keeper whose scope is open while it is built, and
 // is put back as it was at Seal; one built outside every scope is not kept.
 TEST(StateKeeper, PutsBackEveryKindOfElementBuiltInItsScope) {
@@ -153,6 +200,31 @@ TEST(StateKeeper, PutsBackEveryKindOfElementBuiltInItsScope) {
   EXPECT_EQ(formula.lastResult(), 0.0);
   EXPECT_EQ(formula.Result().real, 0.0);
   EXPECT_EQ(outside.text(), "8");
+}
+
+// A snapshot goes only into elements of the kinds and order it was taken of; anything else is
+// refused whole, nothing changed.
+TEST(StateKeeper, RefusesASnapshotOfOtherElements) {
+  StateKeeper first;
+  StateKeeper second;
+  std::optional<StateKeeper::Building> building(first);
+  EditField field("1.5", FieldMode::Numeric);
+  Label label("caption");
+  building.emplace(second);
+  Label otherLabel("other");
+  EditField otherField("2", FieldMode::Numeric);
+  building.reset();
+  first.Seal();
+  second.Seal();
+  EXPECT_THROW(second.Restore(first.Take()), std::logic_error);
+  EXPECT_EQ(otherLabel.caption(), "other");
+  EXPECT_EQ(otherField.text(), "2");
+
+  field.UserEdit("7", 1);
+  const StateKeeper::Snapshot seven = first.Take();
+  field.UserEdit("8", 1);
+  first.Restore(seven);
+  EXPECT_EQ(field.text(), "7");
 }
 
 TEST(SchemaRootResetViews, ViewsAreToldOfWhatChanges) {
