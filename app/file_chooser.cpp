@@ -3,25 +3,22 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
+
+#include "app/program_settings.h"
 
 namespace gascalc::app {
 namespace {
 
 constexpr const char* kLastFolderSetting = "files/lastFolder";
 
-QSettings Settings() {
-  return QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc"));
-}
-
 QString LastFolder() {
-  const QString folder = Settings().value(QString::fromLatin1(kLastFolderSetting)).toString();
+  const QString folder = ReadSetting(QString::fromLatin1(kLastFolderSetting)).toString();
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 QString Remember(const QString& chosen) {
   if (!chosen.isEmpty()) {
-    Settings().setValue(QString::fromLatin1(kLastFolderSetting), QFileInfo(chosen).absolutePath());
+    WriteSetting(QString::fromLatin1(kLastFolderSetting), QFileInfo(chosen).absolutePath());
   }
   return chosen;
 }

@@ -11,9 +11,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "app/input_watch.h"
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "cli/output_file.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
@@ -29,10 +31,6 @@ constexpr std::size_t kMaxProblemsListed = 30;
 // The recovery copy is written at most this often while the inputs change.
 constexpr int kRecoveryDelayMs = 1000;
 const QString kRecentFilesSetting = QStringLiteral("recentFiles");
-
-QSettings Settings() {
-  return QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc"));
-}
 
 std::string Now() {
   return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
@@ -170,7 +168,7 @@ bool InputSetFiles::SaveAs() {
 }
 
 QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set) {
-  const InputRead read = ReadInputFile(QFile::encodeName(path).toStdString());
+  const InputRead read = ReadRegularInputFile(QFile::encodeName(path).toStdString());
   if (!read.ok) return QString::fromStdString(read.problemInRussian);
   // Checked against a root as the window's stands (a started one holds its lists' items).
   SchemaRoot check;
@@ -290,7 +288,8 @@ void InputSetFiles::InputsChanged() {
 }
 
 QStringList InputSetFiles::RecentFiles() const {
-  return Settings().value(kRecentFilesSetting).toStringList();
+  // At most as many as are written, whatever the settings file holds.
+  return ReadSetting(kRecentFilesSetting).toStringList().mid(0, kRecentFileCount);
 }
 
 void InputSetFiles::RememberRecent(const QString& path) {
@@ -299,7 +298,7 @@ void InputSetFiles::RememberRecent(const QString& path) {
   files.removeAll(absolute);
   files.prepend(absolute);
   while (files.size() > kRecentFileCount) files.removeLast();
-  Settings().setValue(kRecentFilesSetting, files);
+  WriteSetting(kRecentFilesSetting, files);
 }
 
 void InputSetFiles::FillRecentMenu(QMenu& menu) {

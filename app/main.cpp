@@ -8,10 +8,12 @@
 #include "app/plot_window.h"
 #include "app/program.h"
 #include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "print/report_pdf.h"
 #include "print/sweep_chart.h"
 
 int main(int argc, char** argv) {
+  gascalc::cli::OccupyClosedStandardDescriptors();
   // The command-line mode runs before any toolkit start, so it needs no display.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (gascalc::cli::IsCommandLineMode(arguments)) {

@@ -9,10 +9,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSettings>
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "cli/output_file.h"
 #include "inputs/input_keys.h"
 #include "print/report_pages.h"
@@ -25,10 +25,6 @@ namespace gascalc::app {
 namespace {
 
 constexpr const char* kPerformerSetting = "report/performed_by";
-
-QSettings Settings() {
-  return QSettings(QStringLiteral("gascalc"), QStringLiteral("gascalc"));
-}
 
 QString Text(const EditField& field) {
   return QString::fromStdString(field.text());
@@ -68,11 +64,11 @@ Report CalculatedReport(SchemaRoot& root, const QString& source) {
 }  // namespace
 
 QString RememberedPerformer() {
-  return Settings().value(QString::fromLatin1(kPerformerSetting)).toString();
+  return ReadSetting(QString::fromLatin1(kPerformerSetting)).toString();
 }
 
 void RememberPerformer(const QString& name) {
-  Settings().setValue(QString::fromLatin1(kPerformerSetting), name);
+  WriteSetting(QString::fromLatin1(kPerformerSetting), name);
 }
 
 ReportHeaderAsker ReportHeaderDialog() {

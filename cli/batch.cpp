@@ -171,12 +171,13 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
 
   output << CsvRecord(OutputHeader(), separator);
   int exitCode = kExitOk;
+  std::size_t refusedRows = 0;
   std::vector<std::string> cells;
   SchemaRoot& root = calculator.root();
   // A failed output ends the table at once: nothing more would reach it.
   for (std::size_t row = 1; output; ++row) {
     const CsvReader::Result result = reader.Next(cells);
-    if (result == CsvReader::Result::End) return {exitCode, true};
+    if (result == CsvReader::Result::End) return {exitCode, true, row - 1, refusedRows};
     std::vector<std::string> line = {std::to_string(row)};
     if (result == CsvReader::Result::Error) {
       // The rest of the table cannot be told apart reliably: stop here.
@@ -210,6 +211,7 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
       line.insert(line.end(), {"refused", Joined(problems)});
       output << CsvRecord(line, separator);
       exitCode = kExitBadInput;
+      ++refusedRows;
       continue;
     }
     calculator.Apply(entries);

@@ -30,6 +30,9 @@ struct BatchResult {
   // False when the table was refused (a bad header, no header, a record that stops it) or
   // the output failed, which also ends the reading at once.
   bool finished = false;
+  // The rows of a finished table, and how many of them were refused.
+  std::size_t rows = 0;
+  std::size_t refusedRows = 0;
 };
 
 BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ostream& output,

@@ -147,12 +147,31 @@ constexpr FormatSpec kFormats[] = {
     {"csv", Format::Csv, kSweepMode, false},
 };
 
-// Options the window (app/program.cpp) or the toolkit takes; they never choose this mode.
+// Options the window (app/program.cpp) or the toolkit takes (with one dash or two); they never
+// choose this mode.
 constexpr std::string_view kWindowOptions[] = {
-    "--exit-after-paint", "--platform",    "--platformpluginpath", "--platformtheme",
-    "--plugin",           "--style",       "--stylesheet",         "--reverse",
-    "--qwindowgeometry",  "--qwindowicon", "--qwindowtitle",       "--session",
-    "--display",          "--widgetcount",
+    "--exit-after-paint",
+    "--platform",
+    "--platformpluginpath",
+    "--platformtheme",
+    "--plugin",
+    "--style",
+    "--stylesheet",
+    "--reverse",
+    "--qwindowgeometry",
+    "--qwindowicon",
+    "--qwindowtitle",
+    "--session",
+    "--display",
+    "--widgetcount",
+    "--geometry",
+    "--title",
+    "--icon",
+    "--name",
+    "--nograb",
+    "--dograb",
+    "--visual",
+    "--qmljsdebugger",
 };
 
 const OptionSpec* FindOption(std::string_view argument) {
@@ -193,6 +212,10 @@ std::string_view OptionPart(std::string_view argument) {
 // An option's argument: any text but an option (a lone "-" is a file).
 bool IsOperand(const std::string& argument) {
   return argument == "-" || !argument.starts_with("-");
+}
+
+bool IsOption(const std::string& argument) {
+  return !IsOperand(argument);
 }
 
 // A range end as a field takes it, a decimal comma too; nullopt for another text.
@@ -376,7 +399,7 @@ Problem CheckCombination(const ReadOptions& read, std::size_t argumentCount, Opt
     if (option->name == "--calculate") return "--batch and --calculate exclude each other";
     if (option->name == "--format") return "--batch writes CSV; it takes no --format";
     if (option->name == "--working") return std::string(kWorkingProblem);
-    if (option->name == "--plot") return "--plot belongs to --format pdf";
+    if (option->name == "--plot") return "--plot belongs to --calculate with --format pdf";
     return std::string(option->name) + " belongs to --sweep";
   }
   if (read.format != nullptr && (read.format->modes & options.mode) == 0) {
@@ -640,9 +663,11 @@ class AtomicFileBuffer : public std::streambuf {
 
 // Runs `write` into OUT (an atomic file) or standard output, then checks the write; returns
 // what `write` returned, or kExitBadInput with the system's reason when the write failed.
-// OUT is replaced only by an output that `write` keeps.
+// OUT is replaced only by an output that `write` keeps. `note`, when `write` has filled it, is
+// said on standard error once the output is in place.
 int WriteOutput(const std::optional<std::string>& path, std::ostream& output, std::ostream& errors,
-                const std::function<Written(std::ostream&)>& write) {
+                const std::function<Written(std::ostream&)>& write,
+                const std::string* note = nullptr) {
   if (path) {
     const auto cannotWrite = [&](const std::string& problem) {
       errors << "gascalc: cannot write '" << Printable(*path, std::string::npos) << "': " << problem
@@ -660,6 +685,7 @@ int WriteOutput(const std::optional<std::string>& path, std::ostream& output, st
     if (!written.keep) return written.exitCode;
     const std::string problem = out.Commit();
     if (!problem.empty()) return cannotWrite(problem);
+    if (note != nullptr && !note->empty()) errors << "gascalc: " << *note << "\n";
     return written.exitCode;
   }
   errno = 0;
@@ -671,6 +697,7 @@ int WriteOutput(const std::optional<std::string>& path, std::ostream& output, st
            << (error != 0 ? std::strerror(error) : "the write failed") << "\n";
     return kExitBadInput;
   }
+  if (note != nullptr && !note->empty()) errors << "gascalc: " << *note << "\n";
   return written.exitCode;
 }
 
@@ -699,6 +726,17 @@ class DescriptorBuffer : public std::streambuf {
   char buffer_[64 * 1024];
 };
 
+// "t.csv: 2 of 5 rows refused ...; the result table was written to ...", or "" when no row of a
+// finished table was refused.
+std::string RefusedRowsNote(const BatchResult& result, const std::string& table,
+                            const std::optional<std::string>& output) {
+  if (!result.finished || result.refusedRows == 0) return {};
+  return table + ": " + std::to_string(result.refusedRows) + " of " + std::to_string(result.rows) +
+         (result.rows == 1 ? " row" : " rows") +
+         " refused (each row's reason is in its reason column); the result table was written to " +
+         (output ? "'" + Printable(*output, std::string::npos) + "'" : "standard output");
+}
+
 int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& errors) {
   const std::string& name = options.batch;
   const std::string shown = name == "-" ? "<stdin>" : Printable(name, std::string::npos);
@@ -711,10 +749,15 @@ int RunBatchOptions(const Options& options, std::ostream& output, std::ostream& 
   std::istream table(&buffer);
   table.exceptions(std::ios::badbit);
   const std::string source = name == "-" ? "<stdin>" : name;
-  const int exitCode = WriteOutput(options.output, output, errors, [&](std::ostream& stream) {
-    const BatchResult result = RunBatch(table, source, stream, errors);
-    return Written{result.exitCode, result.finished};
-  });
+  std::string note;
+  const int exitCode = WriteOutput(
+      options.output, output, errors,
+      [&](std::ostream& stream) {
+        const BatchResult result = RunBatch(table, source, stream, errors);
+        note = RefusedRowsNote(result, shown, options.output);
+        return Written{result.exitCode, result.finished};
+      },
+      &note);
   if (descriptor != 0) CloseDescriptor(descriptor);
   return exitCode;
 }
@@ -851,8 +894,12 @@ bool IsCommandLineMode(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (argument == kEndOfOptions) break;  // file names follow
     if (FindOption(OptionPart(argument)) != nullptr) return true;
-    if (!argument.starts_with("--") || argument.starts_with("--grab=")) continue;
-    if (std::ranges::find(kWindowOptions, OptionPart(argument)) == std::end(kWindowOptions)) {
+    // A file name, "-", or the window's picture option.
+    if (!IsOption(argument) || argument.starts_with("--grab=")) continue;
+    // Any other "-x" or "--x" is an option of the window or of the toolkit, or it is refused
+    // here: the toolkit would end the program on one it does not know ("-v") without a display.
+    const std::string asLong = argument.starts_with("--") ? argument : "-" + argument;
+    if (std::ranges::find(kWindowOptions, OptionPart(asLong)) == std::end(kWindowOptions)) {
       return true;
     }
   }

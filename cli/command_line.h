@@ -24,8 +24,8 @@ inline constexpr int kExitFormulaFailed = 3;
 inline constexpr std::size_t kMaxProblemsShown = 100;
 
 // True when any argument asks for the command-line mode: one of its options in any position
-// (also written "--option=value"), or any other "--" option that neither the window nor the
-// toolkit takes, which the command line then refuses.
+// (also written "--option=value"), or any other argument starting with "-" or "--" (but "-"
+// itself) that neither the window nor the toolkit takes, which the command line then refuses.
 bool IsCommandLineMode(const std::vector<std::string>& arguments);
 
 // Makes the bytes of a report as PDF (empty when it could not), ending with the chart of

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/output_file.h"
 
 int main(int argc, char** argv) {
+  gascalc::cli::OccupyClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!gascalc::cli::IsCommandLineMode(arguments)) {
     std::cerr << "gascalc: this build has no window; try 'gascalc --help'.\n";

@@ -1,6 +1,7 @@
 #include "inputs/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -106,6 +107,41 @@ InputRead ReadInputFile(const std::string& path) {
   InputRead read = ReadInputDescriptor(descriptor);
   CloseDescriptor(descriptor);
   return read;
+}
+
+InputRead ReadRegularInputFile(const std::string& path) {
+  InputRead refused;
+#ifdef _WIN32
+  struct _stat64 status {};
+  if (::_stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) {
+    const bool folder = (status.st_mode & _S_IFMT) == _S_IFDIR;
+    refused.problem = folder ? std::strerror(EISDIR) : "not a regular file";
+    refused.problemInRussian = folder ? SystemErrorInRussian(EISDIR) : "не обычный файл";
+    return refused;
+  }
+  return ReadInputFile(path);
+#else
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if none comes.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
+    const int error = errno;
+    refused.problem = std::strerror(error);
+    refused.problemInRussian = SystemErrorInRussian(error);
+    return refused;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool folder = S_ISDIR(status.st_mode);
+    refused.problem = folder ? std::strerror(EISDIR) : "not a regular file";
+    refused.problemInRussian = folder ? SystemErrorInRussian(EISDIR) : "не обычный файл";
+    ::close(descriptor);
+    return refused;
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  InputRead read = ReadInputDescriptor(descriptor);
+  ::close(descriptor);
+  return read;
+#endif
 }
 
 }  // namespace gascalc

@@ -23,6 +23,10 @@ struct InputRead {
 InputRead ReadInputDescriptor(int descriptor);
 // Opens, reads and closes a file.
 InputRead ReadInputFile(const std::string& path);
+// The same for a file that must be a regular one (the window's files): it is opened without
+// waiting, so that a FIFO, a device or a socket never blocks the caller, and anything but a
+// regular file is refused ("not a regular file"; a folder: "Is a directory").
+InputRead ReadRegularInputFile(const std::string& path);
 
 // The system's calls behind every reader of input files, alike on each platform. A file is
 // opened for reading byte for byte, not inherited by child processes: its descriptor, or -1

@@ -1,6 +1,8 @@
 #include "inputs/input_keys.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "catalogue/instrument_sheet.h"
@@ -119,10 +121,26 @@ const ChoiceKey* FindChoiceKey(std::string_view key) {
   return at == std::end(kChoiceKeys) ? nullptr : at;
 }
 
-bool IsFieldValue(const FieldKey& key, std::string_view text) {
+namespace {
+
+// The number a field's text reads as, or nothing when the text is not a complete number.
+std::optional<double> FieldNumber(std::string_view text) {
   const std::string number = LowerAscii(WithDecimalPoint(std::string(Trimmed(text))));
-  if (!IsCompleteNumber(number)) return false;
-  return !key.emptyOrNonNegative || TextToReal(Compact(number)) >= 0;
+  if (!IsCompleteNumber(number)) return std::nullopt;
+  return TextToReal(Compact(number));
+}
+
+}  // namespace
+
+bool IsFieldValue(const FieldKey& key, std::string_view text) {
+  const std::optional<double> value = FieldNumber(text);
+  // "1e999" is written as a number but reads as none: every figure from it would be infinite.
+  return value && std::isfinite(*value) && (!key.emptyOrNonNegative || *value >= 0);
+}
+
+bool IsInfiniteNumber(std::string_view text) {
+  const std::optional<double> value = FieldNumber(text);
+  return value && !std::isfinite(*value);
 }
 
 bool IsLeftEmpty(const FieldKey& key, std::string_view text) {

@@ -63,8 +63,11 @@ const TextKey* FindTextKey(std::string_view key);
 const ChoiceKey* FindChoiceKey(std::string_view key);
 
 // Whether `text`, as typed into the field of `key`, is a value of it (trimmed, a decimal
-// comma read as the point): a complete number, and for the permitted error one >= 0.
+// comma read as the point): a complete number that reads as a finite one, and for the
+// permitted error one >= 0.
 bool IsFieldValue(const FieldKey& key, std::string_view text);
+// Whether `text` is written as a complete number but reads as no finite one ("1e999").
+bool IsInfiniteNumber(std::string_view text);
 // The field of `key` holds no value and none is wanted: the permitted error left empty.
 bool IsLeftEmpty(const FieldKey& key, std::string_view text);
 

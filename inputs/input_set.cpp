@@ -88,8 +88,9 @@ std::vector<InputProblem> CheckInputSet(const std::vector<InputEntry>& entries, 
       if (!IsFieldValue(*field, entry.value)) {
         problems.push_back(
             {{entry.line, KeyPrefix(entry) + "'" + Printable(entry.value) +
-                              (field->emptyOrNonNegative ? "' is not a number >= 0"
-                                                         : "' is not a complete number")},
+                              (IsInfiniteNumber(entry.value) ? "' is not a finite number"
+                               : field->emptyOrNonNegative   ? "' is not a number >= 0"
+                                                             : "' is not a complete number")},
              InputProblemKind::NotANumber,
              entry.key,
              entry.value,
@@ -229,8 +230,9 @@ std::string FormatProblemInRussian(const InputProblem& problem) {
     case InputProblemKind::NotANumber: {
       const FieldKey* field = FindFieldKey(problem.key);
       return text + NamedInRussian(problem.key).text + ": «" + Printable(problem.value) +
-             (field != nullptr && field->emptyOrNonNegative ? "» не является числом ≥ 0"
-                                                            : "» не является числом");
+             (IsInfiniteNumber(problem.value) ? "» не является конечным числом"
+              : field != nullptr && field->emptyOrNonNegative ? "» не является числом ≥ 0"
+                                                              : "» не является числом");
     }
     case InputProblemKind::NotInList:
       return text + NamedInRussian(problem.key).text + ": «" + Printable(problem.value) +

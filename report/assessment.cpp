@@ -331,13 +331,16 @@ std::string LargestShare(const std::vector<BudgetShare>& budget) {
 }
 
 std::string ShownLargest(double largest) {
-  if (!(largest > 0) || !std::isfinite(largest)) return RealToText(largest);
+  // No INF or NaN is ever shown: a figure that is no number is left empty.
+  if (!std::isfinite(largest)) return {};
+  if (!(largest > 0)) return RealToText(largest);
   const double scale = std::pow(10.0, std::floor(std::log10(largest)) - 2);
   return RealToText(std::floor(largest / scale) * scale);
 }
 
 std::string MarginText(double margin) {
-  if (margin == 0 || !std::isfinite(margin)) return RealToText(margin);
+  if (!std::isfinite(margin)) return {};
+  if (margin == 0) return RealToText(margin);
   // Twelve significant digits: the difference of two decimal texts without the binary noise
   // of their doubles (2.01 - 2.02 gives -0.0100000000000002 to fifteen). Rounded through a
   // correctly rounded decimal text, so no library's pow or rounding shows through.

@@ -335,7 +335,7 @@ std::string RenderComparisonHtml(const std::vector<ComparisonColumn>& columns) {
       << "@page { size: A4 landscape; }\n</style>\n</head>\n<body>\n<h1>" << kComparisonTitle
       << "</h1>\n<p>gascalc " << GASCALC_VERSION << "</p>\n<table>\n<tr><th></th><th></th>";
   for (const std::string& heading : table.headings)
-    out << "<th>" << HtmlEscaped(heading) << "</th>";
+    out << "<th>" << HtmlEscaped(Printable(heading, std::string::npos)) << "</th>";
   out << "</tr>\n";
   const std::size_t span = table.headings.size() + 2;
   for (const ComparisonRow& row : table.rows) {
@@ -350,7 +350,7 @@ std::string RenderComparisonHtml(const std::vector<ComparisonColumn>& columns) {
       out << "<td";
       if (cell.differs) out << " class=\"differs\"";
       if (cell.stale) out << " class=\"stale\" title=\"" << kNotRecalculated << "\"";
-      out << ">" << HtmlEscaped(cell.text) << "</td>";
+      out << ">" << HtmlEscaped(Printable(cell.text, std::string::npos)) << "</td>";
     }
     out << "</tr>\n";
   }
@@ -360,7 +360,9 @@ std::string RenderComparisonHtml(const std::vector<ComparisonColumn>& columns) {
     const std::vector<std::string>& lines =
         column.report ? column.report->messages : column.refusal;
     for (const std::string& line : lines) {
-      out << "<p>" << HtmlEscaped(column.source + ": " + OneLine(line)) << "</p>\n";
+      out << "<p>"
+          << HtmlEscaped(Printable(column.source, std::string::npos) + ": " + OneLine(line))
+          << "</p>\n";
     }
   }
   out << "</body>\n</html>\n";

@@ -32,6 +32,8 @@ bool Negative(Values v) {
 const PlausibilityCheck kChecks[] = {
     {{"pressure.upper_limit"}, [](Values v) { return v[0] <= 0; },
      "Верхний предел измерений абсолютного давления %1 МПа должен быть больше нуля"},
+    {{"pressure.gas_pressure"}, [](Values v) { return v[0] <= 0; },
+     "Абсолютное давление газа %1 МПа должно быть больше нуля"},
     {{"pressure.gas_pressure", "pressure.upper_limit"}, [](Values v) { return v[1] > 0 && v[0] > v[1]; },
      "Давление газа %1 МПа выше верхнего предела датчика %2 МПа"},
     {{"flow.design_flow", "flow.upper_limit"}, [](Values v) { return v[0] > v[1]; },
@@ -131,6 +133,16 @@ std::string MethodWords(const std::string& chosen) {
 
 std::span<const PlausibilityCheck> PlausibilityChecks() {
   return kChecks;
+}
+
+std::vector<std::string> WarningsNaming(SchemaRoot& root, std::string_view key) {
+  std::vector<std::string> texts;
+  for (Warning& warning : CheckPlausibility(root)) {
+    if (std::ranges::find(warning.keys, key) != warning.keys.end()) {
+      texts.push_back(std::move(warning.text));
+    }
+  }
+  return texts;
 }
 
 std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf) {

@@ -44,6 +44,8 @@ std::vector<Warning> CheckPlausibility(SchemaRoot& root);
 std::string WarningsNote(std::size_t count);
 // The text of the input `key` of `root`: a field's text, or a list's chosen item ("method").
 std::string InputText(SchemaRoot& root, std::string_view key);
+// The texts of the warnings of `root` that name the input `key` (those a sweep's point carries).
+std::vector<std::string> WarningsNaming(SchemaRoot& root, std::string_view key);
 
 // The section title the reports give the warnings.
 inline constexpr const char* kWarningsTitle = "Предупреждения";

@@ -92,8 +92,10 @@ PrintedReport LayOutReport(const Report& report) {
   PrintedReport printed;
   printed.title = kReportTitle;
   printed.date = DocumentDate(report.createdAt);
-  if (!report.object.empty()) printed.facts.emplace_back("Объект", report.object);
-  if (!report.unit.empty()) printed.facts.emplace_back("Узел учета", report.unit);
+  if (!report.object.empty())
+    printed.facts.emplace_back("Объект", Printable(report.object, std::string::npos));
+  if (!report.unit.empty())
+    printed.facts.emplace_back("Узел учета", Printable(report.unit, std::string::npos));
   printed.facts.emplace_back("Методика", kMethodDocument);
   printed.facts.emplace_back("Дата и время расчета", printed.date);
   printed.facts.emplace_back("Программа", std::string("gascalc, версия ") + GASCALC_VERSION);

@@ -62,10 +62,12 @@ std::string RenderText(const Report& report, bool working) {
     out << "  " << Pad(input.key, keyWidth, false) << "  " << input.text << "\n";
   }
   if (!report.object.empty()) {
-    out << "  " << Pad("report.object", keyWidth, false) << "  " << report.object << "\n";
+    out << "  " << Pad("report.object", keyWidth, false) << "  "
+        << Printable(report.object, std::string::npos) << "\n";
   }
   if (!report.unit.empty()) {
-    out << "  " << Pad("report.unit", keyWidth, false) << "  " << report.unit << "\n";
+    out << "  " << Pad("report.unit", keyWidth, false) << "  "
+        << Printable(report.unit, std::string::npos) << "\n";
   }
   out << "  " << Pad("meter error caption", keyWidth, false) << "  " << report.meterErrorCaption
       << "\n";

@@ -5,6 +5,7 @@
 #include "inputs/input_keys.h"
 #include "report/assessment.h"
 #include "report/calculator.h"
+#include "report/plausibility.h"
 #include "report/report.h"
 #include "schema/choice.h"
 #include "schema/elements.h"
@@ -66,6 +67,7 @@ struct SweepCalculator {
       point.relative.push_back(shown.stale() ? std::string() : shown.text());
     }
     point.messages = calculator.messages();
+    point.warnings = WarningsNaming(calculator.root(), key);
     return point;
   }
 

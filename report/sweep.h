@@ -56,6 +56,9 @@ struct SweepPoint {
   // The standard volume's row (6) within the permitted error; none without a limit or when
   // the point failed.
   std::optional<bool> passes;
+  // The plausibility warnings that name the swept input at this point (a temperature below
+  // absolute zero, a pressure not above zero), as a report of the same inputs gives them.
+  std::vector<std::string> warnings;
   bool failed() const { return !messages.empty(); }
 };
 
@@ -103,7 +106,7 @@ std::vector<std::string> FailureLines(const Sweep& sweep);
 std::vector<std::string> FailingRanges(const Sweep& sweep);
 
 // The points as CSV (a header, then one row a point: the typed value, "ok" or "failed", the
-// reason, the seven row texts) and as JSON.
+// reason, the seven row texts, the warnings) and as JSON.
 std::string RenderSweepCsv(const Sweep& sweep);
 std::string RenderSweepJson(const Sweep& sweep);
 // The same points for a spreadsheet in a Russian locale: a UTF-8 byte order mark, ";" between

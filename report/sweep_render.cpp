@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "inputs/csv_table.h"
+#include "report/plausibility.h"
 #include "report/printed_report.h"
 #include "report/report.h"
 #include "report/sweep.h"
@@ -18,6 +19,13 @@ std::string Reason(const SweepPoint& point) {
   return reason;
 }
 
+std::string Warnings(const SweepPoint& point) {
+  std::string joined;
+  for (const std::string& warning : point.warnings)
+    joined += (joined.empty() ? "" : "; ") + warning;
+  return joined;
+}
+
 }  // namespace
 
 std::string RenderSweepCsv(const Sweep& sweep) {
@@ -26,11 +34,13 @@ std::string RenderSweepCsv(const Sweep& sweep) {
   for (std::size_t row = 1; row <= sweep.captions.size(); ++row) {
     header.push_back("relative_error." + std::to_string(row));
   }
+  header.push_back("warnings");
   std::string csv = CsvRecord(header);
   for (const SweepPoint& point : sweep.points) {
     std::vector<std::string> record = {point.typed, point.failed() ? "failed" : "ok",
                                        Reason(point)};
     record.insert(record.end(), point.relative.begin(), point.relative.end());
+    record.push_back(Warnings(point));
     csv += CsvRecord(record);
   }
   return csv;
@@ -44,6 +54,7 @@ std::string RenderSweepSpreadsheetCsv(const Sweep& sweep) {
   };
   std::vector<std::string> header = {AxisTitleOf(sweep.request.variable), "Расчет", "Причина"};
   for (const std::string& caption : sweep.captions) header.push_back(trimmed(caption) + ", %");
+  header.push_back(kWarningsTitle);
   // The byte order mark tells the spreadsheet that the text is UTF-8.
   std::string csv = "\xEF\xBB\xBF" + CsvRecord(header, kSeparator);
   for (const SweepPoint& point : sweep.points) {
@@ -51,6 +62,7 @@ std::string RenderSweepSpreadsheetCsv(const Sweep& sweep) {
                                        point.failed() ? "ошибка" : "выполнен",
                                        DecimalComma(Reason(point))};
     for (const std::string& text : point.relative) record.push_back(DecimalComma(text));
+    record.push_back(DecimalComma(Warnings(point)));
     csv += CsvRecord(record, kSeparator);
   }
   return csv;
@@ -63,7 +75,8 @@ std::string RenderSweepJson(const Sweep& sweep) {
                 {"status", point.failed() ? "failed" : "ok"},
                 {"reason", Reason(point)},
                 {"relative_error", point.relative},
-                {"passes", point.passes ? Json(*point.passes) : Json(nullptr)}};
+                {"passes", point.passes ? Json(*point.passes) : Json(nullptr)},
+                {"warnings", point.warnings}};
   };
   Json json;
   const SweepVariableInfo& info = InfoOf(sweep.request.variable);

@@ -26,6 +26,7 @@
 #include "inputs/csv_table.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
+#include "report/plausibility.h"
 #include "report/printed_report.h"
 #include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
@@ -349,9 +350,10 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   CsvReader sheetReader(sheetText, ';');
   std::vector<std::string> cells;
   ASSERT_EQ(sheetReader.Next(cells), CsvReader::Result::Record);
-  ASSERT_EQ(cells.size(), 10U);
+  ASSERT_EQ(cells.size(), 11U);
   EXPECT_EQ(cells[0], "Расход газа, м3/час");
   EXPECT_EQ(QString::fromStdString(cells[3 + 4]), ShownRelativeCaption(5) + ", %");
+  EXPECT_EQ(cells[10], kWarningsTitle);
   for (const SweepPoint& point : plot.sweep().points) {
     ASSERT_EQ(sheetReader.Next(cells), CsvReader::Result::Record);
     EXPECT_EQ(cells[0], DecimalComma(point.typed));
@@ -376,7 +378,9 @@ TEST_F(PlotWindowTest, ExportsPngSvgAndCsvThatReadBack) {
   for (const SweepPoint& point : plot.sweep().points) {
     ASSERT_EQ(reader.Next(record), CsvReader::Result::Record);
     EXPECT_EQ(record[0], point.typed);
-    EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.end()), point.relative);
+    // The value, status, reason, the seven rows, the warnings.
+    ASSERT_EQ(record.size(), 11U);
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.begin() + 10), point.relative);
   }
   EXPECT_EQ(reader.Next(record), CsvReader::Result::End);
 

@@ -20,6 +20,7 @@
 #include "sheets/relative_error_sheet.h"
 #include "sheets/schema_root.h"
 #include "tests/print/pdf_reading.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {
@@ -379,7 +380,16 @@ TEST_F(CommandLine, OptionsAreTakenInAnyOrderAndBadOnesAreNamed) {
       {"--sweep density IN", 2, "unknown sweep variable 'density' (flow, pressure or temperature)"},
       {"--calculate IN --plot flow", 2, "--plot belongs to --format pdf"},
       {"--calculate IN --format json --plot pressure", 2, "--plot belongs to --format pdf"},
-      {"--sweep flow IN --plot flow", 2, "--plot belongs to --format pdf"},
+      {"--sweep flow IN --plot flow", 2, "--plot belongs to --calculate with --format pdf"},
+      {"--compare IN IN --format pdf --plot flow", 2,
+       "--plot belongs to --calculate with --format pdf"},
+      {"--batch IN --plot flow", 2, "--plot belongs to --calculate with --format pdf"},
+      // An argument with one dash that is no option is refused as an unknown one, with or
+      // without a display (the toolkit would end the program on it).
+      {"-calculate IN", 2, "unknown option '-calculate'\nTry 'gascalc --help'."},
+      {"-v", 2, "unknown option '-v'\nTry 'gascalc --help'."},
+      {"-V", 2, "unknown option '-V'"},
+      {"--calculate IN -x", 2, "unknown option '-x'"},
       {"--calculate IN --format pdf --plot", 2, "--plot needs a variable (flow, pressure or"},
       {"--calculate IN --format pdf --plot density", 2, "unknown sweep variable 'density'"},
       {"--sweep flow IN --sweep pressure IN", 2, "--sweep given twice"},
@@ -769,10 +779,11 @@ TEST_F(CommandLine, SweepWritesWhatAFreshCalculatorShowsAtEachPoint) {
     for (std::size_t i = 0; i < c.pressures.size(); ++i) {
       SCOPED_TRACE(c.pressures[i]);
       const std::vector<std::string>& record = records[i + 1];
-      ASSERT_EQ(record.size(), 10U);
+      // The value, status, reason, the seven rows and the warnings.
+      ASSERT_EQ(record.size(), 11U);
       EXPECT_EQ(record[0], c.pressures[i]);
       EXPECT_EQ(record[1], c.exitCode == 3 && i == 0 ? "failed" : "ok");
-      EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.end()),
+      EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.begin() + 10),
                 FreshRelativeErrorPage(inputSet, "pressure.gas_pressure", c.pressures[i]));
     }
   }
@@ -821,7 +832,7 @@ TEST_F(CommandLine, SweepOutputIsAtomicAndABadInputSetWritesNothing) {
   // Across the meter's lower limit the design flow rule sets the meter error at each point.
   for (std::size_t i = 1; i < records.size(); ++i) {
     SCOPED_TRACE(records[i][0]);
-    EXPECT_EQ(std::vector<std::string>(records[i].begin() + 3, records[i].end()),
+    EXPECT_EQ(std::vector<std::string>(records[i].begin() + 3, records[i].begin() + 10),
               FreshRelativeErrorPage({}, "flow.design_flow", records[i][0]));
   }
 }
@@ -1004,7 +1015,7 @@ TEST_F(CommandLineFiles, SweepEndsAreFiniteNumbers) {
       {"true", "G --sweep flow IN --from -1e308 --to 1e308", 2,
        "the range must have finite ends and steps", "true", ""},
       {"echo 'conditions.flow_max = 1e999' > DIR/wide.txt", "G --sweep flow DIR/wide.txt", 2,
-       "the range must have finite ends and steps", "true", ""},
+       "'1e999' is not a finite number", "true", ""},
       {"true", "G --sweep flow IN --from 0,5 --to 1 --points 2 --output DIR/s.csv", 0, "",
        "cut -d, -f1 DIR/s.csv | tr -d '\\r'", "flow.design_flow\n0.5\n1\n"},
   });
@@ -1016,6 +1027,307 @@ TEST_F(CommandLineFiles, ATableThatCannotBeReadSaysWhy) {
       {"true", "G --batch - <&-", 2, "cannot read '<stdin>': Bad file descriptor", "true", ""},
       {"true", "G --batch DIR/missing.csv", 2, "No such file or directory", "true", ""},
   });
+}
+
+// An output naming an open descriptor is written through it, as "-" is, whatever is behind
+// it: what reaches it and the exit code, for each kind of file.
+TEST_F(CommandLineFiles, AnOutputNamingADescriptorIsWrittenThroughIt) {
+  // A named socket that keeps what it receives in DIR/got.
+  const char* listening =
+      "python3 -c 'import socket,sys\n"
+      "s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(1); c=s.accept()[0]\n"
+      "open(sys.argv[2],\"wb\").write(b\"\".join(iter(lambda: c.recv(65536), b\"\")))' "
+      "DIR/sock DIR/got & until [ -S DIR/sock ]; do sleep 0.05; done; ";
+  const std::string namedSocket =
+      std::string(listening) + "G --calculate IN --output DIR/sock; s=$?; wait; exit $s";
+  // Standard output a socket (one end of a pair) and a terminal (a pseudo-terminal): the
+  // runner passes on what arrives and the exit code.
+  const char* throughSocket =
+      "python3 -c 'import socket,subprocess,sys\n"
+      "a,b=socket.socketpair(); p=subprocess.Popen(sys.argv[1:],stdout=b); b.close()\n"
+      "sys.stdout.buffer.write(b\"\".join(iter(lambda: a.recv(65536), b\"\")))\n"
+      "sys.exit(p.wait())' G --calculate IN --output /dev/stdout > DIR/got";
+  const char* throughTerminal =
+      "python3 -c 'import os,pty,sys\n"
+      "pid,fd=pty.fork()\n"
+      "if pid==0: os.execv(sys.argv[1],sys.argv[1:])\n"
+      "out=b\"\"\n"
+      "while True:\n"
+      "  try: chunk=os.read(fd,65536)\n"
+      "  except OSError: break\n"
+      "  if not chunk: break\n"
+      "  out+=chunk\n"
+      "sys.stdout.buffer.write(out)\n"
+      "sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid,0)[1]))' "
+      "G --calculate IN --output /dev/stdout > DIR/got";
+  const char* report = "grep -c 'расходе 30' DIR/got";
+  RunCases({
+      // Appended through ">>": what was there and what the shell adds around it stay.
+      {"echo EARLIER > DIR/log.txt",
+       "{ echo BEFORE; G --calculate IN --output /dev/stdout; echo AFTER; } >> DIR/log.txt", 0, "",
+       "head -n 2 DIR/log.txt; grep -c 'расходе 30' DIR/log.txt; tail -n 1 DIR/log.txt",
+       "EARLIER\nBEFORE\n1\nAFTER\n"},
+      {"echo EARLIER > DIR/log.txt", "G --calculate IN --output /dev/fd/3 3>> DIR/log.txt", 0, "",
+       "head -n 1 DIR/log.txt; grep -c 'расходе 30' DIR/log.txt", "EARLIER\n1\n"},
+      {"echo EARLIER > DIR/log.txt", "G --calculate IN --output /proc/self/fd/1 >> DIR/log.txt", 0,
+       "", "head -n 1 DIR/log.txt; grep -c 'расходе 30' DIR/log.txt", "EARLIER\n1\n"},
+      {"echo EARLIER > DIR/log.txt && ln -s /dev/stdout DIR/out",
+       "G --calculate IN --output DIR/out >> DIR/log.txt", 0, "",
+       "head -n 1 DIR/log.txt; grep -c 'расходе 30' DIR/log.txt; stat -c %F DIR/out",
+       "EARLIER\n1\nsymbolic link\n"},
+      // A file not appended to, as "> FILE" opens it.
+      {"true", "G --calculate IN --output /dev/stdout > DIR/got", 0, "", report, "1\n"},
+      // Pipes.
+      {"true", "G --calculate IN --output /dev/stdout | cat > DIR/got; exit ${PIPESTATUS[0]}", 0,
+       "", report, "1\n"},
+      {"true",
+       "G --calculate IN --output /dev/stderr 2>&1 > /dev/null | cat > DIR/got; "
+       "exit ${PIPESTATUS[0]}",
+       0, "", report, "1\n"},
+      // Sockets, named and behind standard output.
+      {"true", namedSocket.c_str(), 0, "", "stat -c %F DIR/sock; grep -c 'расходе 30' DIR/got",
+       "socket\n1\n"},
+      {"true", throughSocket, 0, "", report, "1\n"},
+      // A terminal.
+      {"true", throughTerminal, 0, "", report, "1\n"},
+      // A descriptor that is not open is refused as a closed standard output is.
+      {"true", "G --calculate IN --output /dev/fd/7", 2,
+       "cannot write '/dev/fd/7': Bad file descriptor", "ls DIR",
+       "earlier.txt\nin.txt\nstderr.txt\n"},
+      {"true", "G --calculate IN --output /dev/stdout >&-", 2, "Bad file descriptor", "true", ""},
+  });
+}
+
+// A file the user could not open for writing is refused with the system's reason, as a shell's
+// redirection refuses it; one the user may write keeps its owner, group and mode. Run as an
+// ordinary user: as root the cases drop to nobody.
+TEST_F(CommandLineFiles, WriteProtectionHoldsForAnOrdinaryUser) {
+  const bool root = ::geteuid() == 0;
+  const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string own = root ? "chmod 777 DIR && chown 65534:65534 DIR/earlier.txt && " : "";
+  const std::string write = as + "G --calculate IN --output DIR/earlier.txt";
+  const std::string writeInto = as + "G --calculate IN --output DIR/ro/f.txt";
+  const std::string made = as + "G --calculate IN --output DIR/ro/new.txt";
+  const std::string ownReadOnly = own + "chmod 444 DIR/earlier.txt";
+  const std::string ownWritable = own + "chmod 640 DIR/earlier.txt";
+  const char* state = "cat DIR/earlier.txt; stat -c '%a %u %g' DIR/earlier.txt";
+  const std::string user = root ? "65534" : std::to_string(::geteuid());
+  const std::string group = root ? "65534" : std::to_string(::getegid());
+  const std::string readOnlyAfter = "earlier\n444 " + user + " " + group + "\n";
+  const std::string writtenAfter = "1\n640 " + user + " " + group + "\n";
+  RunCases({
+      // The user's own file, write-protected: refused, untouched.
+      {ownReadOnly.c_str(), write.c_str(), 2, "cannot write '", state, readOnlyAfter.c_str()},
+      // The user's own writable file: replaced, keeping its mode.
+      {ownWritable.c_str(), write.c_str(), 0, "",
+       "grep -c 'расходе 30' DIR/earlier.txt; stat -c '%a %u %g' DIR/earlier.txt",
+       writtenAfter.c_str()},
+      // A new file in a folder the user may not write.
+      {"mkdir DIR/ro && chmod 555 DIR/ro", made.c_str(), 2, "Permission denied", "ls -A DIR/ro",
+       ""},
+  });
+  if (!root) GTEST_SKIP() << "another user's files need root to be made";
+  RunCases({
+      {"chmod 444 DIR/earlier.txt", write.c_str(), 2, "Permission denied", state,
+       "earlier\n444 0 0\n"},
+      // Another user's file in a folder the user may write: protected by its mode alone.
+      {"chmod 777 DIR", write.c_str(), 2, "': Permission denied", state, "earlier\n644 0 0\n"},
+      // Another user's file the user may write: written, and still theirs.
+      {"chmod 777 DIR && chmod 666 DIR/earlier.txt", write.c_str(), 0, "",
+       "grep -c 'расходе 30' DIR/earlier.txt; stat -c '%a %u %g' DIR/earlier.txt", "1\n666 0 0\n"},
+      // The user's own file of a group the user is not in: written, its group kept.
+      {"chmod 777 DIR && chown 65534:0 DIR/earlier.txt && chmod 660 DIR/earlier.txt", write.c_str(),
+       0, "", "grep -c 'расходе 30' DIR/earlier.txt; stat -c '%a %u %g' DIR/earlier.txt",
+       "1\n660 65534 0\n"},
+      // A writable file in a folder that takes no new file: written in place, nothing left.
+      {"mkdir DIR/ro && echo earlier > DIR/ro/f.txt && chmod 666 DIR/ro/f.txt", writeInto.c_str(),
+       0, "", "grep -c 'расходе 30' DIR/ro/f.txt; stat -c '%a %u' DIR/ro/f.txt; ls -A DIR/ro",
+       "1\n666 0\nf.txt\n"},
+      // Root may write a write-protected file, as its redirection may: the mode stays.
+      {"chmod 444 DIR/earlier.txt", "G --calculate IN --output DIR/earlier.txt", 0, "",
+       "grep -c 'расходе 30' DIR/earlier.txt; stat -c %a DIR/earlier.txt", "1\n444\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, EverySignalThatCanBeCaughtRemovesTheNewFile) {
+  const char* waitForNewFile =
+      "set -m; mkfifo DIR/t; G --batch DIR/t --output DIR/earlier.txt & exec 3>DIR/t; "
+      "printf 'flow.design_flow\\n30\\n' >&3; "
+      "until ls -A DIR | grep -q '^\\.gascalc-'; do sleep 0.05; done; ";
+  std::vector<std::string> commands;
+  const int signals[] = {SIGPIPE, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU};
+  for (const int signal : signals) {
+    commands.push_back(std::string(waitForNewFile) + "kill -" + std::to_string(signal) +
+                       " $!; wait $!");
+  }
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    RunCases(
+        {{"true", commands[i].c_str(), 128 + signals[i], "", "cat DIR/earlier.txt", "earlier\n"}});
+  }
+  RunCases({
+      // Messages into a pipe closed early: the write into it ends the run.
+      {"for i in $(seq 1500); do echo 'flow.colour = 1' > DIR/bad$i.txt; done",
+       "G --calculate DIR/bad*.txt --output DIR/all.txt 2>&1 | head -c 1 > /dev/null; "
+       "exit ${PIPESTATUS[0]}",
+       128 + SIGPIPE, "", "test -e DIR/all.txt && echo there || echo absent", "absent\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, ClosedStandardDescriptorsAreNotTakenByTheOutput) {
+  RunCases({
+      {"true", "G --calculate IN --output DIR/out.txt 2>&-", 0, "",
+       "grep -c 'расходе 30' DIR/out.txt", "1\n"},
+      {"true", "G --calculate IN --output DIR/out.txt <&- >&- 2>&-", 0, "",
+       "grep -c 'расходе 30' DIR/out.txt", "1\n"},
+      {"true", "G --batch - --output DIR/out.csv <&-", 2, "cannot read '<stdin>': Bad file",
+       "ls DIR", "earlier.txt\nin.txt\nstderr.txt\n"},
+      {"true", "G --calculate IN >&-", 2, "cannot write to standard output: Bad file descriptor",
+       "true", ""},
+      // A refused input with standard error closed: exit 2, nothing written.
+      {"echo 'flow.colour = 1' > DIR/bad.txt", "G --calculate DIR/bad.txt --output DIR/o.txt 2>&-",
+       2, "", "ls DIR", "bad.txt\nearlier.txt\nin.txt\nstderr.txt\n"},
+  });
+}
+
+TEST_F(CommandLineFiles, ABatchWithRefusedRowsSaysHowManyAndWhereTheTableWent) {
+  const char* table = "printf 'flow.design_flow\\nabc\\n30\\n1e999\\n' > DIR/t.csv";
+  RunCases({
+      {table, "G --batch DIR/t.csv --output DIR/out.csv", 2,
+       "t.csv: 2 of 3 rows refused (each row's reason is in its reason column); the result table "
+       "was written to '",
+       "cut -d, -f2 DIR/out.csv | tr -d '\\r'", "status\nrefused\nok\nrefused\n"},
+      {table, "G --batch DIR/t.csv > DIR/out.csv", 2,
+       "2 of 3 rows refused (each row's reason is in its reason column); the result table was "
+       "written to standard output",
+       "cut -d, -f2 DIR/out.csv | tr -d '\\r'", "status\nrefused\nok\nrefused\n"},
+  });
+  Write("good.csv", "flow.design_flow\n30\n");
+  const Outcome good = Shell("G --batch DIR/good.csv");
+  EXPECT_EQ(good.exitCode, 0);
+  EXPECT_EQ(good.err, "");
+}
+
+// A value written as a number that reads as none (1e999) is refused wherever a number is read;
+// no output ever shows an infinity or NaN.
+TEST_F(CommandLine, ValuesMustReadAsFiniteNumbers) {
+  struct Case {
+    std::string inputSet;
+    std::string refused;  // the problem on standard error
+  };
+  const Case cases[] = {
+      {"flow.design_flow = 1e999\n", ":1: key 'flow.design_flow': '1e999' is not a finite number"},
+      {"\nassessment.permitted_error = 1e999\n",
+       ":2: key 'assessment.permitted_error': '1e999' is not a finite number"},
+      {"temperature.gas_temperature = -1E400\n", "'-1E400' is not a finite number"},
+      {"pressure.gas_pressure = 1e99999999999\n", "is not a finite number"},
+      {"conditions.flow_max = 1,5e999\n", "'1,5e999' is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputSet);
+    const Outcome run = Calculate(c.inputSet, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.refused), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  // Extreme finite values are calculated; whatever fails, no INF or NAN is shown.
+  const std::string extremes[] = {
+      "flow.design_flow = 1e308\n",
+      "assessment.permitted_error = 1e308\n",
+      "assessment.permitted_error = 1.7e308\nflow.design_flow = 1e-300\n",
+      "pressure.gas_pressure = 1e-320\n",
+      "temperature.gas_temperature = -1e308\n",
+  };
+  for (const std::string& set : extremes) {
+    SCOPED_TRACE(set);
+    for (const char* format : {"", "--format json", "--format html"}) {
+      const Outcome run = Calculate(set, format);
+      EXPECT_NE(run.exitCode, 2) << run.err;
+      for (const std::string* text : {&run.out, &run.err}) {
+        EXPECT_EQ(text->find("INF"), std::string::npos) << *text;
+        EXPECT_EQ(text->find("NAN"), std::string::npos) << *text;
+      }
+    }
+  }
+  Write("t.csv",
+        "flow.design_flow,assessment.permitted_error\n1e999,\n30,1e999\n30,1e308\n1e308,1\n");
+  const Outcome batch = Shell("G --batch DIR/t.csv");
+  EXPECT_EQ(batch.exitCode, 2);
+  const std::vector<std::vector<std::string>> rows = CsvRecords(batch.out);
+  ASSERT_EQ(rows.size(), 5U);
+  EXPECT_EQ(rows[1][1], "refused");
+  EXPECT_NE(rows[1][2].find("'1e999' is not a finite number"), std::string::npos) << rows[1][2];
+  EXPECT_EQ(rows[2][1], "refused");
+  EXPECT_NE(rows[3][1], "refused");
+  EXPECT_NE(rows[4][1], "refused");
+  EXPECT_EQ(batch.out.find("INF"), std::string::npos) << batch.out;
+  EXPECT_EQ(batch.out.find("NAN"), std::string::npos) << batch.out;
+}
+
+// The report's free texts come from a received file: shown as file names and messages are.
+TEST_F(CommandLine, TheObjectAndUnitCannotChangeTheTerminal) {
+  const std::string object =
+      "a\x1b[2Jb\x07"
+      "c\xe2\x80\xae"
+      "d";
+  const std::string unit = "u\x1b]0;title\x07v\xc2\x9b";
+  const std::string set = "report.object = " + object + "\nreport.unit = " + unit + "\n";
+  const std::string path = Quote(Write("set.txt", set));
+  for (const std::string& arguments :
+       {"--calculate " + path, "--calculate " + path + " --format html",
+        "--compare " + path + " " + path, "--compare " + path + " " + path + " --format html"}) {
+    SCOPED_TRACE(arguments);
+    const Outcome run = Execute(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const std::string raw : {"\x1b", "\x07", "\xe2\x80\xae", "\xc2\x9b"}) {
+      EXPECT_EQ(run.out.find(raw), std::string::npos);
+    }
+    EXPECT_NE(run.out.find(Printable(object, std::string::npos)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(Printable(unit, std::string::npos)), std::string::npos) << run.out;
+  }
+}
+
+// A point of a sweep carries the plausibility warnings that a report of the same inputs gives
+// about the swept input.
+TEST_F(CommandLine, SweepPointsCarryTheWarningsOfTheirInputs) {
+  struct Case {
+    const char* variable;
+    const char* key;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"temperature", "temperature.gas_temperature", "-300", "20"},
+      {"pressure", "pressure.gas_pressure", "-0.1", "0.5"},
+      {"pressure", "pressure.gas_pressure", "0", "0.5"},
+  };
+  Write("in.txt", "flow.design_flow = 100\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const Outcome sweep = Shell(std::string("G --sweep ") + c.variable + " IN --points 2 --from " +
+                                c.from + " --to " + c.to + " --format json");
+    ASSERT_NE(sweep.exitCode, 2) << sweep.err;
+    const nlohmann::json points = nlohmann::json::parse(sweep.out).at("points");
+    ASSERT_EQ(points.size(), 2U);
+    const Outcome low =
+        Calculate("flow.design_flow = 100\n" + std::string(c.key) + " = " + c.from + "\n");
+    std::vector<std::string> expected;
+    const nlohmann::json report = nlohmann::json::parse(low.out);
+    for (const nlohmann::json& warning : report.at("warnings")) {
+      if (warning.at("keys").at(0).get<std::string>() == c.key) {
+        expected.push_back(warning.at("text").get<std::string>());
+      }
+    }
+    ASSERT_FALSE(expected.empty()) << low.out;
+    EXPECT_EQ(points[0].at("warnings").get<std::vector<std::string>>(), expected);
+    EXPECT_TRUE(points[1].at("warnings").empty()) << points[1];
+  }
+  // The CSV ends each point with its warnings.
+  const Outcome csv = Shell("G --sweep temperature IN --points 2 --from -300 --to 20");
+  const std::vector<std::vector<std::string>> records = CsvRecords(csv.out);
+  ASSERT_EQ(records.size(), 3U);
+  EXPECT_EQ(records[0].back(), "warnings");
+  EXPECT_NE(records[1].back().find("-300"), std::string::npos) << records[1].back();
+  EXPECT_EQ(records[2].back(), "");
 }
 
 TEST_F(CommandLine, OptionsAsUsersTypeThem) {

@@ -211,6 +211,23 @@ TEST(PlausibilityChecks, TheRangeAgainstTheInstrumentsAndTheWorkingPointAgainstT
 // The gas and the unit's points against the compressibility methods' range: one warning for an
 // input outside it, naming the default method; an input the checks above find impossible is
 // not told again.
+// An absolute pressure is above zero: a gas pressure of 0 or below is told by a check of its own
+// (besides the operating range's and the methods' ranges).
+TEST(PlausibilityChecks, AGasPressureNotAboveZeroIsTold) {
+  const struct {
+    const char* pressure;
+    bool told;
+  } cases[] = {{"1e-9", false}, {"0.3", false}, {"0", true}, {"-0.1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressure);
+    int told = 0;
+    for (const Warning& warning : WarningsFor({{"pressure.gas_pressure", c.pressure}})) {
+      told += !IsMethodRangeWarning(warning) && warning.keys == K{"pressure.gas_pressure"};
+    }
+    EXPECT_EQ(told, c.told ? 1 : 0);
+  }
+}
+
 TEST(PlausibilityChecks, TheGasAndThePointsAgainstTheMethodsRange) {
   const std::string outside = "вне области применения метода NX19 мод.";
   struct Case {

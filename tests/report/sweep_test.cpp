@@ -330,14 +330,16 @@ TEST(SweepCsv, HasAHeaderAndOneRowAPointThatReadBack) {
   EXPECT_EQ(record, (std::vector<std::string>{
                         "pressure.gas_pressure", "status", "reason", "relative_error.1",
                         "relative_error.2", "relative_error.3", "relative_error.4",
-                        "relative_error.5", "relative_error.6", "relative_error.7"}));
+                        "relative_error.5", "relative_error.6", "relative_error.7", "warnings"}));
   for (const SweepPoint& point : sweep.points) {
     ASSERT_EQ(reader.Next(record), CsvReader::Result::Record);
-    ASSERT_EQ(record.size(), 10u);
+    ASSERT_EQ(record.size(), 11u);
     EXPECT_EQ(record[0], point.typed);
     EXPECT_EQ(record[1], point.failed() ? "failed" : "ok");
     EXPECT_EQ(record[2].empty(), !point.failed());
-    EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.end()), point.relative);
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 3, record.begin() + 10), point.relative);
+    // Only the point at 0 MPa has an impossible pressure.
+    EXPECT_EQ(record[10].empty(), point.value != 0) << record[10];
   }
   EXPECT_EQ(reader.Next(record), CsvReader::Result::End);
 }
