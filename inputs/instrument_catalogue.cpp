@@ -33,13 +33,6 @@ constexpr InstrumentInput kTemperatureSensorInputs[] = {
 };
 // clang-format on
 
-std::string_view Trimmed(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::size_t InputIndex(InstrumentKind kind, std::string_view key) {
   const auto inputs = InputsOf(kind);
   return static_cast<std::size_t>(std::ranges::find(inputs, key, &InstrumentInput::key) -

@@ -8,6 +8,7 @@
 #include "sheets/schema_root.h"
 #include "values/conversions.h"
 #include "values/edit_field.h"
+#include "values/message_text.h"
 
 namespace gascalc {
 namespace {
@@ -66,17 +67,11 @@ const std::vector<FieldReads>& Reads() {
   return reads;
 }
 
-std::string Trimmed(std::string text) {
-  text.erase(0, std::min(text.find_first_not_of(" \t"), text.size()));
-  text.erase(std::min(text.find_last_not_of(" \t") + 1, text.size()));
-  return text;
-}
-
 // The number a page took through `read`: 0 for the value, the mirror's text for the mirror.
 std::string Taken(SchemaRoot& root, const Read& read) {
   if (!read.mirror) return "0";
   const TData* cell = root.names().Find(TextOf(read.name));
-  return cell == nullptr ? "0" : Trimmed(ValueToText(*cell));
+  return cell == nullptr ? "0" : std::string(Trimmed(ValueToText(*cell)));
 }
 
 // "0", or "-10 для tmin и 0 для Δtн" when the page took different numbers in different places.
@@ -104,7 +99,7 @@ const FieldReads* ReadsOf(std::string_view key) {
 std::vector<Warning> IncompleteNumberWarnings(SchemaRoot& root) {
   std::vector<Warning> warnings;
   for (const FieldKey& field : FieldKeys()) {
-    const std::string text = Trimmed(field.field(root).text());
+    const std::string text(Trimmed(field.field(root).text()));
     if (text.empty() || IsCompleteNumber(LowerAscii(WithDecimalPoint(text)))) continue;
     std::string sentence = "Поле «" + std::string(field.caption) + "» («" + text +
                            "») на странице «" + std::string(PageCaption(field.page)) +
