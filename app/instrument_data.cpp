@@ -13,6 +13,7 @@
 #include "app/field_edit.h"
 #include "app/input_set_files.h"
 #include "app/main_window.h"
+#include "app/recovery_copies.h"
 #include "catalogue/instrument_sheet.h"
 #include "cli/output_file.h"
 #include "inputs/catalogue_file.h"
@@ -105,7 +106,8 @@ InstrumentData::InstrumentData(MainWindow& window) : QObject(&window), window_(w
 }
 
 QString InstrumentData::CataloguePath() {
-  return QFileInfo(InputSetFiles::RecoveryPath()).absolutePath() + QLatin1Char('/') +
+  // The program's data folder, which holds the folder of the recovery copies.
+  return QFileInfo(RecoveryCopies::Folder()).absolutePath() + QLatin1Char('/') +
          QString::fromLatin1(kCatalogueFileName);
 }
 

@@ -13,6 +13,7 @@
 #include "app/compare_window.h"
 #include "app/instrument_catalogue_dialog.h"
 #include "app/instrument_data.h"
+#include "app/recovery_copies.h"
 #include "catalogue/instrument_sheet.h"
 #include "inputs/catalogue_file.h"
 #include "inputs/input_keys.h"
@@ -201,10 +202,14 @@ TEST_F(InstrumentDataTest, AFileRecoveryAComparisonColumnAndASetNeverFill) {
   compare.close();
 
   // The recovery copy of the same set, offered at the next start.
-  QFile::copy(path, InputSetFiles::RecoveryPath());
+  // A copy left by a program that is gone.
+  const QString left = RecoveryCopies::Folder() + QStringLiteral("/recovery-1-1.gascalc");
+  QDir().mkpath(RecoveryCopies::Folder());
+  QFile::remove(left);
+  QFile::copy(path, left);
   SchemaRoot otherRoot;
   MainWindow other(otherRoot);
-  other.dialogs().askToRecover = [](QWidget*) { return true; };
+  other.dialogs().askToRecover = [](QWidget*, const LeftRecoveryCopy&) { return true; };
   otherRoot.Start();
   ASSERT_TRUE(other.files().OfferRecovery());
   EXPECT_EQ(other.root().instruments().meters().selected(), 20);

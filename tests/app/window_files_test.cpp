@@ -11,6 +11,7 @@
 
 #include "app/input_set_files.h"
 #include "app/program_settings.h"
+#include "app/recovery_copies.h"
 #include "sheets/flow_sheet.h"
 #include "tests/app/window_fixture.h"
 
@@ -25,8 +26,12 @@ class WindowFilesTest : public WindowTest {
   }
   ~WindowFilesTest() override { RemoveRecovery(); }
 
+  // A copy left by a program that is gone, in the folder of every copy.
+  static QString LeftCopy() {
+    return RecoveryCopies::Folder() + QStringLiteral("/recovery-1-1.gascalc");
+  }
   static void RemoveRecovery() {
-    const QString recovery = InputSetFiles::RecoveryPath();
+    const QString recovery = LeftCopy();
     if (QFileInfo(recovery).isDir()) QDir(recovery).removeRecursively();
     QFile::remove(recovery);
   }
@@ -74,7 +79,7 @@ TEST_F(WindowFilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 }
 
 TEST_F(WindowFilesTest, ARecoveryCopyThatIsNoFileIsNotOffered) {
-  const QString recovery = InputSetFiles::RecoveryPath();
+  const QString recovery = LeftCopy();
   QDir().mkpath(QFileInfo(recovery).absolutePath());
   for (const bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "FIFO" : "folder");
