@@ -101,7 +101,11 @@ FormulaEvaluator::FormulaEvaluator(std::string formula, int argumentCount,
 // The guard against a loop lives only during one calculation; the arguments pulled are those
 // of the last one, and an element put back as built has had none.
 void FormulaEvaluator::Restore(const KeptState& state) {
-  std::fill(pulled_.begin(), pulled_.end(), std::nullopt);
+  if (state.pulled.size() == pulled_.size()) {
+    pulled_ = state.pulled;
+  } else {
+    std::fill(pulled_.begin(), pulled_.end(), std::nullopt);
+  }
   resultKind_ = state.resultKind;
   default_ = state.defaultValue;
   angleUnit_ = state.angleUnit;

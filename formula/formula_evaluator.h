@@ -155,10 +155,13 @@ class FormulaEvaluator {
     bool calculated;
     FormulaFault fault;
     int faultArgument;
+    // The arguments the last calculation pulled: a snapshot of a calculated root carries the
+    // working and the failures' wording of what its pages show.
+    std::vector<std::optional<double>> pulled;
   };
   KeptState Keep() const {
-    return {resultKind_, default_,    angleUnit_, lastResult_,   errorKind_,
-            position_,   calculated_, fault_,     faultArgument_};
+    return {resultKind_, default_,    angleUnit_, lastResult_,    errorKind_,
+            position_,   calculated_, fault_,     faultArgument_, pulled_};
   }
   void Restore(const KeptState& state);
 

@@ -49,10 +49,10 @@ TEST_F(WindowFilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     const char* reason;
   };
   const Case cases[] = {
-      {fifo, "not a regular file"},
-      {folder, "Is a directory"},
-      {QStringLiteral("/dev/null"), "not a regular file"},
-      {PathOf("missing.gascalc"), "No such file or directory"},
+      {fifo, "не обычный файл"},
+      {folder, "это каталог"},
+      {QStringLiteral("/dev/null"), "не обычный файл"},
+      {PathOf("missing.gascalc"), "нет такого файла или каталога"},
   };
   const std::string designFlow = window_.root().flow().designFlow().text();
   for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(WindowFilesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
   fileMessages_.clear();
   menu.actions().front()->trigger();
   ASSERT_EQ(fileMessages_.size(), 1U);
-  EXPECT_NE(fileMessages_.front().find("not a regular file"), std::string::npos);
+  EXPECT_NE(fileMessages_.front().find("не обычный файл"), std::string::npos);
 }
 
 TEST_F(WindowFilesTest, ARecoveryCopyThatIsNoFileIsNotOffered) {

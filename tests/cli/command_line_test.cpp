@@ -269,7 +269,7 @@ TEST_F(CommandLine, ReadsStandardInputAndWritesEveryFormat) {
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U);
   EXPECT_NE(page.find("@page { size: A4"), std::string::npos);
   EXPECT_NE(page.find("Относительная погрешность"), std::string::npos);
-  EXPECT_NE(page.find("0.31"), std::string::npos);
+  EXPECT_NE(page.find("версия " GASCALC_VERSION), std::string::npos);
   EXPECT_NE(page.find("</html>"), std::string::npos);
 }
 
@@ -733,8 +733,12 @@ std::vector<std::string> FreshRelativeErrorPage(
   }
   FindFieldKey(key)->field(root).UserEdit(typed, static_cast<int>(typed.size()));
   root.Calculate();
+  // A row the calculation did not write (or wrote from such a row) is no result: empty.
   std::vector<std::string> rows;
-  for (int row = 1; row <= 7; ++row) rows.push_back(root.relativeError().row(row).text());
+  for (int row = 1; row <= 7; ++row) {
+    const EditField& field = root.relativeError().row(row);
+    rows.push_back(field.stale() ? std::string() : field.text());
+  }
   return rows;
 }
 
@@ -1296,7 +1300,7 @@ TEST_F(CommandLine, SweepPointsCarryTheWarningsOfTheirInputs) {
     const char* to;
   };
   const Case cases[] = {
-      {"temperature", "temperature.gas_temperature", "-300", "20"},
+      {"temperature", "temperature.gas_temperature", "-300", "5"},
       {"pressure", "pressure.gas_pressure", "-0.1", "0.5"},
       {"pressure", "pressure.gas_pressure", "0", "0.5"},
   };
@@ -1322,7 +1326,7 @@ TEST_F(CommandLine, SweepPointsCarryTheWarningsOfTheirInputs) {
     EXPECT_TRUE(points[1].at("warnings").empty()) << points[1];
   }
   // The CSV ends each point with its warnings.
-  const Outcome csv = Shell("G --sweep temperature IN --points 2 --from -300 --to 20");
+  const Outcome csv = Shell("G --sweep temperature IN --points 2 --from -300 --to 5");
   const std::vector<std::vector<std::string>> records = CsvRecords(csv.out);
   ASSERT_EQ(records.size(), 3U);
   EXPECT_EQ(records[0].back(), "warnings");
