@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #include "app/font_mapping.h"
 #include "app/program.h"
@@ -45,6 +48,19 @@ void StartModalWatchdog() {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef _WIN32
+  // A home of this process's own: ctest runs the cases in processes side by side, and the
+  // settings, the recovery copies and the instrument catalogue of one must not meet another's.
+  // The copies of the program a case starts itself share the home of the case.
+  std::optional<QTemporaryDir> home;
+  if (qEnvironmentVariableIsEmpty("GASCALC_TEST_HOME")) {
+    home.emplace();
+    if (home->isValid()) {
+      qputenv("GASCALC_TEST_HOME", QFile::encodeName(home->path()));
+      qputenv("HOME", QFile::encodeName(home->path()));
+    }
+  }
+#endif
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   // Settings (recent files) and the recovery copy go to a test folder, not the user's.
