@@ -1,6 +1,7 @@
 #include "report/gas_properties.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -9,7 +10,22 @@
 #include "values/edit_field.h"
 
 namespace gascalc {
+double PortableFigure(double value) {
+  if (value == 0 || !std::isfinite(value)) return value;
+  char digits[32];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 11);
+  double rounded = value;
+  std::from_chars(digits, written.ptr, rounded);
+  return rounded;
+}
+
 namespace {
+
+std::optional<double> Portable(const std::optional<double>& value) {
+  if (!value) return value;
+  return PortableFigure(*value);
+}
 
 struct PointSource {
   std::string_view id;
@@ -67,9 +83,9 @@ GasMethodResult Compute(gas::Method method, std::string item,
     if (gas && point.pressure && point.temperature) {
       const gas::PointProperties properties =
           gas::AtPoint(method, *gas, result.zc, *point.pressure, *point.temperature);
-      point.z = properties.z;
-      point.k = properties.k;
-      point.c = properties.c;
+      point.z = Portable(properties.z);
+      point.k = Portable(properties.k);
+      point.c = Portable(properties.c);
       point.inRange = gas::InRange(*gas) && gas::InRange(*point.pressure, *point.temperature);
       // Without Zc the point has a Z but no K: that is said once, above.
       if (!properties.z) {
@@ -82,6 +98,7 @@ GasMethodResult Compute(gas::Method method, std::string item,
     }
     result.points.push_back(point);
   }
+  result.zc = Portable(result.zc);
   result.designFlow = Times(NumberOf(textOf("flow.design_flow")), result.points[0].c);
   // The corners' extremes of C, when every corner has one.
   std::optional<double> smallest;

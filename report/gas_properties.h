@@ -26,6 +26,10 @@ inline constexpr const char* kNoGostMethod =
     "показаны NX19 мод. и GERG-91 мод.";
 
 // One of the unit's points: where it comes from and what a method gives there.
+// A figure of the gas to twelve significant digits: the libraries' exp and pow differ between
+// systems in the last digits, and every report reads the same on Linux and on Windows.
+double PortableFigure(double value);
+
 struct GasPoint {
   std::string_view id;           // "working", "pmin_tmin", "pmin_tmax", "pmax_tmin", "pmax_tmax"
   std::string_view caption;      // "рабочая точка", "Pmin, Tmin", ...

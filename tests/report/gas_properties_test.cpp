@@ -56,7 +56,7 @@ TEST(GasProperties, EachPointReadsItsInputsAndTheFlowsTakeTheirC) {
     SCOPED_TRACE(result.item);
     const std::optional<double> zc = gas::StandardCompressibility(result.method, composition);
     ASSERT_TRUE(zc && result.zc);
-    EXPECT_EQ(*result.zc, *zc);
+    EXPECT_EQ(*result.zc, PortableFigure(*zc));
     ASSERT_EQ(result.points.size(), 5u);
     double smallest = 1e300;
     double largest = 0;
@@ -68,12 +68,12 @@ TEST(GasProperties, EachPointReadsItsInputsAndTheFlowsTakeTheirC) {
       const gas::PointProperties expected =
           gas::AtPoint(result.method, composition, zc, points[i].pressure, points[i].temperature);
       ASSERT_TRUE(point.k && point.c && point.z);
-      EXPECT_EQ(*point.k, *expected.k);
-      EXPECT_EQ(*point.c, *expected.c);
+      EXPECT_EQ(*point.k, PortableFigure(*expected.k));
+      EXPECT_EQ(*point.c, PortableFigure(*expected.c));
       EXPECT_TRUE(point.inRange);
       if (i > 0) {
-        smallest = std::min(smallest, *expected.c);
-        largest = std::max(largest, *expected.c);
+        smallest = std::min(smallest, PortableFigure(*expected.c));
+        largest = std::max(largest, PortableFigure(*expected.c));
       }
     }
     // The cold high-pressure corner packs the most gas into a working m3, the warm low one the
