@@ -14,7 +14,7 @@ double PortableFigure(double value) {
   if (value == 0 || !std::isfinite(value)) return value;
   char digits[32];
   const auto written =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 11);
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 5);
   double rounded = value;
   std::from_chars(digits, written.ptr, rounded);
   return rounded;

@@ -26,8 +26,9 @@ inline constexpr const char* kNoGostMethod =
     "показаны NX19 мод. и GERG-91 мод.";
 
 // One of the unit's points: where it comes from and what a method gives there.
-// A figure of the gas to twelve significant digits: the libraries' exp and pow differ between
-// systems in the last digits, and every report reads the same on Linux and on Windows.
+// A figure of the gas to six significant digits (one more than the page shows): the libraries'
+// exp and pow differ between systems from the twelfth digit on (seen between glibc and MinGW),
+// and every report reads the same on Linux and on Windows.
 double PortableFigure(double value);
 
 struct GasPoint {
