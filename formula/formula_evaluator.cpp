@@ -156,12 +156,8 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   calculating_ = true;
 
   // Fault flags that someone else left raised are put aside and given back at the end.
-  const bool foreignFaults = formula::PendingFaults() != 0;
-  std::fexcept_t foreign{};
-  if (foreignFaults) {
-    std::fegetexceptflag(&foreign, static_cast<int>(formula::kFaults));
-    formula::ClearFaults();
-  }
+  const unsigned foreignFaults = formula::PendingFaults();
+  if (foreignFaults != 0) formula::ClearFaults();
 
   calculated_ = true;
   if (position_ >= 0) lastResult_ = default_;
@@ -177,7 +173,7 @@ void FormulaEvaluator::Calculate(TData& incoming) {
   const formula::Reading reading = formula::ReadFormula(formula_.c_str(), inputs);
   const bool ok = reading.kind == FormulaError::None;
   if (!ok) formula::ClearFaults();
-  if (foreignFaults) std::fesetexceptflag(&foreign, static_cast<int>(formula::kFaults));
+  if (foreignFaults != 0) formula::GiveBackFaults(foreignFaults);
   calculating_ = false;
 
   if (ok) {

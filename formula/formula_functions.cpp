@@ -72,10 +72,11 @@ long double Exp(long double x) {
 }
 
 // The result of a named function stored to double; nothing when computing or storing it
-// raised a fault flag.
+// raised a fault flag, or when it is not finite all the same (MinGW's sqrtl answers a
+// negative number with a NaN and raises no flag).
 std::optional<double> Stored(long double exact) {
   const double stored = static_cast<double>(exact);
-  if (FaultsAfter(stored) != 0) return std::nullopt;
+  if (FaultsAfter(stored) != 0 || !std::isfinite(stored)) return std::nullopt;
   return stored;
 }
 

@@ -63,6 +63,14 @@ inline unsigned PendingFaults() {
 inline void ClearFaults() {
   std::feclearexcept(static_cast<int>(kFaults));
 }
+// Leaves exactly `faults` (bits of kFaults) raised among the faults. Done by clearing and
+// raising rather than with fesetexceptflag, which MinGW-w64 10 gets wrong: it writes the
+// flags into the SSE exception masks, so giving back one flag unmasked the other two and the
+// next division by zero stopped the program.
+inline void GiveBackFaults(unsigned faults) {
+  ClearFaults();
+  std::feraiseexcept(static_cast<int>(faults & kFaults));
+}
 // Before a step whose faults the flags tell: flags raised earlier (by a source, say) are not
 // the step's. Reading them is cheaper than clearing them, so they are cleared only if raised.
 inline void ClearStrayFaults() {

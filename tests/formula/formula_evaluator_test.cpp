@@ -143,13 +143,21 @@ void CheckCase(const Case& c) {
   const Outcome again = fresh.Calculate();
   CheckOutcome(c, again, "second calculation");
   EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << c.formula;
-  // Fault flags someone else left raised neither disturb the calculation nor get lost.
-  Bench flagged(c.formula, c.wires, c.unit);
-  std::feraiseexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-  CheckOutcome(c, flagged.Calculate(), "with foreign fault flags raised");
-  EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW),
-            FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  // Fault flags someone else left raised neither disturb the calculation nor get lost, and
+  // giving them back raises no other flag and unmasks no trap: a division by zero afterwards
+  // still only raises its flag (a C library that confused flags and masks stopped the process).
+  for (const int foreign : {FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW, FE_OVERFLOW}) {
+    Bench flagged(c.formula, c.wires, c.unit);
+    std::feraiseexcept(foreign);
+    CheckOutcome(c, flagged.Calculate(), "with foreign fault flags raised");
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), foreign);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double zero = 0.0;
+    volatile double quotient = 1.0 / zero;
+    EXPECT_TRUE(std::isinf(quotient));
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), FE_DIVBYZERO);
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
   // After a failure: the first argument delivers a failed element's record once.
   if (!c.wires.empty() && c.wires[0]) {
     std::vector<Wire> wires = c.wires;
