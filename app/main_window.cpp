@@ -20,7 +20,6 @@
 #include "app/assessment_page.h"
 #include "app/compare_window.h"
 #include "app/field_edit.h"
-#include "app/field_hints.h"
 #include "app/flat_button.h"
 #include "app/font_mapping.h"
 #include "app/gas_page.h"
@@ -38,6 +37,7 @@
 #include "app/tab_control.h"
 #include "app/warning_list.h"
 #include "app/window_frame.h"
+#include "inputs/field_hints.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
 #include "print/utf8.h"
@@ -273,7 +273,7 @@ void MainWindow::RealizeSheets() {
   for (const FieldKey& key : FieldKeys()) {
     const EditField& field = key.field(*root_);
     for (FieldEdit* edit : edits) {
-      if (&edit->model() == &field) edit->setToolTip(FieldHint(key.key));
+      if (&edit->model() == &field) edit->setToolTip(QString::fromStdString(FieldHint(key.key)));
     }
   }
   // The conclusion page below the permitted error, in the box of its sheet.

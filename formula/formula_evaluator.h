@@ -61,12 +61,14 @@ std::string_view FaultText(FormulaFault fault);
 // (a fixed factor) is left out of the message.
 struct ArgumentName {
   ArgumentName() = default;
-  ArgumentName(std::string name, std::string unit, std::string page = {})
-      : name(std::move(name)), unit(std::move(unit)), page(std::move(page)) {}
+  ArgumentName(std::string name, std::string unit, std::string page = {}, bool fixed = false)
+      : name(std::move(name)), unit(std::move(unit)), page(std::move(page)), fixed(fixed) {}
 
   std::string name;
   std::string unit;
   std::string page;  // "" for a value that is no input (a row, a range worked out)
+  // A constant of the method: the same whatever the inputs (an unnamed argument is one too).
+  bool fixed = false;
 };
 // What a failure's message says after where its formula stands: what went wrong, then each
 // named argument the calculation read with the value read, the inputs under their pages
@@ -120,6 +122,9 @@ class FormulaEvaluator {
   // How a printed calculation names each argument ("K", "Pв"); "x1".. unless told.
   void SetArgumentSymbols(std::vector<std::string> symbols) { symbols_ = std::move(symbols); }
   std::string argumentSymbol(int k) const;
+  // Where the formula stands and what its arguments are, as SetContext told.
+  const std::string& where() const { return where_; }
+  const std::vector<ArgumentName>& argumentNames() const { return argumentNames_; }
 
   double lastResult() const { return lastResult_; }
   // Each argument %k as the last calculation pulled it; empty where that calculation did not

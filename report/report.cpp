@@ -91,6 +91,16 @@ Report ReadShown(const std::string& source, SchemaRoot& root, std::vector<std::s
          selected >= 0 ? group.items()[static_cast<std::size_t>(selected)] : ""});
   }
   report.meterErrorCaption = root.flow().meterErrorCaption().caption();
+  ReadResultPages(root, report);
+  report.messages = std::move(messages);
+  report.warnings = CheckPlausibility(root);
+  report.gas = ComputeGasProperties(root);
+  return report;
+}
+
+}  // namespace
+
+void ReadResultPages(SchemaRoot& root, Report& report) {
   report.relativeTitle = root.relativeError().box().text;
   report.relative = RowsOf(root.relativeError().rows(), [&root](int row) -> FormulaEvaluator& {
     return root.relativeErrorFormula(row);
@@ -99,13 +109,22 @@ Report ReadShown(const std::string& source, SchemaRoot& root, std::vector<std::s
   report.limit = RowsOf(root.errorLimit().rows(), [&root](int row) -> FormulaEvaluator& {
     return root.errorLimitFormula(row);
   });
-  report.messages = std::move(messages);
-  report.warnings = CheckPlausibility(root);
-  report.gas = ComputeGasProperties(root);
-  return report;
 }
 
-}  // namespace
+std::string WorkingText(const Report& report) {
+  std::string text;
+  const auto page = [&text](const std::string& title, const std::vector<ReportRow>& rows) {
+    if (!text.empty()) text += "\n";
+    text += title + "\n";
+    int number = 0;
+    for (const ReportRow& row : rows) {
+      text += std::to_string(++number) + ". " + WorkingLine(row) + "\n";
+    }
+  };
+  page(report.relativeTitle, report.relative);
+  page(report.limitTitle, report.limit);
+  return text;
+}
 
 Report CollectReport(const std::string& source, Calculator& calculator, AssessmentScope scope) {
   // Read before the assessment: it calculates again, and the formula elements' working is that

@@ -88,6 +88,14 @@ Report CollectReport(const std::string& source, SchemaRoot& shown,
                      std::vector<std::string> messages,
                      AssessmentScope scope = AssessmentScope::Whole);
 
+// The two result pages as `root` shows them after its last calculation, each row with its
+// working: the titles and rows of `report` (the rest of it is left alone).
+void ReadResultPages(SchemaRoot& root, Report& report);
+
+// The working of both result pages as the window's "Ход расчета" lists it: each page's title,
+// then its rows' working lines numbered, a blank line between the pages.
+std::string WorkingText(const Report& report);
+
 // A share or a margin for the eye, with one decimal ("55.1", "-0.3"); the figures themselves
 // stay unrounded.
 std::string OneDecimal(double value);

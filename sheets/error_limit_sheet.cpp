@@ -31,7 +31,7 @@ const ArgumentName kFlowCorrectorError{
     kFlowPage};
 const ArgumentName kMeterUpperLimit{"Верхний предел измерения счетчика", "м3/час", kFlowPage};
 const ArgumentName kMinimumFlow{"Расход газа, Мин.", "м3/час", kConditionsPage};
-const ArgumentName kMethodComponent{"составляющая методики", "%"};
+const ArgumentName kMethodComponent{"составляющая методики", "%", "", true};
 
 // E1..E8 in the order of evaluation.
 const std::array<Step, ErrorLimitSheet::kStepCount> kSteps = {{

@@ -49,7 +49,18 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
                                        {},
                                        {"погрешность канала температуры (строка 4)", "%"}});
 
-  MirrorField(meterError_, meterErrorName_, context.dispatch);
+  meterError_.changed.Connect(
+      [this](TData& value) {
+        meterErrorName_.Write(value);
+        MeterErrorChanged();
+      },
+      &context.dispatch);
+  meterError_.zeroed.Connect(
+      [this](TData& value) {
+        meterErrorName_.Write(value);
+        MeterErrorChanged();
+      },
+      &context.dispatch);
   MirrorField(correctorReducedError_, correctorReducedErrorName_, context.dispatch);
   MirrorField(meterUpperLimit_, meterUpperLimitName_, context.dispatch);
   designFlow_.changed.Connect([this](TData& value) { ApplyDesignFlowRule(value); },
@@ -71,6 +82,7 @@ FlowSheet::FlowSheet(SheetContext& context, SheetContainer& container)
                    "измерения расхода ",
                    {400, 95, 163, 37}));
   box_.Add(InputFieldControl(correctorReducedError_, {400, 137, 165, 20}));
+  box_.Add(DynamicLabelControl(ruleNote_, {10, 161, 555, 16}));
   // The result fields lie below the bottom edge of the box: the summary page shows them.
   box_.Add(ResultFieldControl(workingResult(), {210, 195, 140, 20}));
   box_.Add(ResultFieldControl(standardResult(), {210, 225, 140, 20}));
@@ -84,8 +96,25 @@ void FlowSheet::ApplyDesignFlowRule(const TData& designFlow) {
   const double flow = ValueToReal(designFlow);
   // Below the meter's lower limit the meter's error doubles.
   const double lowerLimit = ValueToReal(meterLowerLimit_.Value());
-  meterError_.SetText(TData::Str(flow < lowerLimit ? "2" : "1"));
+  const bool below = flow < lowerLimit;
+  const std::string set = below ? kMeterErrorBelowLowerLimit : kMeterErrorFromLowerLimit;
+  // A value the engineer typed that the rule now replaces is not dropped without a word; the
+  // note follows the rule while its value stands.
+  const bool overrides = meterErrorTyped_.value() && meterError_.text() != set;
+  if (overrides || !ruleNote_.caption().empty()) {
+    ruleNote_.SetCaption(FormatCaption(kRuleNotePattern, {set, below ? "Q < Qmin" : "Q ≥ Qmin"}));
+  }
+  applyingRule_ = true;
+  meterError_.SetText(TData::Str(set));
+  applyingRule_ = false;
+  meterErrorTyped_.Set(false);
   meterErrorCaption_.SetCaption(FormatCaption(kMeterErrorCaptionPattern, {RealToText(flow)}));
+}
+
+void FlowSheet::MeterErrorChanged() {
+  if (applyingRule_) return;
+  meterErrorTyped_.Set(true);
+  if (!ruleNote_.caption().empty()) ruleNote_.SetCaption("");
 }
 
 }  // namespace gascalc

@@ -6,12 +6,19 @@
 #include "schema/elements.h"
 #include "schema/sheet.h"
 #include "sheets/channel_calculation.h"
+#include "values/kept_flag.h"
 #include "values/label.h"
 
 namespace gascalc {
 
 inline constexpr const char* kMeterErrorCaptionPattern =
     "Погрешность счетчика при расчетном расходе %1 м3/час, %";
+// The design flow rule: the meter error it sets below the meter's lower limit, and from it up.
+inline constexpr const char* kMeterErrorBelowLowerLimit = "2";
+inline constexpr const char* kMeterErrorFromLowerLimit = "1";
+// What the page says while the rule's value stands where the engineer had typed another one.
+inline constexpr const char* kRuleNotePattern =
+    "погрешность счетчика установлена правилом расчетного расхода: %1 % при %2";
 
 class FlowSheet : public Sheet {
  public:
@@ -27,12 +34,17 @@ class FlowSheet : public Sheet {
   EditField& correctorRelativeError() { return correctorRelativeError_; }
   EditField& correctorReducedError() { return correctorReducedError_; }
   Label& meterErrorCaption() { return meterErrorCaption_; }
+  // Empty, or the design flow rule's note: it changed a meter error the engineer had typed,
+  // and the engineer has not typed it again since.
+  Label& ruleNote() { return ruleNote_; }
   EditField& workingResult() { return calculation_.componentResult(); }
   EditField& standardResult() { return calculation_.combinedResult(); }
 
  private:
   // Runs on every change of the design flow to a complete number.
   void ApplyDesignFlowRule(const TData& designFlow);
+  // The meter error changed: typed (or loaded), unless the rule is setting it.
+  void MeterErrorChanged();
 
   NamedValue meterErrorName_;
   NamedValue correctorReducedErrorName_;
@@ -46,6 +58,9 @@ class FlowSheet : public Sheet {
   EditField meterError_{"1", FieldMode::Numeric};
   EditField correctorRelativeError_{"0.02", FieldMode::Numeric};
   EditField correctorReducedError_{"0.05", FieldMode::Numeric};
+  Label ruleNote_{""};
+  KeptFlag meterErrorTyped_;  // the meter error's text is the engineer's, not the rule's
+  bool applyingRule_ = false;
   ConstantCell pressureWeight_{"1"};
   ConstantCell temperatureWeight_{"1"};
   ChannelCalculation calculation_;

@@ -252,6 +252,43 @@ TEST_F(ChannelSheets, MeterErrorTypedAfterTheRuleIsUsed) {
   EXPECT_EQ(Named(Name::WorkingVolumeError), "1.64");
 }
 
+// The rule says so when it replaces a meter error the engineer typed, until it is typed again.
+TEST_F(ChannelSheets, DesignFlowRuleNotesAReplacedTypedMeterError) {
+  FlowSheet& flow = root_.flow();
+  const std::string below =
+      "погрешность счетчика установлена правилом расчетного расхода: 2 % "
+      "при Q < Qmin";
+  const std::string from =
+      "погрешность счетчика установлена правилом расчетного расхода: 1 % "
+      "при Q ≥ Qmin";
+  // The rule's own value replaced by the rule: nothing typed, nothing to say.
+  Retype(flow.designFlow(), "30");
+  EXPECT_EQ(flow.ruleNote().caption(), "");
+  // A typed value equal to the rule's is not replaced.
+  Retype(flow.meterError(), "2");
+  Retype(flow.designFlow(), "20");
+  EXPECT_EQ(flow.ruleNote().caption(), "");
+  // A typed value the rule replaces; key by key the note follows the rule.
+  Retype(flow.meterError(), "1.5");
+  flow.designFlow().UserEdit("3", 1);
+  EXPECT_EQ(flow.ruleNote().caption(), below);
+  flow.designFlow().UserEdit("300", 3);
+  EXPECT_EQ(flow.meterError().text(), "1");
+  EXPECT_EQ(flow.ruleNote().caption(), from);
+  // Kept with the fields: a snapshot taken now and put back brings it back.
+  const SchemaRoot::Snapshot noted = root_.TakeSnapshot();
+  // Typed again, it goes.
+  Retype(flow.meterError(), "1.2");
+  EXPECT_EQ(flow.ruleNote().caption(), "");
+  root_.RestoreSnapshot(noted);
+  EXPECT_EQ(flow.ruleNote().caption(), from);
+  // Emptying the field (it shows "0") is typing it too.
+  Paste(flow.meterError(), "");
+  EXPECT_EQ(flow.ruleNote().caption(), "");
+  Retype(flow.designFlow(), "30");
+  EXPECT_EQ(flow.ruleNote().caption(), below);
+}
+
 TEST_F(ChannelSheets, RepeatedCalculateRewritesTheSameTexts) {
   root_.Calculate();
   // Overwrite the published values: a second Calculate must write them again.

@@ -1,8 +1,8 @@
-#include "app/field_hints.h"
+#include "inputs/field_hints.h"
 
 #include "inputs/input_keys.h"
 
-namespace gascalc::app {
+namespace gascalc {
 namespace {
 
 struct Hint {
@@ -46,30 +46,39 @@ constexpr Hint kHints[] = {
 };
 // clang-format on
 
-QString Capitalized(QString text) {
-  if (!text.isEmpty()) text[0] = text[0].toUpper();
+// The first letter capitalised: a Latin one, or a Cyrillic one from а to я (two bytes in UTF-8).
+std::string Capitalized(std::string text) {
+  if (text.empty()) return text;
+  const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  if (byte(0) >= 'a' && byte(0) <= 'z') {
+    text[0] = static_cast<char>(byte(0) - 'a' + 'A');
+  } else if (text.size() >= 2 && byte(0) == 0xD0 && byte(1) >= 0xB0 && byte(1) <= 0xBF) {
+    text[1] = static_cast<char>(byte(1) - 0x20);  // а..п
+  } else if (text.size() >= 2 && byte(0) == 0xD1 && byte(1) >= 0x80 && byte(1) <= 0x8F) {
+    text[0] = static_cast<char>(0xD0);  // р..я
+    text[1] = static_cast<char>(byte(1) + 0x20);
+  }
   return text;
 }
 
 }  // namespace
 
-QString FieldHint(std::string_view key) {
+std::string FieldHintText(std::string_view key) {
   const FieldKey* field = FindFieldKey(key);
-  if (field == nullptr) return QString();
+  if (field == nullptr) return {};
   for (const Hint& hint : kHints) {
     if (hint.key != key) continue;
-    QString what = *hint.what != '\0'
-                       ? QString::fromUtf8(hint.what)
-                       : QString::fromUtf8(field->caption.data(),
-                                           static_cast<qsizetype>(field->caption.size()));
-    if (!field->unit.empty()) {
-      what += QStringLiteral(", ") +
-              QString::fromUtf8(field->unit.data(), static_cast<qsizetype>(field->unit.size()));
-    }
-    return Capitalized(what) + QStringLiteral(".\n") + QString::fromUtf8(hint.range) +
-           QStringLiteral("\nДесятичная запятая читается как точка; 1e-3 — то же, что 0.001.");
+    std::string what = *hint.what != '\0' ? std::string(hint.what) : std::string(field->caption);
+    if (!field->unit.empty()) what += ", " + std::string(field->unit);
+    return Capitalized(what) + ".\n" + hint.range;
   }
-  return QString();
+  return {};
 }
 
-}  // namespace gascalc::app
+std::string FieldHint(std::string_view key) {
+  const std::string text = FieldHintText(key);
+  if (text.empty()) return text;
+  return text + "\nДесятичная запятая читается как точка; 1e-3 — то же, что 0.001.";
+}
+
+}  // namespace gascalc
