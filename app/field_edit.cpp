@@ -181,6 +181,12 @@ void FieldEdit::ShowFailure(const QString& failure) {
   ShowModel();
 }
 
+void FieldEdit::ShowWorking(const QString& working) {
+  if (working_ == working) return;
+  working_ = working;
+  ShowModel();
+}
+
 void FieldEdit::ShowModel() {
   const QString shown = QString::fromUtf8(model_.text());
   // Setting the text also empties the widget's own undo history, which would otherwise grow
@@ -203,6 +209,10 @@ void FieldEdit::ShowModel() {
   // Not written by the last calculation: what failed in it follows.
   if (result && age_ == ResultsAge::Current && model_.stale() && !failure_.isEmpty()) {
     tip += QStringLiteral("\n") + failure_;
+  }
+  // How the shown text was obtained, as the report writes it.
+  if (result && age_ != ResultsAge::NotCalculated && !working_.isEmpty()) {
+    tip += QStringLiteral("\n") + working_;
   }
   if (result && toolTip() != tip) setToolTip(tip);
   ShowStale(why != nullptr || model_.stale());

@@ -30,6 +30,9 @@ class FieldEdit : public QLineEdit {
   // What failed in the last calculation ("" when nothing did): a stale result's tooltip names
   // it after saying that the result is not recalculated.
   void ShowFailure(const QString& failure);
+  // How the last calculation obtained a result ("" for none): its tooltip adds it after the
+  // result's text, unless nothing was calculated yet.
+  void ShowWorking(const QString& working);
 
   using QLineEdit::inputMethodQuery;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -60,6 +63,7 @@ class FieldEdit : public QLineEdit {
   EditField& model_;
   ResultsAge age_ = ResultsAge::Current;
   QString failure_;
+  QString working_;
   QColor normalText_;
   std::vector<Shown> undo_;  // accepted texts before each accepted edit, oldest first
   std::vector<Shown> redo_;

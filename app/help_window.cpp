@@ -33,28 +33,29 @@ class ReadOnlyTextView : public QPlainTextEdit {
 const QColor kTextBackground(255, 251, 240);
 const QColor kTextColor(0, 0, 128);
 
-void SetUpTextView(QPlainTextEdit& view, const std::string& text) {
-  view.setReadOnly(true);
-  view.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  view.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  view.setFrameStyle(QFrame::Box | QFrame::Plain);
-  view.setLineWidth(1);
-  view.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QPalette palette = view.palette();
+}  // namespace
+
+QPlainTextEdit* NewReadOnlyTextView(QWidget* parent, const QString& text) {
+  auto* view = new ReadOnlyTextView(parent);
+  view->setReadOnly(true);
+  view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view->setFrameStyle(QFrame::Box | QFrame::Plain);
+  view->setLineWidth(1);
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QPalette palette = view->palette();
   palette.setColor(QPalette::Base, kTextBackground);
   palette.setColor(QPalette::Text, kTextColor);
   // The selection stays visible, in the same colours, when the text loses the focus.
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
   }
-  view.setPalette(palette);
-  // The resource text breaks lines with CR LF; the view wants bare line feeds.
-  view.setPlainText(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  view->setPalette(palette);
+  view->setPlainText(text);
+  return view;
 }
-
-}  // namespace
 
 HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -63,7 +64,9 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
   setWindowTitle(QString::fromUtf8(sheet_.caption()));
   // A window does not take its owner's font; set it before the text view measures anything.
   setFont(WidgetFont(Font{}));
-  text_ = new ReadOnlyTextView(this);
+  // The resource text breaks lines with CR LF; the view wants bare line feeds.
+  text_ = NewReadOnlyTextView(
+      this, QString::fromUtf8(sheet_.text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (owner != nullptr) setWindowIcon(owner->windowIcon());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -73,7 +76,6 @@ HelpWindow::HelpWindow(HelpWindowSheet& sheet, QWidget* owner)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
-  SetUpTextView(*text_, sheet_.text());
 }
 
 void HelpWindow::ShowWindow() {

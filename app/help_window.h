@@ -13,6 +13,10 @@ class QPlainTextEdit;
 
 namespace gascalc::app {
 
+// A read-only text as the help windows show it: wrapped, selectable and copyable, dark blue
+// on cream, refusing input methods.
+QPlainTextEdit* NewReadOnlyTextView(QWidget* parent, const QString& text);
+
 class HelpWindow : public QWidget {
   Q_OBJECT
 

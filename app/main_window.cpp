@@ -31,19 +31,25 @@
 #include "app/keyboard_navigation.h"
 #include "app/menu_bar_style.h"
 #include "app/message_box_reporter.h"
+#include "app/method_help.h"
 #include "app/plot_window.h"
 #include "app/screen_fit.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
+#include "app/text_window.h"
 #include "app/warning_list.h"
 #include "app/window_frame.h"
 #include "inputs/field_hints.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
 #include "print/utf8.h"
+#include "report/report.h"
 #include "schema/menu_text.h"
 #include "sheets/assessment_sheet.h"
+#include "sheets/error_limit_sheet.h"
+#include "sheets/flow_sheet.h"
 #include "sheets/gas_sheet.h"
+#include "sheets/relative_error_sheet.h"
 #include "sheets/result_rows.h"
 #include "sheets/schema_root.h"
 
@@ -90,6 +96,34 @@ QIcon MenuImage() {
   return QIcon(bitmap.scaled(kMenuImageSize, kMenuImageSize, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation));
 }
+
+// The meter error's tooltip: its hint, and the design flow rule's note while it stands. Made
+// as the tooltip is asked for, so that it always says what the page says.
+class MeterErrorTip : public QObject {
+ public:
+  MeterErrorTip(FlowSheet& flow, QWidget& edit)
+      : QObject(&edit), flow_(flow), hint_(QString::fromStdString(FieldHint("flow.meter_error"))) {
+    edit.installEventFilter(this);
+    Refresh(edit);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      if (auto* edit = qobject_cast<QWidget*>(watched)) Refresh(*edit);
+    }
+    return false;
+  }
+
+ private:
+  void Refresh(QWidget& edit) {
+    const std::string& note = flow_.ruleNote().caption();
+    edit.setToolTip(note.empty() ? hint_
+                                 : QString::fromStdString(note) + QStringLiteral("\n") + hint_);
+  }
+  FlowSheet& flow_;
+  QString hint_;
+};
 
 }  // namespace
 
@@ -147,6 +181,7 @@ MainWindow::MainWindow(SchemaRoot& root)
   siteLinkButton_->setFont(WidgetFont(Font{kDefaultFontFamily, 8, true}));
   siteLinkButton_->setToolTip(Utf8("Нажав на кнопку вы попадете на наш сайт"));
 
+  methodHelp_ = std::make_unique<MethodHelp>(this);
   keyboard_ = std::make_unique<KeyboardNavigation>(*this);
   inputWatch_ = std::make_unique<InputWatch>([this] { FollowInputs(); });
   files_ = std::make_unique<InputSetFiles>(*this);
@@ -247,6 +282,59 @@ void MainWindow::FollowInputs() {
   if (gasPage_ != nullptr) gasPage_->ShowAge(age);
   files_->InputsChanged();
   if (plotWindow_ != nullptr) plotWindow_->ShowMainPagesOutOfDate(age != ResultsAge::Current);
+  ShowWorkingAge();
+}
+
+void MainWindow::ShowWorking() {
+  Report shown;
+  ReadResultPages(*root_, shown);
+  const QList<FieldEdit*> edits = clientArea_->findChildren<FieldEdit*>();
+  for (bool limit : {false, true}) {
+    ResultRows& rows = limit ? root_->errorLimit().rows() : root_->relativeError().rows();
+    const std::vector<ReportRow>& read = limit ? shown.limit : shown.relative;
+    for (int row = 1; row <= kResultRowCount; ++row) {
+      const QString working =
+          QString::fromStdString(WorkingLine(read[static_cast<std::size_t>(row - 1)]));
+      for (FieldEdit* edit : edits) {
+        if (&edit->model() == &rows.field(row)) edit->ShowWorking(working);
+      }
+    }
+  }
+  if (workingWindow_ == nullptr) return;
+  workingWindow_->SetText(QString::fromStdString(WorkingText(shown)));
+  // The pages' titles in bold.
+  const QString text = workingWindow_->textView().toPlainText();
+  for (const std::string* title : {&shown.relativeTitle, &shown.limitTitle}) {
+    const QString line = QString::fromStdString(*title) + QLatin1Char('\n');
+    const qsizetype at = text.indexOf(line);
+    if (at >= 0) workingWindow_->Emphasize(static_cast<int>(at), static_cast<int>(line.size() - 1));
+  }
+}
+
+void MainWindow::ShowWorkingAge() {
+  if (workingWindow_ == nullptr) return;
+  switch (inputWatch_->age()) {
+    case ResultsAge::NotCalculated:
+      workingWindow_->SetText(QString());
+      workingWindow_->SetNote(QString::fromUtf8(kWorkingNotCalculated));
+      break;
+    case ResultsAge::InputsChanged:
+      workingWindow_->SetNote(QString::fromUtf8(kWorkingOutOfDate));
+      break;
+    case ResultsAge::Current:
+      workingWindow_->SetNote(QString());
+      break;
+  }
+}
+
+TextWindow& MainWindow::workingWindow() {
+  if (workingWindow_ == nullptr) {
+    workingWindow_ = new TextWindow(QString::fromUtf8(kWorkingTitle), /*withFind=*/false, this);
+    workingWindow_->setObjectName(QStringLiteral("WorkingWindow"));
+    if (inputWatch_->age() != ResultsAge::NotCalculated) ShowWorking();
+    ShowWorkingAge();
+  }
+  return *workingWindow_;
 }
 
 void MainWindow::ShowFailure() {
@@ -260,7 +348,10 @@ void MainWindow::ShowFailure() {
 }
 
 void MainWindow::FollowRoot() {
-  root_->calculated.Add(this, [this] { ShowFailure(); });
+  root_->calculated.Add(this, [this] {
+    ShowFailure();
+    ShowWorking();
+  });
   FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
   FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
   root_->onPlotChosen = [this] { plotWindow().ShowWindow(); };
@@ -273,7 +364,12 @@ void MainWindow::RealizeSheets() {
   for (const FieldKey& key : FieldKeys()) {
     const EditField& field = key.field(*root_);
     for (FieldEdit* edit : edits) {
-      if (&edit->model() == &field) edit->setToolTip(QString::fromStdString(FieldHint(key.key)));
+      if (&edit->model() != &field) continue;
+      if (key.key == "flow.meter_error") {
+        new MeterErrorTip(root_->flow(), *edit);
+      } else {
+        edit->setToolTip(QString::fromStdString(FieldHint(key.key)));
+      }
     }
   }
   // The conclusion page below the permitted error, in the box of its sheet.
@@ -371,6 +467,26 @@ void MainWindow::BuildMenu() {
     catalogueDialog().raise();
     catalogueDialog().activateWindow();
   });
+  // "Справка" last in the bar: the method and the working of the last calculation.
+  auto* help = new QMenu(QStringLiteral("Справка"), bar);
+  help->setObjectName(QStringLiteral("HelpMenu"));
+  help->setFont(bar->font());
+  help->setPalette(MenuPalette(help->palette()));
+  bar->addMenu(help);
+  auto* method = new QAction(QString::fromUtf8(kMethodHelpTitle), help);
+  method->setObjectName(QStringLiteral("MethodHelpAction"));
+  method->setShortcut(QKeySequence(Qt::Key_F1));
+  // The main window's own key: F1 in any of its fields opens the entry of that field.
+  method->setShortcutContext(Qt::WindowShortcut);
+  addAction(method);
+  help->addAction(method);
+  connect(method, &QAction::triggered, this,
+          [this] { methodHelp_->Show(GuideKeyOf(*root_, QApplication::focusWidget())); });
+  auto* working = new QAction(QString::fromUtf8(kWorkingTitle), help);
+  working->setObjectName(QStringLiteral("WorkingAction"));
+  help->addAction(working);
+  connect(working, &QAction::triggered, this, [this] { workingWindow().ShowWindow(); });
+
   // "Новый" first, "Выход" last, as in desktop programs.
   auto* fresh = new QAction(QStringLiteral("Новый"), fileMenu);
   fresh->setObjectName(QStringLiteral("NewAction"));

@@ -48,6 +48,8 @@ class InstrumentCatalogueDialog;
 class InstrumentData;
 class InputWatch;
 class KeyboardNavigation;
+class MethodHelp;
+class TextWindow;
 class PlotWindow;
 class ScreenFit;
 class SiteLinkButton;
@@ -65,6 +67,13 @@ inline constexpr const char* kCalculateShortcutsTip =
     "Страницы результатов: Alt+1, Alt+2, Alt+3 и Alt+4\n"
     "Новый: Ctrl+N, Загрузить: Ctrl+O, Сохранить: Ctrl+S, Сохранить как: Ctrl+Shift+S\n"
     "Печать отчета: Ctrl+P, Отчет в PDF: Ctrl+Shift+P, Сравнение вариантов: Ctrl+D, Выход: Ctrl+Q";
+
+// The "Ход расчета" window: its title, and what it says when its working is not the inputs'.
+inline constexpr const char* kWorkingTitle = "Ход расчета";
+inline constexpr const char* kWorkingNotCalculated = "Расчет не выполнялся: нажмите «Расчет».";
+inline constexpr const char* kWorkingOutOfDate =
+    "Исходные данные изменены после расчета: ход расчета относится к прежним данным. Нажмите "
+    "«Расчет».";
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -111,6 +120,10 @@ class MainWindow : public QMainWindow {
   // "Сравнение вариантов" (Ctrl+D), made when first asked for.
   CompareWindow& compareWindow();
   SiteLauncher& siteLauncher() { return siteLauncher_; }
+  // "Ход расчета": every row's working after the last "Расчет", page by page, made when first
+  // shown; "Методика расчета" (F1: at the entry of the field with the focus).
+  TextWindow& workingWindow();
+  MethodHelp& methodHelp() const { return *methodHelp_; }
 
   InputSetFiles& files() const { return *files_; }
   // The engineer's instrument catalogue and what a model chosen in the strip fills; its dialog
@@ -140,6 +153,10 @@ class MainWindow : public QMainWindow {
   void FollowInputs();
   // The stale results' tooltips name what failed in the last calculation.
   void ShowFailure();
+  // Each result row's tooltip and the "Ход расчета" window show the last calculation's working.
+  void ShowWorking();
+  // The "Ход расчета" window says when the working shown is not that of the inputs.
+  void ShowWorkingAge();
   // The plot as the plot window shows it, as the printed report's last page, when the window
   // is open; else nothing.
   print::AddedPage PlotPage() const;
@@ -172,7 +189,7 @@ class MainWindow : public QMainWindow {
   CompareWindow* compareWindow_ = nullptr;
   AssessmentPage* assessmentPage_ = nullptr;  // in the conclusion sheet's box
   WarningList* warningList_ = nullptr;
-  GasPage* gasPage_ = nullptr;                // in the gas sheet's box
+  GasPage* gasPage_ = nullptr;  // in the gas sheet's box
   std::vector<QAction*> menuItems_;
   std::unique_ptr<InputWatch> inputWatch_;
   QAction* saveReportPdfAction_ = nullptr;
@@ -181,6 +198,8 @@ class MainWindow : public QMainWindow {
   InstrumentCatalogueDialog* catalogueDialog_ = nullptr;
   std::unique_ptr<KeyboardNavigation> keyboard_;
   std::unique_ptr<ScreenFit> screenFit_;
+  TextWindow* workingWindow_ = nullptr;
+  std::unique_ptr<MethodHelp> methodHelp_;
 };
 
 }  // namespace gascalc::app
