@@ -281,7 +281,10 @@ TEST_F(MainWindowTest, NumbersTheMenuItemsDepthFirst) {
   EXPECT_EQ(fileItems.back()->text(), Utf8("Выход"));
   EXPECT_EQ(fileItems.back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
   const QList<QAction*> bar = window_.menuBar()->actions();
-  EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5]}));
+  // "Справка", the program's own, ends the bar.
+  auto* help = window_.findChild<QMenu*>(QStringLiteral("HelpMenu"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(bar, (QList<QAction*>{items[0], items[3], items[4], items[5], help->menuAction()}));
 }
 
 TEST_F(MainWindowTest, GivesTheMenuImageToFileOnlyAt16By16) {

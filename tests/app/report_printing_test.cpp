@@ -161,8 +161,8 @@ class StaleRowsTest : public ReportPrintingTest {
       const bool isStale = stale.count(row) > 0;
       EXPECT_EQ(edit.font().italic(), isStale);
       EXPECT_EQ(edit.palette().color(QPalette::Text) == kStaleText, isStale);
-      EXPECT_EQ(edit.toolTip(), isStale ? QString::fromUtf8(kNotRecalculated) + failure
-                                        : QString::fromUtf8(rows.field(row).text()));
+      EXPECT_EQ(TipBeforeWorking(edit), isStale ? QString::fromUtf8(kNotRecalculated) + failure
+                                                : QString::fromUtf8(rows.field(row).text()));
       EXPECT_EQ(edit.font().bold(), true);  // the result fields' own weight stays
     }
   }

@@ -48,10 +48,11 @@ TEST_F(SheetWidgetsTest, ShowsTheWorkedResultsAfterCalculateWithTheDefaults) {
   EXPECT_EQ(relative.mid(0, 6), QStringList({"1.12", "1.14", "0.1", "0.11", "1", "1.52"}));
   EXPECT_TRUE(relative[6].startsWith("1.5344380078712")) << relative[6].toStdString();
   // The energy content does not fit its field; its whole text is the field's tooltip.
-  EXPECT_EQ(Widget(root_.relativeError().row(7)).toolTip(), relative[6]);
+  EXPECT_EQ(TipBeforeWorking(Widget(root_.relativeError().row(7))), relative[6]);
   // An input's tooltip explains the field instead.
-  EXPECT_TRUE(Widget(root_.pressure().accuracyClass()).toolTip().startsWith(
-      QString::fromUtf8("Класс точности")));
+  EXPECT_TRUE(Widget(root_.pressure().accuracyClass())
+                  .toolTip()
+                  .startsWith(QString::fromUtf8("Класс точности")));
   EXPECT_EQ(Rows(root_.errorLimit().rows()),
             QStringList({"1.67", "1.7", "0.11", "0.11", "1.04", "2.02", "2.02"}));
 }

@@ -317,13 +317,13 @@ TEST_F(UnsavedWorkTest, ResultsAreMarkedOutOfDateFromAnInputChangeUntilCalculate
   window_.calculateButton().click();
   EXPECT_EQ(window_.inputWatch().age(), ResultsAge::Current);
   EXPECT_FALSE(italic(Row(6)));
-  EXPECT_EQ(Row(6).toolTip(), Row(6).text());
+  EXPECT_EQ(TipBeforeWorking(Row(6)), Row(6).text());
   const QString shown = Row(6).text();
 
   TypeDesignFlow("30");
   EXPECT_EQ(window_.inputWatch().age(), ResultsAge::InputsChanged);
   EXPECT_TRUE(italic(Row(6)));
-  EXPECT_EQ(Row(6).toolTip(), QString::fromUtf8(kInputsChangedTip));
+  EXPECT_EQ(TipBeforeWorking(Row(6)), QString::fromUtf8(kInputsChangedTip));
   EXPECT_EQ(Row(6).text(), shown) << "the text stays until Расчет";
   // The plot window, which follows the inputs, says that the pages are out of date.
   PlotWindow& plot = window_.plotWindow();
@@ -331,7 +331,7 @@ TEST_F(UnsavedWorkTest, ResultsAreMarkedOutOfDateFromAnInputChangeUntilCalculate
 
   QTest::keyClick(&window_, Qt::Key_F9);
   EXPECT_FALSE(italic(Row(6)));
-  EXPECT_NE(Row(6).toolTip(), QString::fromUtf8(kInputsChangedTip));
+  EXPECT_NE(TipBeforeWorking(Row(6)), QString::fromUtf8(kInputsChangedTip));
   EXPECT_TRUE(plot.mainPagesNote().isHidden());
   // Editing an input field never marks the input itself.
   EXPECT_FALSE(italic(*WidgetOfField(DesignFlow())));

@@ -39,6 +39,13 @@ inline void WriteBytes(const QString& path, const std::string& bytes) {
   std::ofstream(path.toStdString(), std::ios::binary) << bytes;
 }
 
+// A result's tooltip without the working line a calculation adds at its end ("δ = …").
+inline QString TipBeforeWorking(const QWidget& edit) {
+  const QString tip = edit.toolTip();
+  const qsizetype at = tip.lastIndexOf(QStringLiteral("\nδ = "));
+  return at < 0 ? tip : tip.left(at);
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {

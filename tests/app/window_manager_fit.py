@@ -94,16 +94,25 @@ def start_window_manager(folder):
     config = os.path.join(folder, "rc.xml")
     with open(config, "w", encoding="utf-8") as out:
         out.write(OPENBOX_CONFIG)
-    manager = subprocess.Popen(["openbox", "--config-file", config],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.time() + 60
-    while time.time() < deadline:
-        area = work_area()
-        if area and area[1] == PANEL:
-            return manager
-        time.sleep(0.1)
-    manager.kill()
-    raise RuntimeError("openbox did not start")
+    # Seen twice in CI runs: openbox not announcing its work area within a minute while the
+    # next run started at once. Each try gets 20 s; a stuck one is killed and started again.
+    errors = ""
+    for _ in range(3):
+        log = os.path.join(folder, "openbox.log")
+        with open(log, "w", encoding="utf-8") as err:
+            manager = subprocess.Popen(["openbox", "--replace", "--config-file", config],
+                                       stdout=subprocess.DEVNULL, stderr=err)
+        deadline = time.time() + 20
+        while time.time() < deadline and manager.poll() is None:
+            area = work_area()
+            if area and area[1] == PANEL:
+                return manager
+            time.sleep(0.1)
+        manager.kill()
+        manager.wait()
+        with open(log, encoding="utf-8", errors="replace") as err:
+            errors += err.read()[-2000:]
+    raise RuntimeError("openbox did not start: " + errors)
 
 
 def check(gascalc, scale, remembered, folder, screen, area, pictures, attempt=1):
