@@ -82,15 +82,18 @@ void HelpWindow::ShowWindow() {
   // Showing a shown window only brings it forward; the window to return to stays the one
   // that was active when it was first shown.
   if (!isVisible()) activeBeforeShow_ = QApplication::activeWindow();
-  // Owned by the main window for the window manager too: it stays above it and is minimised
-  // with it.
-  create();
-  if (QWidget* owner = parentWidget(); owner != nullptr && windowHandle() != nullptr) {
-    windowHandle()->setTransientParent(owner->window()->windowHandle());
+  ShowOwnedWindow(*this);
+}
+
+void ShowOwnedWindow(QWidget& window) {
+  (void)window.winId();  // the native window, to own it
+  QWidget* owner = window.parentWidget();
+  if (owner != nullptr && window.windowHandle() != nullptr) {
+    window.windowHandle()->setTransientParent(owner->window()->windowHandle());
   }
-  show();
-  raise();
-  activateWindow();
+  window.show();
+  window.raise();
+  window.activateWindow();
 }
 
 void HelpWindow::HideWindow() {

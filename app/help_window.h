@@ -17,6 +17,10 @@ namespace gascalc::app {
 // on cream, refusing input methods.
 QPlainTextEdit* NewReadOnlyTextView(QWidget* parent, const QString& text);
 
+// Shows `window` owned by its parent's window for the window manager too (it stays above it
+// and is minimised with it), or brings it forward when it is shown.
+void ShowOwnedWindow(QWidget& window);
+
 class HelpWindow : public QWidget {
   Q_OBJECT
 

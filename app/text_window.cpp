@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 #include "app/font_mapping.h"
@@ -104,15 +103,7 @@ void TextWindow::ShowWindow() {
       move(at);
     }
   }
-  // Owned by the main window for the window manager too: it stays above it and is minimised
-  // with it.
-  create();
-  if (QWidget* owner = parentWidget(); owner != nullptr && windowHandle() != nullptr) {
-    windowHandle()->setTransientParent(owner->window()->windowHandle());
-  }
-  show();
-  raise();
-  activateWindow();
+  ShowOwnedWindow(*this);
 }
 
 bool TextWindow::Find(const QString& what, bool backward) {

@@ -15,7 +15,7 @@
 #include "report/calculator.h"
 #include "report/failure_text.h"
 #include "report/gas_properties.h"
-#include "schema/choice.h"
+#include "report/plausibility.h"
 #include "sheets/assessment_sheet.h"
 #include "sheets/error_limit_sheet.h"
 #include "sheets/flow_sheet.h"
@@ -448,13 +448,7 @@ std::vector<GuideEntry> MethodGuide(Calculator& calculator) {
   std::set<std::string, std::less<>> gasKeys;
   ComputeGasProperties([&gasKeys, &root](std::string_view key) -> std::string {
     gasKeys.emplace(key);
-    if (const FieldKey* field = FindFieldKey(key)) return field->field(root).text();
-    if (const ChoiceKey* choice = FindChoiceKey(key)) {
-      const ChoiceGroup& group = choice->choice(root);
-      const int selected = group.selected();
-      if (selected >= 0) return group.items()[static_cast<std::size_t>(selected)];
-    }
-    return {};
+    return InputText(root, key);
   });
 
   std::vector<GuideEntry> guide;
