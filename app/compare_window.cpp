@@ -16,7 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/input_set_files.h"
-#include "app/main_window.h"
+#include "app/shown_root.h"
+#include "app/window_dialogs.h"
 #include "cli/output_file.h"
 #include "inputs/input_keys.h"
 #include "inputs/input_set.h"
@@ -50,7 +51,9 @@ CsvTarget ComparisonCsvDialog(QWidget* owner) {
   return {path, filter == semicolon ? ';' : ','};
 }
 
-CompareWindow::CompareWindow(MainWindow& main) : QWidget(&main, Qt::Window), main_(main) {
+CompareWindow::CompareWindow(QWidget& owner, ShownRoot& shown, InputSetFiles& files,
+                             WindowDialogs& dialogs)
+    : QWidget(&owner, Qt::Window), shown_(shown), files_(files), dialogs_(dialogs) {
   setObjectName(QStringLiteral("CompareWindow"));
   setWindowTitle(QString::fromUtf8(kCompareWindowCaption));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -105,7 +108,7 @@ CompareWindow::CompareWindow(MainWindow& main) : QWidget(&main, Qt::Window), mai
 
   // Room for the captions and three variants, within the screen.
   QSize size(kCaptionColumnWidth + 3 * kVariantColumnWidth + 60, 720);
-  if (const QScreen* screen = main.screen()) {
+  if (const QScreen* screen = owner.screen()) {
     size = size.boundedTo(screen->availableGeometry().size() * 0.9);
   }
   resize(size);
@@ -137,7 +140,7 @@ void CompareWindow::Add(Variant variant, ComparisonColumn column) {
 
 bool CompareWindow::AddCurrent() {
   if (columns_.size() >= kMaxComparedColumns) return false;
-  Variant variant{QString(), ReadInputSet(main_.root())};
+  Variant variant{QString(), ReadInputSet(shown_.root())};
   ComparisonColumn column = CalculateColumn(VariantName(++variantsMade_), variant.entries);
   Add(std::move(variant), std::move(column));
   return true;
@@ -159,7 +162,7 @@ bool CompareWindow::AddFile(const QString& path) {
 }
 
 bool CompareWindow::AddFromFile() {
-  const FileChooser& chooser = main_.dialogs().compareInputSet;
+  const FileChooser& chooser = dialogs_.compareInputSet;
   return chooser.open && AddFile(chooser.open(this));
 }
 
@@ -182,7 +185,7 @@ bool CompareWindow::MakeFirst(int column) {
 
 bool CompareWindow::LoadIntoMainWindow(int column) {
   if (column < 0 || column >= static_cast<int>(columns_.size())) return false;
-  InputSetFiles& files = main_.files();
+  InputSetFiles& files = files_;
   if (!files.MayLeaveInputs()) return false;
   // Copied: loading replaces the main window's root, and nothing here may change meanwhile.
   const Variant variant = variants_[static_cast<std::size_t>(column)];
@@ -197,7 +200,7 @@ QString CompareWindow::ExportCsv(const QString& path, char separator) {
 }
 
 bool CompareWindow::ExportCsv() {
-  const ComparisonCsvChooser& chooser = main_.dialogs().compareCsvFile;
+  const ComparisonCsvChooser& chooser = dialogs_.compareCsvFile;
   const CsvTarget target = chooser ? chooser(this) : CsvTarget{};
   if (target.path.isEmpty()) return false;
   const QString reason = ExportCsv(target.path, target.separator);
@@ -216,7 +219,7 @@ QString CompareWindow::ExportPdf(const QString& path) {
 }
 
 bool CompareWindow::ExportPdf() {
-  const ReportPdfChooser& chooser = main_.dialogs().comparePdfFile;
+  const ReportPdfChooser& chooser = dialogs_.comparePdfFile;
   const QString path = chooser ? chooser(this, QString()) : QString();
   if (path.isEmpty()) return false;
   const QString reason = ExportPdf(path);
@@ -232,7 +235,7 @@ void CompareWindow::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(print::ComparisonPageLayout());
   printer.setDocName(QString::fromUtf8(kComparisonTitle));
-  main_.dialogs().reportPreview(
+  dialogs_.reportPreview(
       printer, [&printed](QPrinter* target) { print::PaintComparison(printed, *target); }, this);
 }
 
@@ -322,7 +325,7 @@ void CompareWindow::FollowSelection() {
 }
 
 void CompareWindow::ShowMessage(const QString& title, const QString& text) {
-  if (const auto& sink = main_.dialogs().fileMessage) {
+  if (const auto& sink = dialogs_.fileMessage) {
     sink(title, text);
     return;
   }

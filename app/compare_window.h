@@ -20,7 +20,9 @@ class QTableWidget;
 
 namespace gascalc::app {
 
-class MainWindow;
+class InputSetFiles;
+class ShownRoot;
+struct WindowDialogs;
 
 inline constexpr const char* kCompareWindowCaption = "Сравнение вариантов";
 
@@ -37,8 +39,9 @@ class CompareWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Serves `main`, which owns it; asks its dialogs for files.
-  explicit CompareWindow(MainWindow& main);
+  // A window of `owner`: its first column holds the inputs of the root shown, "В главное окно"
+  // loads through `files`, and files are asked for through `dialogs`. All outlive it.
+  CompareWindow(QWidget& owner, ShownRoot& shown, InputSetFiles& files, WindowDialogs& dialogs);
   ~CompareWindow() override;
 
   // Shows the window, or brings it forward; the first time with the main window's inputs as
@@ -79,7 +82,9 @@ class CompareWindow : public QWidget {
   void FollowSelection();
   void ShowMessage(const QString& title, const QString& text);
 
-  MainWindow& main_;
+  ShownRoot& shown_;
+  InputSetFiles& files_;
+  WindowDialogs& dialogs_;
   std::vector<Variant> variants_;
   std::vector<ComparisonColumn> columns_;
   std::size_t variantsMade_ = 0;  // for the names "Вариант N"

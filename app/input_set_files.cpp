@@ -16,6 +16,7 @@
 #include "app/input_watch.h"
 #include "app/main_window.h"
 #include "app/program_settings.h"
+#include "app/shown_root.h"
 #include "cli/output_file.h"
 #include "inputs/input_file.h"
 #include "inputs/input_keys.h"
@@ -80,9 +81,9 @@ QString RecoveryCopyText(const LeftRecoveryCopy& copy) {
            QDir::toNativeSeparators(copy.path));
 }
 
-InputSetFiles::InputSetFiles(MainWindow& window) : QObject(&window), window_(window) {
-  window.setAcceptDrops(true);
-  window.installEventFilter(this);
+InputSetFiles::InputSetFiles(Window window) : QObject(&window.window), served_(std::move(window)) {
+  served_.window.setAcceptDrops(true);
+  served_.window.installEventFilter(this);
   recoveryTimer_.setSingleShot(true);
   recoveryTimer_.setInterval(kRecoveryDelayMs);
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecovery(); });
@@ -91,7 +92,7 @@ InputSetFiles::InputSetFiles(MainWindow& window) : QObject(&window), window_(win
 InputSetFiles::~InputSetFiles() = default;
 
 bool InputSetFiles::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &window_) return false;
+  if (watched != &served_.window) return false;
   if (event->type() == QEvent::DragEnter) {
     auto* enter = static_cast<QDragEnterEvent*>(event);
     if (DroppedInputSet(enter->mimeData()).isEmpty()) {
@@ -118,8 +119,8 @@ bool InputSetFiles::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool InputSetFiles::MayLeaveInputs() {
-  if (!window_.inputWatch().modified()) return true;
-  switch (window_.dialogs().askToSave(&window_)) {
+  if (!served_.watch.modified()) return true;
+  switch (served_.dialogs.askToSave(&served_.window)) {
     case QMessageBox::Save:
       return Save();
     case QMessageBox::Discard:
@@ -135,8 +136,8 @@ bool InputSetFiles::Open(const QString& path) {
 
 bool InputSetFiles::Load() {
   if (!MayLeaveInputs()) return false;
-  const FileChooser& chooser = window_.dialogs().inputSetFile;
-  const QString path = chooser.open ? chooser.open(&window_) : QString();
+  const FileChooser& chooser = served_.dialogs.inputSetFile;
+  const QString path = chooser.open ? chooser.open(&served_.window) : QString();
   return !path.isEmpty() && LoadInputSet(path);
 }
 
@@ -144,7 +145,7 @@ bool InputSetFiles::New() {
   if (!MayLeaveInputs()) return false;
   Adopt({});
   path_.clear();
-  window_.inputWatch().MarkSaved();  // as at start: the inputs the window started with
+  served_.watch.MarkSaved();  // as at start: the inputs the window started with
   UpdateCaption();
   return true;
 }
@@ -162,8 +163,8 @@ bool InputSetFiles::SaveAs() {
     ShowMessage(QStringLiteral("Сохранить"), incomplete);
     return false;
   }
-  const FileChooser& chooser = window_.dialogs().inputSetFile;
-  const QString path = chooser.save ? chooser.save(&window_, path_) : QString();
+  const FileChooser& chooser = served_.dialogs.inputSetFile;
+  const QString path = chooser.save ? chooser.save(&served_.window, path_) : QString();
   return !path.isEmpty() && SaveInputSet(path);
 }
 
@@ -192,7 +193,7 @@ QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set)
 }
 
 bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
-  const QString problem = ReadInputSetFile(path, window_.root().running(), set);
+  const QString problem = ReadInputSetFile(path, served_.shown.root().running(), set);
   if (problem.isEmpty()) return true;
   ShowMessage(
       QStringLiteral("Загрузить"),
@@ -202,10 +203,10 @@ bool InputSetFiles::Read(const QString& path, ParsedInputSet& set) {
 
 void InputSetFiles::Adopt(const ParsedInputSet& set) {
   auto fresh = std::make_unique<SchemaRoot>();
-  if (window_.root().running()) fresh->Start();
+  if (served_.shown.root().running()) fresh->Start();
   // The fresh root is shown first, so that its widgets follow the typing as they would.
-  window_.ReplaceRoot(std::move(fresh));
-  ApplyInputSet(set.entries, window_.root());
+  served_.replaceRoot(std::move(fresh));
+  ApplyInputSet(set.entries, served_.shown.root());
 }
 
 bool InputSetFiles::LoadInputSet(const QString& path) {
@@ -214,7 +215,7 @@ bool InputSetFiles::LoadInputSet(const QString& path) {
   Adopt(set);
   SetPath(path);
   RememberRecent(path);
-  window_.root().Calculate();
+  served_.shown.root().Calculate();
   return true;
 }
 
@@ -222,11 +223,11 @@ void InputSetFiles::LoadInputs(const std::vector<InputEntry>& entries) {
   Adopt({entries, {}});
   path_.clear();
   UpdateCaption();
-  window_.root().Calculate();
+  served_.shown.root().Calculate();
 }
 
 QString InputSetFiles::IncompleteFields(const QString& lead) const {
-  SchemaRoot& root = window_.root();
+  SchemaRoot& root = served_.shown.root();
   const WrittenInputSet written = WriteInputSet(root, "");
   if (written.incompleteKeys.empty()) return QString();
   QString text = lead;
@@ -242,7 +243,7 @@ QString InputSetFiles::IncompleteFields(const QString& lead) const {
 
 bool InputSetFiles::SaveInputSet(const QString& path) {
   const QString title = QStringLiteral("Сохранить");
-  const WrittenInputSet written = WriteInputSet(window_.root(), Now());
+  const WrittenInputSet written = WriteInputSet(served_.shown.root(), Now());
   if (!written.incompleteKeys.empty()) {
     ShowMessage(title, IncompleteFields(QStringLiteral(
                            "Исходные данные не сохранены: поля ниже не содержат полного числа.")));
@@ -261,7 +262,7 @@ bool InputSetFiles::SaveInputSet(const QString& path) {
 
 void InputSetFiles::SetPath(const QString& path) {
   path_ = path;
-  window_.inputWatch().MarkSaved();
+  served_.watch.MarkSaved();
   UpdateCaption();
 }
 
@@ -270,13 +271,13 @@ void InputSetFiles::UpdateCaption() {
   // the inputs differ from it.
   QString title = QString::fromUtf8(kMainWindowCaption);
   if (!path_.isEmpty()) title = QFileInfo(path_).fileName() + QStringLiteral(" — ") + title;
-  if (window_.inputWatch().modified()) title.prepend(QLatin1Char('*'));
-  if (window_.windowTitle() != title) window_.setWindowTitle(title);
+  if (served_.watch.modified()) title.prepend(QLatin1Char('*'));
+  if (served_.window.windowTitle() != title) served_.window.setWindowTitle(title);
 }
 
 void InputSetFiles::InputsChanged() {
   UpdateCaption();
-  const bool modified = window_.inputWatch().modified();
+  const bool modified = served_.watch.modified();
   if (modified && !recoveryTimer_.isActive()) recoveryTimer_.start();
   // Saved (or typed back): the copy goes. A window that never had unsaved inputs leaves a copy
   // alone: it may be the one a crashed run left, to be offered.
@@ -315,9 +316,9 @@ void InputSetFiles::FillRecentMenu(QMenu& menu) {
 }
 
 void InputSetFiles::WriteRecovery() {
-  if (!window_.inputWatch().modified()) return;
+  if (!served_.watch.modified()) return;
   // While a field holds an incomplete number the copy waits for the next change.
-  const WrittenInputSet written = WriteInputSet(window_.root(), Now());
+  const WrittenInputSet written = WriteInputSet(served_.shown.root(), Now());
   if (!written.incompleteKeys.empty()) return;
   recovery_.Write(written.text);
 }
@@ -328,7 +329,7 @@ void InputSetFiles::RemoveRecovery() {
 
 bool InputSetFiles::OfferRecovery() {
   for (LeftRecoveryCopy& copy : RecoveryCopies::Left()) {
-    if (!window_.dialogs().askToRecover(&window_, copy)) {
+    if (!served_.dialogs.askToRecover(&served_.window, copy)) {
       RecoveryCopies::Discard(copy);
       continue;
     }
@@ -346,11 +347,11 @@ bool InputSetFiles::OfferRecovery() {
 }
 
 void InputSetFiles::ShowMessage(const QString& title, const QString& text) {
-  if (const auto& sink = window_.dialogs().fileMessage) {
+  if (const auto& sink = served_.dialogs.fileMessage) {
     sink(title, text);
     return;
   }
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &served_.window);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

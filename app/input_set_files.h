@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/recovery_copies.h"
@@ -18,6 +20,7 @@
 class QMenu;
 
 namespace gascalc {
+class SchemaRoot;
 struct InputEntry;
 struct ParsedInputSet;
 }  // namespace gascalc
@@ -29,15 +32,26 @@ namespace gascalc::app {
 // at most 30 listed, for a message that names the file first.
 QString ReadInputSetFile(const QString& path, bool started, ParsedInputSet& set);
 
-class MainWindow;
+class InputWatch;
+class ShownRoot;
+struct WindowDialogs;
 
 // How many files "Последние файлы" lists.
 inline constexpr int kRecentFileCount = 5;
 
 class InputSetFiles : public QObject {
  public:
-  // Serves `window`, which outlives it, and takes the input set files dropped on it.
-  explicit InputSetFiles(MainWindow& window);
+  // What it serves, all outliving it: the window (its caption names the file, the files
+  // dropped on it are loaded), the root shown, whether the inputs differ from their file, the
+  // dialogs, and how the window puts a fresh root in the place of the one shown.
+  struct Window {
+    QWidget& window;
+    ShownRoot& shown;
+    InputWatch& watch;
+    WindowDialogs& dialogs;
+    std::function<void(std::unique_ptr<SchemaRoot>)> replaceRoot;
+  };
+  explicit InputSetFiles(Window window);
   ~InputSetFiles() override;
 
   // Reads the input set at `path` all or nothing. A file with any problem changes nothing
@@ -98,7 +112,7 @@ class InputSetFiles : public QObject {
   QString IncompleteFields(const QString& lead) const;
   void ShowMessage(const QString& title, const QString& text);
 
-  MainWindow& window_;
+  Window served_;
   QString path_;
   QTimer recoveryTimer_;
   RecoveryCopies recovery_;

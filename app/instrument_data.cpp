@@ -12,8 +12,8 @@
 
 #include "app/field_edit.h"
 #include "app/input_set_files.h"
-#include "app/main_window.h"
 #include "app/recovery_copies.h"
+#include "app/shown_root.h"
 #include "catalogue/instrument_sheet.h"
 #include "cli/output_file.h"
 #include "inputs/catalogue_file.h"
@@ -94,11 +94,12 @@ FileChooser CatalogueFileDialogs() {
 
 }  // namespace
 
-InstrumentData::InstrumentData(MainWindow& window) : QObject(&window), window_(window) {
+InstrumentData::InstrumentData(QWidget& window, QWidget& clientArea, ShownRoot& shown)
+    : QObject(&window), window_(window), clientArea_(clientArea), shown_(shown) {
   exchangeFile = CatalogueFileDialogs();
   Load();
-  FollowStrip(window_.root());
-  connect(&window_, &MainWindow::rootReplaced, this, [this](SchemaRoot& root) {
+  FollowStrip(shown_.root());
+  connect(&shown_, &ShownRoot::replaced, this, [this](SchemaRoot& root) {
     // The fields now hold another set: what the last choices filled is no longer there.
     fillLines_ = {};
     FollowStrip(root);
@@ -161,7 +162,7 @@ QString InstrumentData::Change(InstrumentCatalogue changed) {
   if (!error.empty()) return QString::fromStdString(error);
   catalogue_ = std::move(changed);
   catalogue_.Publish();
-  window_.root().instruments().ListModelsAgain();
+  shown_.root().instruments().ListModelsAgain();
   return QString();
 }
 
@@ -203,7 +204,7 @@ ModelData InstrumentData::CurrentData(InstrumentKind kind) const {
   for (const InstrumentInput& input : InputsOf(kind)) {
     const FieldKey* key = FindFieldKey(input.key);
     if (std::optional<std::string> value =
-            CatalogueValue(input.key, key->field(window_.root()).text())) {
+            CatalogueValue(input.key, key->field(shown_.root()).text())) {
       data.SetValue(kind, input.key, std::move(*value));
     }
   }
@@ -227,7 +228,7 @@ void InstrumentData::FollowStrip(SchemaRoot& root) {
     const ChoiceGroup* list = &strip.list(kind);
     for (const auto& control : strip.box().children) {
       if (control->choice != list) continue;
-      auto* combo = qobject_cast<QComboBox*>(window_.WidgetOf(*control));
+      auto* combo = qobject_cast<QComboBox*>(shown_.WidgetOf(*control));
       if (combo == nullptr) continue;
       const auto index = static_cast<std::size_t>(kind);
       // The window shows the model's choices with the list's signals blocked: only the user
@@ -245,12 +246,12 @@ void InstrumentData::FollowStrip(SchemaRoot& root) {
 }
 
 void InstrumentData::Fill(InstrumentKind kind) {
-  SchemaRoot& root = window_.root();
+  SchemaRoot& root = shown_.root();
   const ChoiceGroup& list = root.instruments().list(kind);
   if (list.selected() < 0) return;
   const std::string& model = list.items()[static_cast<std::size_t>(list.selected())];
   const std::vector<FilledValue> filled = DataToFill(catalogue_, kind, model);
-  const QList<FieldEdit*> edits = window_.clientArea().findChildren<FieldEdit*>();
+  const QList<FieldEdit*> edits = clientArea_.findChildren<FieldEdit*>();
   for (const FilledValue& value : filled) {
     const EditField& field = FindFieldKey(value.key)->field(root);
     for (FieldEdit* edit : edits) {
@@ -262,7 +263,7 @@ void InstrumentData::Fill(InstrumentKind kind) {
 }
 
 void InstrumentData::ShowFillLines() {
-  QWidget* strip = window_.WidgetOf(window_.root().instruments().box());
+  QWidget* strip = shown_.WidgetOf(shown_.root().instruments().box());
   if (strip == nullptr) return;
   const QString lines = FillLines();
   strip->setToolTip(lines.isEmpty() ? QString::fromUtf8(kStripTip) : lines);

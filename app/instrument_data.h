@@ -14,13 +14,15 @@
 #include "app/file_chooser.h"
 #include "inputs/instrument_catalogue.h"
 
+class QWidget;
+
 namespace gascalc {
 class SchemaRoot;
 }
 
 namespace gascalc::app {
 
-class MainWindow;
+class ShownRoot;
 
 inline constexpr const char* kCatalogueFilter = "Справочник приборов (*.json)";
 // The strip's tooltip before any model was chosen.
@@ -35,7 +37,9 @@ class InstrumentData : public QObject {
   Q_OBJECT
 
  public:
-  explicit InstrumentData(MainWindow& window);
+  // Of `window`, whose client area holds the sheets' widgets of the root shown; all outlive
+  // this object.
+  InstrumentData(QWidget& window, QWidget& clientArea, ShownRoot& shown);
 
   // The catalogue file: instruments.json in the folder of the recovery copy.
   static QString CataloguePath();
@@ -71,7 +75,9 @@ class InstrumentData : public QObject {
   void Fill(InstrumentKind kind);
   void ShowFillLines();
 
-  MainWindow& window_;
+  QWidget& window_;
+  QWidget& clientArea_;
+  ShownRoot& shown_;
   InstrumentCatalogue catalogue_;
   // A damaged file that could not be put aside: the catalogue is not written over it.
   bool writable_ = true;

@@ -1,33 +1,33 @@
 #include "app/keyboard_navigation.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QTabBar>
+#include <utility>
 
-#include "app/main_window.h"
 #include "app/tab_control.h"
 
 namespace gascalc::app {
 
-KeyboardNavigation::KeyboardNavigation(MainWindow& window) : window_(window) {
+KeyboardNavigation::KeyboardNavigation(Window window) : parts_(std::move(window)) {
   AddShortcuts();
 }
 
 void KeyboardNavigation::AddShortcuts() {
   const auto add = [this](QList<QKeySequence> keys, auto handler) {
-    auto* action = new QAction(&window_);
+    auto* action = new QAction(&parts_.window);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    window_.addAction(action);
-    QObject::connect(action, &QAction::triggered, &window_, handler);
+    parts_.window.addAction(action);
+    QObject::connect(action, &QAction::triggered, &parts_.window, handler);
   };
-  add({QKeySequence::Print}, [this] { window_.PrintReport(); });
+  add({QKeySequence::Print}, [this] { parts_.printReport(); });
   add({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
        QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-      [this] { window_.calculateButton().click(); });
+      [this] { parts_.calculateButton.click(); });
   const auto step = [this](int by) {
-    TabControl& tabs = window_.inputTabs();
+    TabControl& tabs = parts_.inputTabs;
     const int count = tabs.count();
     tabs.SelectAsUser((tabs.currentIndex() + by + count) % count);
   };
@@ -36,18 +36,18 @@ void KeyboardNavigation::AddShortcuts() {
   add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
       [step] { step(-1); });
-  for (int page = 0; page < window_.resultTabs().count(); ++page) {
+  for (int page = 0; page < parts_.resultTabs.count(); ++page) {
     add({QKeySequence(Qt::ALT | (Qt::Key_1 + page))},
-        [this, page] { window_.resultTabs().SelectAsUser(page); });
+        [this, page] { parts_.resultTabs.SelectAsUser(page); });
   }
 }
 
 bool KeyboardNavigation::ReachableByKeyboard(QWidget& widget) const {
   if ((widget.focusPolicy() & Qt::TabFocus) == 0 || !widget.isEnabled() || !widget.isVisible() ||
-      !window_.isAncestorOf(&widget)) {
+      !parts_.window.isAncestorOf(&widget)) {
     return false;
   }
-  QWidget& clientArea = window_.clientArea();
+  QWidget& clientArea = parts_.clientArea;
   if (!clientArea.isAncestorOf(&widget)) return true;
   // Seen where it stands: the topmost widget at its centre is it or one of its parts.
   QWidget* top = clientArea.childAt(widget.mapTo(&clientArea, widget.rect().center()));
@@ -56,7 +56,7 @@ bool KeyboardNavigation::ReachableByKeyboard(QWidget& widget) const {
 
 bool KeyboardNavigation::MoveFocus(bool next) {
   QWidget* start = QApplication::focusWidget();
-  if (start == nullptr || !window_.isAncestorOf(start)) return false;
+  if (start == nullptr || !parts_.window.isAncestorOf(start)) return false;
   // The controls of covered sheets are passed over.
   QWidget* widget = start;
   do {
@@ -71,9 +71,9 @@ bool KeyboardNavigation::MoveFocus(bool next) {
 
 void KeyboardNavigation::KeepFocusOnShownControls() {
   QWidget* focused = QApplication::focusWidget();
-  if (focused != nullptr && window_.clientArea().isAncestorOf(focused) &&
+  if (focused != nullptr && parts_.clientArea.isAncestorOf(focused) &&
       !ReachableByKeyboard(*focused)) {
-    window_.inputTabs().tabBar()->setFocus(Qt::OtherFocusReason);
+    parts_.inputTabs.tabBar()->setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -4,16 +4,28 @@
 // covers the focused field takes the focus off it, so that typing never reaches a hidden field.
 #pragma once
 
+#include <functional>
+
+class QAbstractButton;
 class QWidget;
 
 namespace gascalc::app {
 
-class MainWindow;
+class TabControl;
 
 class KeyboardNavigation {
  public:
-  // Adds the window's shortcuts; `window` outlives this object.
-  explicit KeyboardNavigation(MainWindow& window);
+  // What the keys reach: the window (its shortcuts are added to it), its client area, both tab
+  // controls, the "Расчет" button and the printing of the report. All outlive this object.
+  struct Window {
+    QWidget& window;
+    QWidget& clientArea;
+    TabControl& inputTabs;
+    TabControl& resultTabs;
+    QAbstractButton& calculateButton;
+    std::function<void()> printReport;
+  };
+  explicit KeyboardNavigation(Window window);
 
   // Moves the focus to the next (or previous) control the user can see, in their order on the
   // sheets. False when the focus is not in the window (the toolkit's own order then applies).
@@ -26,7 +38,7 @@ class KeyboardNavigation {
  private:
   void AddShortcuts();
 
-  MainWindow& window_;
+  Window parts_;
 };
 
 }  // namespace gascalc::app

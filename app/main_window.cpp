@@ -34,11 +34,13 @@
 #include "app/method_help.h"
 #include "app/plot_window.h"
 #include "app/screen_fit.h"
+#include "app/shown_root.h"
 #include "app/site_link_button.h"
 #include "app/tab_control.h"
 #include "app/text_window.h"
 #include "app/warning_list.h"
 #include "app/window_frame.h"
+#include "app/window_growth.h"
 #include "inputs/field_hints.h"
 #include "inputs/input_keys.h"
 #include "print/sweep_chart.h"
@@ -127,11 +129,11 @@ class MeterErrorTip : public QObject {
 
 }  // namespace
 
-MainWindow::MainWindow(SchemaRoot& root)
+MainWindow::MainWindow(SchemaRoot& shown)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                Qt::WindowCloseButtonHint),
-      root_(&root) {
+      shown_(new ShownRoot(shown, this)) {
   RegisterResources();
   setWindowTitle(Utf8(kMainWindowCaption));
   setWindowIcon(ResourceIcon(":/ICON0", "PNG"));
@@ -182,9 +184,13 @@ MainWindow::MainWindow(SchemaRoot& root)
   siteLinkButton_->setToolTip(Utf8("Нажав на кнопку вы попадете на наш сайт"));
 
   methodHelp_ = std::make_unique<MethodHelp>(this);
-  keyboard_ = std::make_unique<KeyboardNavigation>(*this);
+  keyboard_ = std::make_unique<KeyboardNavigation>(
+      KeyboardNavigation::Window{*this, *clientArea_, *inputTabs_, *resultTabs_, *calculateButton_,
+                                 [this] { PrintReport(); }});
   inputWatch_ = std::make_unique<InputWatch>([this] { FollowInputs(); });
-  files_ = std::make_unique<InputSetFiles>(*this);
+  files_ = std::make_unique<InputSetFiles>(InputSetFiles::Window{
+      *this, *shown_, *inputWatch_, dialogs_,
+      [this](std::unique_ptr<SchemaRoot> fresh) { ReplaceRoot(std::move(fresh)); }});
   BuildMenu();
 
   reportProgressBar_ = new QProgressBar(clientArea_);
@@ -201,21 +207,24 @@ MainWindow::MainWindow(SchemaRoot& root)
 
   RealizeSheets();
   FollowRoot();
-  inputWatch_->Follow(*root_, /*asSaved=*/true);
+  inputWatch_->Follow(root(), /*asSaved=*/true);
   FollowInputs();
-  instrumentData_ = new InstrumentData(*this);
-  screenFit_ = std::make_unique<ScreenFit>(*this);
+  instrumentData_ = new InstrumentData(*this, *clientArea_, *shown_);
+  screenFit_ = std::make_unique<ScreenFit>(
+      *this, *clientArea_,
+      std::make_unique<WindowGrowth>(*this, *clientArea_, *resultTabs_, *shown_));
 
   connect(inputTabs_, &TabControl::userSelected, this,
-          [this](int index) { root_->SelectInputTab(index); });
+          [this](int index) { root().SelectInputTab(index); });
   connect(resultTabs_, &TabControl::userSelected, this,
-          [this](int index) { root_->SelectResultTab(index); });
-  connect(calculateButton_, &QPushButton::clicked, this, [this] { root_->Calculate(); });
+          [this](int index) { root().SelectResultTab(index); });
+  connect(calculateButton_, &QPushButton::clicked, this, [this] { root().Calculate(); });
   // The button and Ctrl+P calculate and show the report in the print preview.
   connect(printReportButton_, &QPushButton::clicked, this, &MainWindow::PrintReport);
   connect(siteLinkButton_, &QPushButton::clicked, this, [this] { siteLauncher_.Open(); });
-  root_->SetReporter(MessageBoxReporter(this));
-  warningList_ = new WarningList(*this);  // a child: it follows the root's calculations
+  root().SetReporter(MessageBoxReporter(this));
+  // A child: it follows the root's calculations.
+  warningList_ = new WarningList(*this, *shown_, *inputWatch_, *inputTabs_);
 }
 
 MainWindow::~MainWindow() {
@@ -231,14 +240,14 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ReleaseRoot() {
-  root_->calculated.Remove(this);
-  root_->stacking().onRaised = nullptr;
-  root_->onPlotChosen = nullptr;
-  for (HelpWindowSheet* sheet : {&root_->agreementWindow(), &root_->aboutWindow()}) {
+  root().calculated.Remove(this);
+  root().stacking().onRaised = nullptr;
+  root().onPlotChosen = nullptr;
+  for (HelpWindowSheet* sheet : {&root().agreementWindow(), &root().aboutWindow()}) {
     sheet->onShow = nullptr;
     sheet->onHide = nullptr;
   }
-  root_->SetReporter(MessageReporter{});
+  root().SetReporter(MessageReporter{});
   // The conclusion page lies in its sheet's box, which goes below.
   if (assessmentPage_ != nullptr) assessmentPage_->Unfollow();
   assessmentPage_ = nullptr;
@@ -249,27 +258,27 @@ void MainWindow::ReleaseRoot() {
   agreementWindow_ = nullptr;
   delete aboutWindow_;
   aboutWindow_ = nullptr;
-  for (const Control* box : root_->stacking().order()) delete declaredControls_->WidgetOf(*box);
-  declaredControls_ = std::make_unique<DeclaredControls>();
+  for (const Control* box : root().stacking().order()) delete shown_->controls().WidgetOf(*box);
+  shown_->ForgetControls();
 }
 
 void MainWindow::ReplaceRoot(std::unique_ptr<SchemaRoot> fresh) {
-  MessageReporter reporter = root_->reporter();
+  MessageReporter reporter = root().reporter();
   std::unique_ptr<SchemaRoot> previous = std::move(ownedRoot_);
   ReleaseRoot();
-  root_->Close();
+  root().Close();
   ownedRoot_ = std::move(fresh);
-  root_ = ownedRoot_.get();
-  root_->SetReporter(std::move(reporter));
+  shown_->Replace(*ownedRoot_);
+  root().SetReporter(std::move(reporter));
   RealizeSheets();
   FollowRoot();
-  inputWatch_->Follow(*root_, /*asSaved=*/false);
+  inputWatch_->Follow(root(), /*asSaved=*/false);
   FollowInputs();
   // The pages the user looked at stay on top; choosing a page changes no text.
-  root_->SelectInputTab(inputTabs_->currentIndex());
-  root_->SelectResultTab(resultTabs_->currentIndex());
-  if (plotWindow_ != nullptr) plotWindow_->SetRoot(*root_);
-  emit rootReplaced(*root_);
+  root().SelectInputTab(inputTabs_->currentIndex());
+  root().SelectResultTab(resultTabs_->currentIndex());
+  if (plotWindow_ != nullptr) plotWindow_->SetRoot(root());
+  shown_->Announce();
 }
 
 void MainWindow::FollowInputs() {
@@ -287,10 +296,10 @@ void MainWindow::FollowInputs() {
 
 void MainWindow::ShowWorking() {
   Report shown;
-  ReadResultPages(*root_, shown);
+  ReadResultPages(root(), shown);
   const QList<FieldEdit*> edits = clientArea_->findChildren<FieldEdit*>();
   for (bool limit : {false, true}) {
-    ResultRows& rows = limit ? root_->errorLimit().rows() : root_->relativeError().rows();
+    ResultRows& rows = limit ? root().errorLimit().rows() : root().relativeError().rows();
     const std::vector<ReportRow>& read = limit ? shown.limit : shown.relative;
     for (int row = 1; row <= kResultRowCount; ++row) {
       const QString working =
@@ -340,7 +349,7 @@ TextWindow& MainWindow::workingWindow() {
 void MainWindow::ShowFailure() {
   // The message's own lines after the evaluator's two: the page, the row and the inputs read,
   // then the failures that followed.
-  QStringList lines = QString::fromStdString(root_->lastFailure()).split(QStringLiteral("\r\n"));
+  QStringList lines = QString::fromStdString(root().lastFailure()).split(QStringLiteral("\r\n"));
   const QString failure = lines.size() > 2 ? lines.mid(2).join(QLatin1Char('\n')) : QString();
   for (FieldEdit* edit : clientArea_->findChildren<FieldEdit*>()) {
     if (edit->model().readOnly()) edit->ShowFailure(failure);
@@ -348,37 +357,37 @@ void MainWindow::ShowFailure() {
 }
 
 void MainWindow::FollowRoot() {
-  root_->calculated.Add(this, [this] {
+  root().calculated.Add(this, [this] {
     ShowFailure();
     ShowWorking();
   });
-  FollowHelpSheet(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
-  FollowHelpSheet(root_->aboutWindow(), aboutWindow_, "AboutWindow");
-  root_->onPlotChosen = [this] { plotWindow().ShowWindow(); };
+  FollowHelpSheet(root().agreementWindow(), agreementWindow_, "AgreementWindow");
+  FollowHelpSheet(root().aboutWindow(), aboutWindow_, "AboutWindow");
+  root().onPlotChosen = [this] { plotWindow().ShowWindow(); };
 }
 
 void MainWindow::RealizeSheets() {
-  for (Control* box : root_->stacking().order()) declaredControls_->Realize(*box, clientArea_);
+  for (Control* box : root().stacking().order()) shown_->controls().Realize(*box, clientArea_);
   // Each input field says what it is, its unit and the values it takes.
   const QList<FieldEdit*> edits = clientArea_->findChildren<FieldEdit*>();
   for (const FieldKey& key : FieldKeys()) {
-    const EditField& field = key.field(*root_);
+    const EditField& field = key.field(root());
     for (FieldEdit* edit : edits) {
       if (&edit->model() != &field) continue;
       if (key.key == "flow.meter_error") {
-        new MeterErrorTip(root_->flow(), *edit);
+        new MeterErrorTip(root().flow(), *edit);
       } else {
         edit->setToolTip(QString::fromStdString(FieldHint(key.key)));
       }
     }
   }
   // The conclusion page below the permitted error, in the box of its sheet.
-  assessmentPage_ = new AssessmentPage(declaredControls_->WidgetOf(root_->assessment().box()));
-  assessmentPage_->Follow(*root_);
-  gasPage_ = new GasPage(declaredControls_->WidgetOf(root_->gas().box()));
-  gasPage_->Follow(*root_);
-  root_->stacking().onRaised = [this](Control& box) {
-    QWidget* widget = declaredControls_->WidgetOf(box);
+  assessmentPage_ = new AssessmentPage(shown_->controls().WidgetOf(root().assessment().box()));
+  assessmentPage_->Follow(root());
+  gasPage_ = new GasPage(shown_->controls().WidgetOf(root().gas().box()));
+  gasPage_->Follow(root());
+  root().stacking().onRaised = [this](Control& box) {
+    QWidget* widget = shown_->controls().WidgetOf(box);
     if (widget == nullptr) return;
     widget->raise();
     widget->show();
@@ -413,7 +422,7 @@ void MainWindow::BuildMenu() {
     }
     if (submenu == nullptr) {
       const int index = item.index;
-      connect(action, &QAction::triggered, this, [this, index] { root_->ChooseMenuItem(index); });
+      connect(action, &QAction::triggered, this, [this, index] { root().ChooseMenuItem(index); });
       return;
     }
     // An item with a submenu only opens it. The popup is a window of its own: it takes
@@ -481,7 +490,7 @@ void MainWindow::BuildMenu() {
   addAction(method);
   help->addAction(method);
   connect(method, &QAction::triggered, this,
-          [this] { methodHelp_->Show(GuideKeyOf(*root_, QApplication::focusWidget())); });
+          [this] { methodHelp_->Show(GuideKeyOf(root(), QApplication::focusWidget())); });
   auto* working = new QAction(QString::fromUtf8(kWorkingTitle), help);
   working->setObjectName(QStringLiteral("WorkingAction"));
   help->addAction(working);
@@ -509,21 +518,23 @@ InstrumentCatalogueDialog& MainWindow::catalogueDialog() {
 }
 
 CompareWindow& MainWindow::compareWindow() {
-  if (compareWindow_ == nullptr) compareWindow_ = new CompareWindow(*this);
+  if (compareWindow_ == nullptr) {
+    compareWindow_ = new CompareWindow(*this, *shown_, *files_, dialogs_);
+  }
   return *compareWindow_;
 }
 
 HelpWindow& MainWindow::agreementWindow() {
-  return HelpWindowFor(root_->agreementWindow(), agreementWindow_, "AgreementWindow");
+  return HelpWindowFor(root().agreementWindow(), agreementWindow_, "AgreementWindow");
 }
 
 HelpWindow& MainWindow::aboutWindow() {
-  return HelpWindowFor(root_->aboutWindow(), aboutWindow_, "AboutWindow");
+  return HelpWindowFor(root().aboutWindow(), aboutWindow_, "AboutWindow");
 }
 
 PlotWindow& MainWindow::plotWindow() {
   if (plotWindow_ == nullptr) {
-    plotWindow_ = new PlotWindow(*root_, this);
+    plotWindow_ = new PlotWindow(root(), this);
     plotWindow_->ShowMainPagesOutOfDate(inputWatch_->age() != ResultsAge::Current);
     // Asked at each export, so that an answer set later is heard.
     plotWindow_->SetExportChooser([this](QWidget* owner, const QString& filter) {
@@ -548,7 +559,7 @@ HelpWindow& MainWindow::HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& windo
     window = new HelpWindow(sheet, this);
     window->setObjectName(QString::fromLatin1(name));
     // The about text starts with the version and ends with the keys of the window.
-    if (&sheet == &root_->aboutWindow()) {
+    if (&sheet == &root().aboutWindow()) {
       window->textView().setPlainText(Utf8("Версия " GASCALC_VERSION "\n\n") +
                                       window->textView().toPlainText());
       window->textView().appendPlainText(QStringLiteral("\nКлавиши\n") +
@@ -574,13 +585,13 @@ QString MainWindow::ReportSource() const {
 }
 
 void MainWindow::PrintReport() {
-  app::PrintReport(*root_, ReportSource(), *reportProgressBar_, this, dialogs_.reportPreview,
+  app::PrintReport(root(), ReportSource(), *reportProgressBar_, this, dialogs_.reportPreview,
                    dialogs_.reportHeader, PlotPage());
 }
 
 bool MainWindow::SaveReportPdf() {
   return app::SaveReportPdf(
-      *root_, ReportSource(), this, dialogs_.reportHeader, dialogs_.reportPdfFile,
+      root(), ReportSource(), this, dialogs_.reportHeader, dialogs_.reportPdfFile,
       [this](const QString& title, const QString& text) {
         if (dialogs_.fileMessage) {
           dialogs_.fileMessage(title, text);
@@ -603,7 +614,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // A clean end: the recovery copy goes. The help windows get their close request (they
   // hide), then dispatch goes off.
   files_->RemoveRecovery();
-  root_->Close();
+  root().Close();
   QMainWindow::closeEvent(event);
 }
 

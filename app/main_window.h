@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/declared_controls.h"
+#include "app/shown_root.h"
 #include "app/site_launcher.h"
 #include "app/window_dialogs.h"
 #include "print/report_pages.h"
@@ -86,7 +86,7 @@ class MainWindow : public QMainWindow {
 
   // The root the window shows: the one it was built for until an input set is loaded, then
   // a fresh one of the window's own holding the loaded set.
-  SchemaRoot& root() const { return *root_; }
+  SchemaRoot& root() const { return shown_->root(); }
   // Puts `fresh` in the place of the current root: the old root's widgets and help windows
   // go while it still lives, the new one's are made; its reporter and the pages on top are
   // kept, and the plot window follows it.
@@ -103,7 +103,9 @@ class MainWindow : public QMainWindow {
   // The menu's items by their index (the bar's "Файл" is the action that opens its submenu).
   const std::vector<QAction*>& menuItems() const { return menuItems_; }
   // The widget made for a sheet's declared control.
-  QWidget* WidgetOf(const Control& control) const { return declaredControls_->WidgetOf(control); }
+  QWidget* WidgetOf(const Control& control) const { return shown_->WidgetOf(control); }
+  // The root shown and its sheets' widgets, as the window's helpers see them.
+  ShownRoot& shown() const { return *shown_; }
 
   // "Печать отчета" (and Ctrl+P): calculates, then previews the report; a file whose inputs
   // were changed since is named so.
@@ -137,10 +139,6 @@ class MainWindow : public QMainWindow {
   WarningList& warningList() const { return *warningList_; }
   WindowDialogs& dialogs() { return dialogs_; }
 
- signals:
-  // A loaded input set brought a fresh root: whoever holds the old one must let go of it.
-  void rootReplaced(gascalc::SchemaRoot& root);
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Tab and Shift+Tab visit only the controls the user can see.
@@ -169,13 +167,12 @@ class MainWindow : public QMainWindow {
   void FollowHelpSheet(HelpWindowSheet& sheet, HelpWindow*& window, const char* name);
   HelpWindow& HelpWindowFor(HelpWindowSheet& sheet, HelpWindow*& window, const char* name);
 
-  SchemaRoot* root_;
+  ShownRoot* shown_;  // a child: the root shown and the widgets made for its sheets
   // A root of the window's own, from a loaded input set; declared before everything that
   // points into it.
   std::unique_ptr<SchemaRoot> ownedRoot_;
   SiteLauncher siteLauncher_;
   WindowDialogs dialogs_;
-  std::unique_ptr<DeclaredControls> declaredControls_ = std::make_unique<DeclaredControls>();
   QWidget* clientArea_ = nullptr;
   TabControl* resultTabs_ = nullptr;
   TabControl* inputTabs_ = nullptr;

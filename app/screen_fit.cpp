@@ -40,12 +40,12 @@ QSettings Settings() {
 
 }  // namespace
 
-ScreenFit::ScreenFit(MainWindow& window)
-    : QObject(&window), window_(window), growth_(std::make_unique<WindowGrowth>(window)) {
+ScreenFit::ScreenFit(QMainWindow& window, QWidget& clientArea, std::unique_ptr<WindowGrowth> growth)
+    : QObject(&window), window_(window), clientArea_(clientArea), growth_(std::move(growth)) {
   window.installEventFilter(this);
   // While the client area scrolls, the control the keyboard moves to comes into view.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (clientScroll_ != nullptr && now != nullptr && window_.clientArea().isAncestorOf(now)) {
+    if (clientScroll_ != nullptr && now != nullptr && clientArea_.isAncestorOf(now)) {
       clientScroll_->ensureWidgetVisible(now);
     }
   });
@@ -141,7 +141,7 @@ void ScreenFit::FitToScreen() {
 }
 
 void ScreenFit::FitInto(const QSize& room) {
-  QWidget& clientArea = window_.clientArea();
+  QWidget& clientArea = clientArea_;
   const QSize full = InsideSize(kMainWindowGeometry, WindowBorder::Fixed);
   const bool fits = full.width() <= room.width() && full.height() <= room.height();
   // As large as the user left it (less the scroll bars it may have had), never below the
@@ -191,13 +191,13 @@ void ScreenFit::FitInto(const QSize& room) {
   }
 }
 
-void RememberWindowSize(const MainWindow& window) {
+void RememberWindowSize(const QMainWindow& window) {
   const QSize size = window.isMaximized() || window.isFullScreen() ? window.normalGeometry().size()
                                                                    : window.size();
   if (size.isValid()) Settings().setValue(kWindowSizeSetting, size);
 }
 
-void RestoreWindowSize(MainWindow& window) {
+void RestoreWindowSize(QMainWindow& window) {
   const QSize size = Settings().value(kWindowSizeSetting).toSize();
   // Never below the designed size; the screen fit cuts it to the screen when shown.
   if (size.isValid()) {

@@ -14,17 +14,20 @@
 #include <QTimer>
 #include <memory>
 
+class QMainWindow;
 class QScrollArea;
+class QWidget;
 
 namespace gascalc::app {
 
-class MainWindow;
 class WindowGrowth;
 
 class ScreenFit : public QObject {
  public:
-  // Follows `window`'s showing, framing, screen and focus; `window` outlives this object.
-  explicit ScreenFit(MainWindow& window);
+  // Follows `window`'s showing, framing, screen and focus, scrolling `clientArea` (its central
+  // widget) where the window does not fit, and enlarging it through `growth`; `window` and
+  // `clientArea` outlive this object.
+  ScreenFit(QMainWindow& window, QWidget& clientArea, std::unique_ptr<WindowGrowth> growth);
   ~ScreenFit() override;
 
   // Fits the window into `room` (its screen's free area less the frame, when it is shown): as
@@ -43,7 +46,8 @@ class ScreenFit : public QObject {
   void FollowScreen();
   QMargins Frame() const;
 
-  MainWindow& window_;
+  QMainWindow& window_;
+  QWidget& clientArea_;
   std::unique_ptr<WindowGrowth> growth_;
   QScrollArea* clientScroll_ = nullptr;
   QMargins fittedFrame_;  // the frame the window was last fitted with
@@ -57,7 +61,7 @@ class ScreenFit : public QObject {
 
 // The window's size as the user left it, kept with the program's settings, and put back
 // before the window is first shown (then fitted to the screen as any size is).
-void RememberWindowSize(const MainWindow& window);
-void RestoreWindowSize(MainWindow& window);
+void RememberWindowSize(const QMainWindow& window);
+void RestoreWindowSize(QMainWindow& window);
 
 }  // namespace gascalc::app

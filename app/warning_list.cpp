@@ -9,7 +9,8 @@
 
 #include "app/field_edit.h"
 #include "app/font_mapping.h"
-#include "app/main_window.h"
+#include "app/input_watch.h"
+#include "app/shown_root.h"
 #include "app/tab_control.h"
 #include "inputs/input_keys.h"
 #include "sheets/schema_root.h"
@@ -43,7 +44,13 @@ QString ItemText(const Warning& warning) {
 
 }  // namespace
 
-WarningList::WarningList(MainWindow& window) : QWidget(&window, Qt::Tool), window_(window) {
+WarningList::WarningList(QWidget& window, ShownRoot& shown, const InputWatch& watch,
+                         TabControl& inputTabs)
+    : QWidget(&window, Qt::Tool),
+      window_(window),
+      shown_(shown),
+      watch_(watch),
+      inputTabs_(inputTabs) {
   setObjectName(QStringLiteral("WarningList"));
   setWindowTitle(QStringLiteral("Предупреждения"));
   setFont(WidgetFont(Font{}));
@@ -58,11 +65,11 @@ WarningList::WarningList(MainWindow& window) : QWidget(&window, Qt::Tool), windo
           [this](QListWidgetItem* item) { GoToField(list_->row(item)); });
   connect(list_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { GoToField(list_->row(item)); });
-  connect(&window, &MainWindow::rootReplaced, this, [this](SchemaRoot& root) {
+  connect(&shown, &ShownRoot::replaced, this, [this](SchemaRoot& root) {
     Follow(root);
     Refresh();
   });
-  Follow(window.root());
+  Follow(shown.root());
 }
 
 void WarningList::Follow(SchemaRoot& root) {
@@ -73,10 +80,10 @@ void WarningList::Follow(SchemaRoot& root) {
 }
 
 void WarningList::Refresh() {
-  warnings_ = CheckPlausibility(window_.root());
+  warnings_ = CheckPlausibility(shown_.root());
   list_->clear();
   for (const Warning& warning : warnings_) list_->addItem(ItemText(warning));
-  ShowAge(window_.inputWatch().age());
+  ShowAge(watch_.age());
   if (warnings_.empty()) {
     hide();
     return;
@@ -120,11 +127,11 @@ void WarningList::GoToField(int index) {
   if (index < 0 || index >= static_cast<int>(warnings_.size())) return;
   const FieldKey* field = FindFieldKey(warnings_[static_cast<std::size_t>(index)].keys.front());
   if (field == nullptr) return;
-  window_.inputTabs().SelectAsUser(static_cast<int>(field->page));
-  const EditField& model = field->field(window_.root());
-  for (const Control* box : window_.root().stacking().order()) {
+  inputTabs_.SelectAsUser(static_cast<int>(field->page));
+  const EditField& model = field->field(shown_.root());
+  for (const Control* box : shown_.root().stacking().order()) {
     if (const Control* control = ControlOf(*box, model)) {
-      if (QWidget* widget = window_.WidgetOf(*control)) {
+      if (QWidget* widget = shown_.WidgetOf(*control)) {
         window_.activateWindow();
         widget->setFocus(Qt::OtherFocusReason);
       }

@@ -19,14 +19,18 @@ class SchemaRoot;
 
 namespace gascalc::app {
 
-class MainWindow;
+class InputWatch;
+class ShownRoot;
+class TabControl;
 
 class WarningList : public QWidget {
   Q_OBJECT
 
  public:
-  // Follows `window`'s root (and every root that replaces it) after each calculation.
-  explicit WarningList(MainWindow& window);
+  // A tool window of `window`: follows the root shown (and every root that replaces it) after
+  // each calculation, marked out of date as `watch` tells, and brings a field forward through
+  // `inputTabs`. All outlive this object.
+  WarningList(QWidget& window, ShownRoot& shown, const InputWatch& watch, TabControl& inputTabs);
 
   QListWidget& list() const { return *list_; }
   const std::vector<Warning>& warnings() const { return warnings_; }
@@ -43,7 +47,10 @@ class WarningList : public QWidget {
   void Follow(SchemaRoot& root);
   void Place();
 
-  MainWindow& window_;
+  QWidget& window_;
+  ShownRoot& shown_;
+  const InputWatch& watch_;
+  TabControl& inputTabs_;
   QListWidget* list_ = nullptr;
   std::vector<Warning> warnings_;
   ResultsAge age_ = ResultsAge::Current;

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "app/main_window.h"
+#include "app/shown_root.h"
 #include "app/tab_control.h"
 #include "app/window_frame.h"
 #include "sheets/schema_root.h"
@@ -47,9 +48,15 @@ void Grow(QWidget& box, const QSize& extra) {
 
 }  // namespace
 
-WindowGrowth::WindowGrowth(MainWindow& window) : QObject(&window), window_(window) {
-  window.clientArea().installEventFilter(this);
-  connect(&window, &MainWindow::rootReplaced, this, [this] {
+WindowGrowth::WindowGrowth(QMainWindow& window, QWidget& clientArea, TabControl& resultTabs,
+                           ShownRoot& shown)
+    : QObject(&window),
+      window_(window),
+      clientArea_(clientArea),
+      resultTabs_(resultTabs),
+      shown_(shown) {
+  clientArea_.installEventFilter(this);
+  connect(&shown, &ShownRoot::replaced, this, [this] {
     applied_ = QSize(-1, -1);
     Apply();
   });
@@ -64,25 +71,25 @@ QSize WindowGrowth::designedClient() const {
 }
 
 QSize WindowGrowth::extra() const {
-  return (window_.clientArea().size() - designedClient()).expandedTo(QSize(0, 0));
+  return (clientArea_.size() - designedClient()).expandedTo(QSize(0, 0));
 }
 
 void WindowGrowth::Apply() {
   const QSize extra = this->extra();
   if (extra == applied_) return;
   applied_ = extra;
-  TabControl& tabs = window_.resultTabs();
+  TabControl& tabs = resultTabs_;
   const QRect tabsRect = Designed(tabs);
   tabs.setGeometry(QRect(tabsRect.topLeft(), tabsRect.size() + extra));
   // The result pages' boxes are those lying on the result tab control.
-  for (const Control* box : window_.root().stacking().order()) {
-    QWidget* widget = window_.WidgetOf(*box);
+  for (const Control* box : shown_.root().stacking().order()) {
+    QWidget* widget = shown_.WidgetOf(*box);
     if (widget != nullptr && tabsRect.contains(Designed(*widget))) Grow(*widget, extra);
   }
 }
 
 bool WindowGrowth::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_.clientArea() && event->type() == QEvent::Resize) Apply();
+  if (watched == &clientArea_ && event->type() == QEvent::Resize) Apply();
   return false;
 }
 

@@ -7,14 +7,17 @@
 #include <QObject>
 #include <QSize>
 
+class QMainWindow;
+
 namespace gascalc::app {
 
-class MainWindow;
+class ShownRoot;
+class TabControl;
 
 class WindowGrowth : public QObject {
  public:
-  // Follows `window`'s client area and the roots it shows; `window` outlives this object.
-  explicit WindowGrowth(MainWindow& window);
+  // Follows the window's client area and the roots it shows; all of them outlive this object.
+  WindowGrowth(QMainWindow& window, QWidget& clientArea, TabControl& resultTabs, ShownRoot& shown);
 
   // The client area's size as designed: the designed window less its menu bar.
   QSize designedClient() const;
@@ -27,7 +30,10 @@ class WindowGrowth : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  MainWindow& window_;
+  QMainWindow& window_;
+  QWidget& clientArea_;
+  TabControl& resultTabs_;
+  ShownRoot& shown_;
   QSize applied_;  // the extra last laid out; a new root's widgets are laid out whatever it is
 };
 
