@@ -217,7 +217,8 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
     calculator.Apply(entries);
     calculator.Calculate();
     const bool failed = calculator.failed();
-    const std::vector<std::string> gas = GasColumns(ComputeGasProperties(root));
+    const GasProperties gasProperties = ComputeGasProperties(root);
+    const std::vector<std::string> gas = GasColumns(gasProperties);
     // The texts the pages show, read as the report reads them (a whole report per row, with
     // every input's caption, would cost a quarter of the row).
     std::vector<std::string> oneLine;
@@ -244,7 +245,9 @@ BatchResult RunBatch(std::istream& table, const std::string& tableName, std::ost
                              margin(assessment.working), margin(assessment.edge),
                              LargestShare(assessment.edgeBudget)});
     std::vector<std::string> warnings;
-    for (Warning& warning : CheckPlausibility(root)) warnings.push_back(std::move(warning.text));
+    for (Warning& warning : CheckPlausibility(root, gasProperties)) {
+      warnings.push_back(std::move(warning.text));
+    }
     line.push_back(Joined(warnings));
     line.insert(line.end(), gas.begin(), gas.end());
     if (decimalComma) {

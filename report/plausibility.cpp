@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "inputs/input_keys.h"
-#include "report/incomplete_numbers.h"
 #include "report/gas_properties.h"
+#include "report/incomplete_numbers.h"
 #include "schema/choice.h"
 #include "sheets/sheet_parts.h"
 #include "values/conversions.h"
@@ -146,6 +146,11 @@ std::vector<std::string> WarningsNaming(SchemaRoot& root, std::string_view key) 
 }
 
 std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf) {
+  return CheckPlausibility(textOf, ComputeGasProperties(textOf));
+}
+
+std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf,
+                                       const GasProperties& gas) {
   std::vector<Warning> warnings;
   for (const PlausibilityCheck& check : kChecks) {
     std::vector<std::string> texts;
@@ -167,7 +172,6 @@ std::vector<Warning> CheckPlausibility(const std::function<std::string(std::stri
   }
   // A point of the unit inside the methods' range where NX19 mod. is not defined, named by its
   // pressure and temperature (outside the range the checks above have told why already).
-  const GasProperties gas = ComputeGasProperties(textOf);
   for (const GasPoint& point : gas.results.front().points) {
     if (point.z || !point.inRange) continue;
     warnings.push_back({{std::string(point.pressureKey), std::string(point.temperatureKey)},
@@ -181,10 +185,14 @@ std::string WarningsNote(std::size_t count) {
 }
 
 std::vector<Warning> CheckPlausibility(SchemaRoot& root) {
+  return CheckPlausibility(root, ComputeGasProperties(root));
+}
+
+std::vector<Warning> CheckPlausibility(SchemaRoot& root, const GasProperties& gas) {
   // A field without a number first: what the pages took for it.
   std::vector<Warning> warnings = IncompleteNumberWarnings(root);
   for (Warning& warning :
-       CheckPlausibility([&root](std::string_view key) { return InputText(root, key); })) {
+       CheckPlausibility([&root](std::string_view key) { return InputText(root, key); }, gas)) {
     warnings.push_back(std::move(warning));
   }
   return warnings;

@@ -13,6 +13,7 @@
 namespace gascalc {
 
 class SchemaRoot;
+struct GasProperties;
 
 struct Warning {
   std::vector<std::string> keys;  // the input keys it names, in the order the text names them
@@ -38,6 +39,11 @@ std::vector<Warning> CheckPlausibility(const std::function<std::string(std::stri
 // The same for the fields of `root` as they stand, after a warning for each field that holds
 // no number (IncompleteNumberWarnings).
 std::vector<Warning> CheckPlausibility(SchemaRoot& root);
+// Each with the gas properties of those same inputs, when the caller has them already (a
+// report, a batch row): they are not computed twice.
+std::vector<Warning> CheckPlausibility(const std::function<std::string(std::string_view)>& textOf,
+                                       const GasProperties& gas);
+std::vector<Warning> CheckPlausibility(SchemaRoot& root, const GasProperties& gas);
 
 // What the conclusion says when there are `count` warnings: "есть предупреждения: 2", or ""
 // without any.

@@ -93,8 +93,8 @@ Report ReadShown(const std::string& source, SchemaRoot& root, std::vector<std::s
   report.meterErrorCaption = root.flow().meterErrorCaption().caption();
   ReadResultPages(root, report);
   report.messages = std::move(messages);
-  report.warnings = CheckPlausibility(root);
   report.gas = ComputeGasProperties(root);
+  report.warnings = CheckPlausibility(root, report.gas);
   return report;
 }
 
