@@ -38,25 +38,10 @@ class AssessmentPageTest : public WindowTest {
     QTest::keyClicks(edit, text);
   }
 
-  void ClickCalculate() { QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton); }
-
   static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-  }
-
-  // The Tab stops from the input tabs round to them again.
-  std::set<QWidget*> TabStops() {
-    window_.inputTabs().tabBar()->setFocus();
-    QWidget* start = QApplication::focusWidget();
-    std::set<QWidget*> stops;
-    for (int press = 0; press < 200; ++press) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      if (QApplication::focusWidget() == start) break;
-      stops.insert(QApplication::focusWidget());
-    }
-    return stops;
   }
 };
 

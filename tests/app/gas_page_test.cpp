@@ -38,21 +38,6 @@ class GasPageTest : public WindowTest {
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
-
-  void ClickCalculate() { QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton); }
-
-  // The Tab stops from the input tabs round to them again.
-  std::set<QWidget*> TabStops() {
-    window_.inputTabs().tabBar()->setFocus();
-    QWidget* start = QApplication::focusWidget();
-    std::set<QWidget*> stops;
-    for (int press = 0; press < 200; ++press) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      if (QApplication::focusWidget() == start) break;
-      stops.insert(QApplication::focusWidget());
-    }
-    return stops;
-  }
 };
 
 TEST_F(GasPageTest, AltFourShowsThePageAndTabVisitsOnlyWhatIsShown) {

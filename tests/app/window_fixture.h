@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,21 @@ class WindowTest : public ::testing::Test {
   static void ClickTab(TabControl& tabs, int index) {
     QTabBar* bar = tabs.tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+  }
+
+  void ClickCalculate() { QTest::mouseClick(&window_.calculateButton(), Qt::LeftButton); }
+
+  // The Tab stops from the input tabs round to them again.
+  std::set<QWidget*> TabStops() {
+    window_.inputTabs().tabBar()->setFocus();
+    QWidget* start = QApplication::focusWidget();
+    std::set<QWidget*> stops;
+    for (int press = 0; press < 200; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start) break;
+      stops.insert(QApplication::focusWidget());
+    }
+    return stops;
   }
 
   // The widgets of type `Widget` of every sheet, the covered ones included.
