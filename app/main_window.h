@@ -15,7 +15,10 @@
 // loaded the plot window at run time, warmed the fonts on a thread and made covered sheets
 // later, 1.07x wall and +1.5 MiB peak, for about 600 lines and a library less. With the
 // conclusion page, the warnings and the comparison window added since (100 runs, quiet two-core
-// machine): 1.39x wall and 1.42x peak memory (35.9 MiB against 25.2). The goal is 1.6x for both.
+// machine): 1.39x wall and 1.42x peak memory (35.9 MiB against 25.2). With the gas page, the
+// catalogue, the method help and the working window, and without Qt Charts (60 runs under Xvfb):
+// 1.55x wall (1.61x paired) and 1.41x peak memory (35.6 MiB against 25.3); against the build
+// that still drew the plot with Qt Charts, 0.99x wall and 0.7 MiB less. The goal is 1.6x for both.
 #pragma once
 
 #include <QMainWindow>
