@@ -22,6 +22,9 @@
 namespace gascalc {
 namespace {
 
+// A margin of this size or more has more digits than RealToText's fifteen significant ones.
+constexpr double kWrittenOutBelow = 1e15;
+
 // The required accuracy is searched over 100 * 2^(i - 30), i = 0..30, then halved until the
 // bracket is this close to its upper end.
 constexpr int kSearchSteps = 30;
@@ -94,9 +97,9 @@ std::string FailedFormula(const std::vector<Behind>& formulas, ResultRows& rows,
   for (const Behind& behind : formulas) {
     const FormulaEvaluator& formula = *behind.formula;
     if (formula.errorKind() == FormulaError::None) continue;
-    return FailedFormulaLine(formula, behind.row,
-                             behind.row > 0 ? std::string(Trimmed(rows.caption(behind.row))) : std::string(),
-                             page);
+    return FailedFormulaLine(
+        formula, behind.row,
+        behind.row > 0 ? std::string(Trimmed(rows.caption(behind.row))) : std::string(), page);
   }
   return "ошибка вычисления";
 }
@@ -349,6 +352,15 @@ std::string MarginText(double margin) {
       std::to_chars(digits, digits + sizeof digits, margin, std::chars_format::scientific, 11);
   double rounded = margin;
   std::from_chars(digits, written.ptr, rounded);
+  // A margin too large to write out (a permitted error typed as "1e308") is written in the
+  // exponent form the limit was typed in, not as hundreds of digits.
+  if (std::fabs(rounded) >= kWrittenOutBelow) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
+    std::string text(digits, end);
+    if (const std::size_t plus = text.find("e+"); plus != std::string::npos)
+      text.erase(plus + 1, 1);
+    return text;
+  }
   return RealToText(rounded);
 }
 

@@ -1,6 +1,7 @@
 #include "testing/number_rule_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "values/conversions.h"
 #include "values/edit_field.h"
@@ -76,6 +77,10 @@ NumberText ClassifyNumberText(std::string_view text) {
   if (text.size() > kMaxNumberTextLength) return NumberText::Rejected;
   const NumberText kind = ClassifyIgnoringLength(text);
   if (kind == NumberText::Prefix && text.size() == kMaxNumberTextLength) {
+    return NumberText::Rejected;
+  }
+  // A number written but too large for a double reads as no number.
+  if (kind == NumberText::Complete && !std::isfinite(FieldValueOf(text))) {
     return NumberText::Rejected;
   }
   return kind;

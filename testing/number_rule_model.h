@@ -5,6 +5,7 @@
 //     then "e" (either case), blanks, a sign, blanks and at least one digit; a text of a live
 //     state short of that is a prefix; a field holds at most kMaxNumberTextLength characters,
 //     and a prefix of exactly that length is refused too (one more digit would be too long);
+//   - a number too large for a double ("1e400") is refused as a text that is no number is;
 //   - a decimal comma stands for the point where the point would make a number or a prefix;
 //   - an edit to a complete text is taken and fires the change with its value; to an empty
 //     text shows "0" without a change; to a prefix is kept as typed; anything else restores

@@ -493,7 +493,7 @@ class SessionDriver::Session {
     // The field's own test of the text must agree with the model of the rule.
     const std::string taken = LowerAscii(model::WithDecimalPoints(newText));
     const NumberText kind = model::ClassifyNumberText(taken);
-    if (IsCompleteNumber(taken) != (kind == NumberText::Complete) ||
+    if (IsFieldNumber(taken) != (kind == NumberText::Complete) ||
         (!taken.empty() && IsNumberPrefix(taken) != (kind == NumberText::Prefix))) {
       Fail("the field's number test disagrees with the rule for '" + Printable(newText) + "'");
       return;

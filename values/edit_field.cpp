@@ -1,6 +1,7 @@
 #include "values/edit_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "values/conversions.h"
 
@@ -59,6 +60,10 @@ bool IsCompleteNumber(std::string_view text) {
     while (i < n && IsDigit(text[i])) ++i;
   }
   return i == n;
+}
+
+bool IsFieldNumber(std::string_view text) {
+  return IsCompleteNumber(text) && std::isfinite(FieldTextToReal(text));
 }
 
 bool IsNumberPrefix(std::string_view text) {
@@ -124,15 +129,19 @@ void EditField::ChangeText(std::string newText, int caret) {
   newText = WithDecimalPoint(std::move(newText));
   const std::string lowered = LowerAscii(newText);
   if (IsCompleteNumber(lowered)) {
-    text_ = std::move(newText);
-    caret_ = ClampCaret(caret, text_);
-    lastComplete_ = text_;
-    lastCompleteCaret_ = caret_;
-    Display();
-    changed.Fire(TData::Real(FieldTextToReal(text_)));
-    return;
-  }
-  if (IsNumberPrefix(lowered) && !newText.empty()) {
+    // An input refuses a number too large for a double ("1e400", undone below): every figure
+    // from it would be infinite. A result shows what its sheet wrote.
+    const double value = FieldTextToReal(newText);
+    if (std::isfinite(value) || readOnly_) {
+      text_ = std::move(newText);
+      caret_ = ClampCaret(caret, text_);
+      lastComplete_ = text_;
+      lastCompleteCaret_ = caret_;
+      Display();
+      changed.Fire(TData::Real(value));
+      return;
+    }
+  } else if (IsNumberPrefix(lowered) && !newText.empty()) {
     text_ = std::move(newText);
     caret_ = ClampCaret(caret, text_);
     Display();
@@ -142,7 +151,7 @@ void EditField::ChangeText(std::string newText, int caret) {
     Empty();
     return;
   }
-  // Neither complete nor a prefix: the change is undone. A field built with an empty text
+  // Neither a number nor a prefix: the change is undone. A field built with an empty text
   // has an empty last complete text; going back to it empties the field, which shows "0".
   if (lastComplete_.empty()) {
     Empty();

@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxNumberTextLength = 400;
 // point, blanks or tabs, then optionally "e", blanks, a sign, blanks and at least one digit;
 // at most kMaxNumberTextLength characters. `text` is expected with A-Z already lowered.
 bool IsCompleteNumber(std::string_view text);
+// A complete number whose value is finite: what an input field takes. "1e400" is written as a
+// number but reads as none (every figure from it would be infinite), so an input refuses it as it
+// refuses a text that is no number. `text` with A-Z already lowered.
+bool IsFieldNumber(std::string_view text);
 // Not complete, but complete once "0" is appended ("-", ".", "1e", "1e-", and the empty text).
 bool IsNumberPrefix(std::string_view text);
 

@@ -488,8 +488,19 @@ TEST(AssessmentShownLargest, RoundsDownToThreeSignificantDigits) {
 
 TEST(AssessmentMarginText, DropsTheBinaryNoiseOfADifference) {
   const std::pair<double, const char*> cases[] = {
-      {2.01 - 2.02, "-0.01"}, {2.5 - 2.02, "0.48"},    {0.0, "0"},
-      {1.6 - 1.52, "0.08"},   {1000 - 0.86, "999.14"}, {-(1e-14), "-0.00000000000001"},
+      {2.01 - 2.02, "-0.01"},
+      {2.5 - 2.02, "0.48"},
+      {0.0, "0"},
+      {1.6 - 1.52, "0.08"},
+      {1000 - 0.86, "999.14"},
+      {-(1e-14), "-0.00000000000001"},
+      // A permitted error typed as "1e308" leaves no 309-digit margin.
+      {1e308 - 1.52, "1e308"},
+      {1e20 + 123456, "1e20"},
+      {-2.5e16, "-2.5e16"},
+      {1.23456789012345e17, "1.23456789012e17"},
+      {999999999999999.0, "1e15"},
+      {123456789012345.0, "123456789012000"},
   };
   for (const auto& [value, shown] : cases) EXPECT_EQ(MarginText(value), shown) << value;
 }

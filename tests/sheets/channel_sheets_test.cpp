@@ -224,6 +224,11 @@ TEST_F(ChannelSheets, DesignFlowRuleRunsOnlyOnDesignFlowChanges) {
   // A prefix does not run the rule; emptying shows "0" without running it.
   Paste(flow.designFlow(), "-");
   EXPECT_EQ(flow.meterError().text(), "1");
+  // Nor does a number too large for a double, which is undone: no caption reads "INF".
+  Paste(flow.designFlow(), "1e999");
+  EXPECT_EQ(flow.designFlow().text(), "300");
+  EXPECT_EQ(flow.meterErrorCaption().caption(),
+            "Погрешность счетчика при расчетном расходе 300 м3/час, %");
   Paste(flow.designFlow(), "");
   EXPECT_EQ(flow.designFlow().text(), "0");
   EXPECT_EQ(flow.meterError().text(), "1");

@@ -78,7 +78,7 @@ TEST(NumberRuleModel, AgreesWithTheFieldOnEveryKindOfText) {
     std::string shown;  // what the field then holds
     bool fires;
   };
-  const std::string longest(kMaxNumberTextLength, '7');
+  const std::string longest = "0." + std::string(kMaxNumberTextLength - 2, '7');
   const std::string longPrefix = std::string(kMaxNumberTextLength - 1, '7') + "e";
   const Case cases[] = {
       {"12.5", "12.5", true},
@@ -95,6 +95,10 @@ TEST(NumberRuleModel, AgreesWithTheFieldOnEveryKindOfText) {
       {longest, longest, true},
       {longest + "7", "12.5", false},
       {longPrefix, "12.5", false},
+      {"1e308", "1e308", true},
+      {"1e309", "12.5", false},  // too large for a double
+      {"-1,5e999", "12.5", false},
+      {std::string(kMaxNumberTextLength, '7'), "12.5", false},
   };
   for (const Case& c : cases) {
     EditField field("12.5", FieldMode::Numeric);

@@ -87,7 +87,8 @@ TEST_F(FieldTest, CompleteTextFiresItsValue) {
       {"1E5", 100000.0},    // letters are lowered before reading
       {"1 e 5", 100000.0},  // the shown number, blanks and all
       {"1e- 2", TextToReal("1e-2")},
-      {"1e400", std::numeric_limits<double>::infinity()},
+      {"1e308", 1e308},
+      {"1e-400", 0.0},  // too small for a double is zero, a number
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text '" + c.text + "'");
@@ -135,6 +136,34 @@ TEST_F(FieldTest, RejectedTextGoesBackToLastCompleteTextAndCaret) {
     EXPECT_EQ(field.caret(), 1);
     EXPECT_TRUE(events.empty());
   }
+}
+
+// A number too large for a double is written as one but reads as none: the field refuses it
+// as it refuses any text that is no number, so no figure (a caption, a result, a file) ever
+// shows an infinity.
+TEST_F(FieldTest, NumberTooLargeForADoubleIsUndone) {
+  const std::string digits309 = "1" + std::string(309, '0');
+  for (const std::string& tooLarge :
+       {std::string("1e400"), std::string("-1e400"), std::string("1E99999"), std::string("1 e 999"),
+        std::string("1,5e999"), digits309, "-" + digits309 + ".5"}) {
+    SCOPED_TRACE(tooLarge);
+    EditField field("0", FieldMode::Numeric);
+    Watch(field);
+    field.UserEdit("1e30", 4);
+    events.clear();
+    field.UserEdit(tooLarge, 2);
+    EXPECT_EQ(field.text(), "1e30");
+    EXPECT_EQ(field.caret(), 4);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(IsFieldNumber(LowerAscii(tooLarge)));
+    EXPECT_EQ(field.Value().real, 1e30);
+  }
+  // In a field whose empty text means "none" and that never held a number, it stays empty.
+  EditField permitted("", FieldMode::Numeric);
+  permitted.KeepEmpty();
+  permitted.UserEdit("1e999", 5);
+  EXPECT_EQ(permitted.text(), "");
+  EXPECT_TRUE(permitted.Value().IsNull());
 }
 
 // A comma where a decimal point could stand is the point; anywhere else it is undone.

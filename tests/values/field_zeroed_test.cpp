@@ -65,7 +65,7 @@ TEST(NumberTextLength, EveryShownNumberFitsAndLongerPastesAreUndone) {
   EditField field("5", FieldMode::Numeric);
   int changed = 0;
   field.changed.Connect([&](TData&) { ++changed; });
-  const std::string longest(kMaxNumberTextLength, '7');
+  const std::string longest = "0." + std::string(kMaxNumberTextLength - 2, '7');
   field.UserEdit(longest, 3);
   EXPECT_EQ(field.text(), longest);
   field.UserEdit(longest + "7", 4);  // one digit too many: undone, caret back
